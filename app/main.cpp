@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("wakeline " WAKELINE_VERSION); return 0; }
