@@ -1,0 +1,52 @@
+#pragma once
+// The headless game fixture: fresh class-wide state, a fixed-step clock, an
+// engine, a temporary data folder, and frame stepping.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace wl::test {
+
+// A unique folder under the system's temporary folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class HeadlessGame : public ::testing::Test {
+protected:
+    HeadlessGame();
+    ~HeadlessGame() override;
+
+    void StepFrames(int n);
+    void StepSeconds(float seconds);
+    // Steps until `done` holds or `maxFrames` pass; returns whether it held.
+    template <class F>
+    bool StepUntil(F&& done, int maxFrames = 10000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            StepFrames(1);
+        }
+        return done();
+    }
+
+    Engine& engine() { return platform_->engine(); }
+    HeadlessPlatform& platform() { return *platform_; }
+    const std::filesystem::path& dataDir() const { return data_.path(); }
+    float step() const { return static_cast<float>(platform_->clock().step()); }
+
+private:
+    TempFolder data_;
+    std::unique_ptr<HeadlessPlatform> platform_;
+};
+
+}  // namespace wl::test
