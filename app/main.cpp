@@ -1,2 +1,34 @@
+// Wakeline's entry point: reads the command line, picks the backend, runs the loop.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
 #include <cstdio>
-int main() { std::puts("wakeline " WAKELINE_VERSION); return 0; }
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/Session.h"
+
+int main(int argc, char** argv) {
+    wl::SessionOptions options;
+    CLI::App cli{"Wakeline: a casual endless boat game.", "wakeline"};
+    cli.set_version_flag("--version", std::string("wakeline ") + WAKELINE_VERSION);
+    cli.add_flag("--headless", options.headless, "Run without a window, on a fixed time step");
+    cli.add_flag("--autoplay", options.autoplay, "Let the pilot play");
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Seed of the random numbers");
+    cli.add_option("--data-dir", options.dataDir, "Keep saves and settings in DIR");
+    cli.add_flag("--offline", options.offline, "Behave as if there were no internet connection");
+    cli.add_flag("--dev", options.dev, "Development build features");
+    cli.add_flag("--summary", options.summary, "Print one summary line at the end");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return cli.exit(e);
+        std::cerr << "wakeline: " << e.what() << "\n" << "Run 'wakeline --help' for the options.\n";
+        return 2;
+    }
+    return wl::RunSession(options);
+}

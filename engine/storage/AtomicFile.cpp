@@ -1,0 +1,125 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace wl {
+namespace {
+
+std::string Failure(const char* verb, const std::filesystem::path& file, std::string_view reason) {
+    std::string message = std::string("could not ") + verb + " " + file.string() + ": ";
+    message += reason;
+    return message;
+}
+
+bool Fail(std::string* error, const std::filesystem::path& file, std::string_view reason) {
+    if (error) *error = Failure("write", file, reason);
+    return false;
+}
+
+ssize_t WriteSome(int fd, const char* data, std::size_t size) {
+    if (AtomicFile::writeHook) return AtomicFile::writeHook(fd, data, size);
+    return ::write(fd, data, size);
+}
+
+// Returns 0 or the errno of the failure.
+int WriteFully(int fd, std::string_view contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        ssize_t n = WriteSome(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A regular file that takes nothing is as good as full; retrying would spin.
+        if (n == 0) return ENOSPC;
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int SyncFd(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
+    static std::atomic<unsigned long> counter{0};
+    std::filesystem::path temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return temporary;
+}
+
+}  // namespace
+
+bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view contents,
+                             std::string* error) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Fail(error, file, ec.message());
+
+    const std::filesystem::path temporary = TemporaryFor(file);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error, file, std::strerror(errno));
+
+    int failure = WriteFully(fd, contents);
+    if (failure == 0) failure = SyncFd(fd);
+    // After a successful fsync the data is on disk; an EINTR from close still
+    // released the descriptor (Linux), so only other errors count.
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        return Fail(error, file, std::strerror(failure));
+    }
+
+    // Without this the rename itself may not survive a power cut.
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return Fail(error, file, std::string("folder not synced: ") + std::strerror(errno));
+    failure = SyncFd(folderFd);
+    ::close(folderFd);
+    // Some file systems cannot sync a folder at all; the rename is as durable as they allow.
+    if (failure != 0 && failure != EINVAL) {
+        return Fail(error, file, std::string("folder not synced: ") + std::strerror(failure));
+    }
+    return true;
+}
+
+std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file, std::string* error) {
+    auto fail = [&](int err) -> std::optional<std::string> {
+        if (error) *error = Failure("read", file, std::strerror(err));
+        return std::nullopt;
+    };
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    std::string contents;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            return fail(err);
+        }
+        if (n == 0) break;
+        contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return contents;
+}
+
+void AtomicFile::ResetStatics() { writeHook = nullptr; }
+
+}  // namespace wl

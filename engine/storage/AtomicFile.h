@@ -1,0 +1,40 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file replaces for save data: after a
+// crash or power cut the file holds either the old or the new contents, never a mix.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Statics.h"
+
+namespace wl {
+
+class AtomicFile {
+public:
+    // Writes contents to a temporary file next to `file`, flushes it to disk,
+    // renames it over `file` and flushes the folder. Creates missing parent
+    // folders. On failure the previous file is untouched, the temporary is
+    // removed, *error reads "could not write <path>: <reason>" and the result is false.
+    // Only when the last step (flushing the folder) fails are the new contents
+    // already in place; the result is false then too, as they may not survive a power cut.
+    static bool WriteAtomic(const std::filesystem::path& file, std::string_view contents,
+                            std::string* error = nullptr);
+
+    // The whole file, or nullopt with "could not read <path>: <reason>" in *error.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& file,
+                                              std::string* error = nullptr);
+
+    // Test seam standing in for POSIX write(2) inside WriteAtomic, so tests can
+    // force short writes, EINTR or a full disk (return -1 and set errno).
+    // Empty means the real write(2).
+    static inline std::function<ssize_t(int fd, const void* data, std::size_t size)> writeHook;
+
+    WL_STATICS_RESET(AtomicFile);
+};
+
+}  // namespace wl

@@ -1,0 +1,60 @@
+// The command line as a player or a script meets it: the real binary, run as a process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result RunGame(const std::string& args) {
+    const std::string cmd = std::string(WAKELINE_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(CommandLine, HelpVersionAndUnknownFlags) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--headless"},
+        {"--version", 0, "wakeline " WAKELINE_VERSION},
+        {"--no-such-flag", 2, "--no-such-flag"},
+        {"--frames nope", 2, "--frames"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGame(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(CommandLine, HeadlessSummaryIsOneLineAndFilesStayInTheDataDir) {
+    wl::test::TempFolder dir;
+    const Result r = RunGame("--headless --frames 30 --summary --seed 7 --data-dir " + dir.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::regex line(
+        R"(summary: runs=\d+ continues=\d+ gameovers=\d+ meters=\d+ score=\d+ coins=\d+ frames=30 ms_per_frame=\d+\.\d\n)");
+    EXPECT_TRUE(std::regex_search(r.out, line)) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
+}

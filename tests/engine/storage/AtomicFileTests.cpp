@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/base/Statics.h"
+#include "engine/storage/AtomicFile.h"
+#include "tests/engine/storage/TempFolder.h"
+
+using namespace wl;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { Statics::ResetAll(); }
+    void TearDown() override { Statics::ResetAll(); }
+
+    static void WriteRaw(const fs::path& file, const std::string& contents) {
+        std::ofstream(file, std::ios::binary) << contents;
+    }
+
+    test::TempFolder temp;
+};
+
+TEST_F(AtomicFileTest, WritesReplacesAndCreatesFoldersLeavingOnlyTheTarget) {
+    const fs::path file = temp.path() / "saves" / "deep" / "run.json";
+    const std::string binary("a\0b\nc", 5);
+    std::string error;
+
+    ASSERT_TRUE(AtomicFile::WriteAtomic(file, "first version, longer than the second", &error)) << error;
+    ASSERT_TRUE(AtomicFile::WriteAtomic(file, binary, &error)) << error;
+    EXPECT_EQ(AtomicFile::ReadAll(file, &error), binary);
+    EXPECT_EQ(test::TempFolder::Entries(file.parent_path()), std::vector<std::string>{"run.json"});
+
+    ASSERT_TRUE(AtomicFile::WriteAtomic(file, "", &error)) << error;
+    EXPECT_EQ(AtomicFile::ReadAll(file, &error), "");
+}
+
+TEST_F(AtomicFileTest, KeepsWritingThroughShortWritesAndInterruptions) {
+    int calls = 0;
+    AtomicFile::writeHook = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::write(fd, data, std::min<std::size_t>(size, 7));
+    };
+    std::string contents;
+    for (int i = 0; i < 300; ++i) contents += std::to_string(i) + ",";
+    const fs::path file = temp.path() / "scores.csv";
+
+    std::string error;
+    ASSERT_TRUE(AtomicFile::WriteAtomic(file, contents, &error)) << error;
+    AtomicFile::writeHook = nullptr;
+
+    EXPECT_GT(calls, static_cast<int>(contents.size() / 7));
+    EXPECT_EQ(AtomicFile::ReadAll(file), contents);
+}
+
+struct FailureCase {
+    const char* name;
+    // Prepares the folder and returns the file to write.
+    std::function<fs::path(const fs::path& root)> prepare;
+    std::string expectedReason;
+};
+
+TEST_F(AtomicFileTest, FailuresReportTheReasonAndLeaveEverythingAsItWas) {
+    const std::vector<FailureCase> cases = {
+        {"disk full part-way",
+         [](const fs::path& root) {
+             WriteRaw(root / "save.json", "old save");
+             int calls = 0;
+             AtomicFile::writeHook = [calls](int fd, const void* data, std::size_t size) mutable -> ssize_t {
+                 if (calls++ == 0) return ::write(fd, data, std::min<std::size_t>(size, 100));
+                 errno = ENOSPC;
+                 return -1;
+             };
+             return root / "save.json";
+         },
+         std::strerror(ENOSPC)},
+        {"write takes nothing",
+         [](const fs::path& root) {
+             WriteRaw(root / "save.json", "old save");
+             AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+             return root / "save.json";
+         },
+         std::strerror(ENOSPC)},
+        {"parent is a regular file",
+         [](const fs::path& root) {
+             WriteRaw(root / "save.json", "old save");
+             return root / "save.json" / "inner.json";
+         },
+         std::strerror(ENOTDIR)},
+        {"target is a folder with files in it",
+         [](const fs::path& root) {
+             fs::create_directories(root / "save.json");
+             WriteRaw(root / "save.json" / "keep", "old save");
+             return root / "save.json";
+         },
+         std::strerror(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const fs::path file = c.prepare(folder.path());
+        const auto before = test::TempFolder::Entries(folder.path());
+
+        std::string error;
+        EXPECT_FALSE(AtomicFile::WriteAtomic(file, std::string(4096, 'x'), &error));
+        AtomicFile::writeHook = nullptr;
+
+        EXPECT_EQ(error.rfind("could not write " + file.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expectedReason), std::string::npos) << error;
+        EXPECT_EQ(test::TempFolder::Entries(folder.path()), before);
+        const fs::path old = fs::is_directory(folder.path() / "save.json") ? folder.path() / "save.json" / "keep"
+                                                                          : folder.path() / "save.json";
+        EXPECT_EQ(AtomicFile::ReadAll(old), "old save");
+    }
+}
+
+TEST_F(AtomicFileTest, ReadingAMissingFileNamesItAndTheReason) {
+    std::string error;
+    EXPECT_EQ(AtomicFile::ReadAll(temp.path() / "none.json", &error), std::nullopt);
+    EXPECT_EQ(error, "could not read " + (temp.path() / "none.json").string() + ": " + std::strerror(ENOENT));
+}
+
+}  // namespace
