@@ -22,6 +22,7 @@ int RunSession(const SessionOptions& options) {
     Statics::ResetAll();
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
     if (options.offline) Application::internetReachable = false;
+    Application::isDevelopmentBuild = options.dev;
     if (options.seed) Random::InitState(*options.seed);
     Prefs::Load();
 

@@ -56,6 +56,7 @@ void Application::ResetStatics() {
     isMobilePlatform = false;
     targetFrameRate = -1;
     internetReachable = true;
+    isDevelopmentBuild = false;
 }
 
 }  // namespace wl

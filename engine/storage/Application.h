@@ -33,6 +33,8 @@ public:
     static inline int targetFrameRate = -1;
     // The app sets this to false for `--offline`.
     static inline bool internetReachable = true;
+    // Development aids (extra keys, readouts) are on; `--dev` sets it.
+    static inline bool isDevelopmentBuild = false;
 
     WL_STATICS_RESET(Application);
 
