@@ -1,8 +1,18 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderModel.h"
+
 namespace wl {
 
-HeadlessPlatform::HeadlessPlatform(double step) : clock_(step), engine_(std::make_unique<Engine>(clock_)) {}
+HeadlessPlatform::HeadlessPlatform(double step) : clock_(step), engine_(std::make_unique<Engine>(clock_)) {
+    // Scripted input arrives through the input phase; the render model records
+    // what each frame would draw; audio keeps time by clip lengths, silently.
+    Input::Install(*engine_);
+    RenderModel::Install(*engine_);
+    Audio::Install(*engine_);
+}
 
 HeadlessPlatform::~HeadlessPlatform() { engine_.reset(); }
 
