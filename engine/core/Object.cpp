@@ -2,17 +2,15 @@
 
 namespace wl {
 namespace {
-// Never reset: a stale Ref from an earlier test or scene must stay stale.
-std::vector<std::uint32_t> freeSlots;
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> slots;
+    return slots;
+}
 }  // namespace
 
-std::vector<std::uint32_t>& Object::generations() {
-    static std::vector<std::uint32_t> table;
-    return table;
-}
-
 Object::Object() {
-    auto& gens = generations();
+    auto& gens = generations_;
+    auto& freeSlots = FreeSlots();
     if (!freeSlots.empty()) {
         slot_ = freeSlots.back();
         freeSlots.pop_back();
@@ -24,8 +22,8 @@ Object::Object() {
 }
 
 Object::~Object() {
-    ++generations()[slot_];
-    freeSlots.push_back(slot_);
+    ++generations_[slot_];
+    FreeSlots().push_back(slot_);
 }
 
 }  // namespace wl

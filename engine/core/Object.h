@@ -19,10 +19,12 @@ public:
     // True while the object lives (also during its deferred destruction).
     bool alive() const { return SlotGeneration(slot_) == generation_; }
 
-    static std::uint32_t SlotGeneration(std::uint32_t slot) { return generations()[slot]; }
+    // Inline: every Ref check in the hot paths lands here.
+    static std::uint32_t SlotGeneration(std::uint32_t slot) { return generations_[slot]; }
 
 private:
-    static std::vector<std::uint32_t>& generations();
+    // Never reset: a stale Ref from an earlier test or scene must stay stale.
+    static inline std::vector<std::uint32_t> generations_;
     std::uint32_t slot_;
     std::uint32_t generation_;
 };

@@ -27,7 +27,9 @@ struct Bounds {
 
     // Touching boxes intersect, so a coin resting exactly on the collector counts.
     bool Intersects(const Bounds& o) const {
-        return glm::all(glm::lessThanEqual(min(), o.max())) && glm::all(glm::lessThanEqual(o.min(), max()));
+        const Vector3 d = glm::abs(center - o.center);
+        const Vector3 reach = extents + o.extents;
+        return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
     }
     bool Contains(const Vector3& p) const { return glm::all(glm::lessThanEqual(glm::abs(p - center), extents)); }
     void Encapsulate(const Vector3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }

@@ -2,7 +2,9 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderModel.h"
+#include "engine/tween/Tweens.h"
 
 namespace wl {
 
@@ -11,6 +13,8 @@ HeadlessPlatform::HeadlessPlatform(double step) : clock_(step), engine_(std::mak
     // what each frame would draw; audio keeps time by clip lengths, silently.
     Input::Install(*engine_);
     RenderModel::Install(*engine_);
+    Tweens::Install(*engine_);
+    Physics::Install(*engine_);
     Audio::Install(*engine_);
 }
 
