@@ -7,6 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweens.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/ComponentTweens.h"
 #include "tests/support/HeadlessGame.h"
 
 using namespace wl;
@@ -292,3 +295,19 @@ TEST_F(TweenTest, VirtualFloatAndFloatFrom) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, VolumeAndMaterialColourShortcutsStopWithTheirComponent) {
+    auto& o = SceneObject::Create("speaker");
+    auto& source = o.AddComponent<AudioSource>();
+    auto& renderer = o.AddComponent<MeshRenderer>();
+    source.SetVolume(1.0f);
+    ComponentTweens::Volume(source, 0.0f, 1.0f).Ease(Ease::Linear);
+    ComponentTweens::MaterialColor(renderer, "_EmissionColor", Color(1, 0, 0, 1), 1.0f).Ease(Ease::Linear);
+    Play(0.5f);
+    EXPECT_NEAR(source.volume(), 0.5f, 1e-4f);
+    EXPECT_NEAR(renderer.material().GetColor("_EmissionColor").r, 0.5f, 1e-4f);
+    Destroy(renderer);
+    Play(0.25f);
+    EXPECT_NEAR(source.volume(), 0.25f, 1e-4f);
+    EXPECT_EQ(Tweens::Count(), 1);
+}
