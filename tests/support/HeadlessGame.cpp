@@ -1,27 +1,12 @@
 #include "tests/support/HeadlessGame.h"
 
-#include <atomic>
 #include <cmath>
 #include <string>
-#include <unistd.h>
 
 #include "engine/base/Statics.h"
 #include "engine/storage/Application.h"
 
 namespace wl::test {
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("wakeline-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 HeadlessGame::HeadlessGame() {
     Statics::ResetAll();

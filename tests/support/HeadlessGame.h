@@ -8,19 +8,9 @@
 
 #include "engine/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/TempFolder.h"
 
 namespace wl::test {
-
-// A unique folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class HeadlessGame : public ::testing::Test {
 protected:

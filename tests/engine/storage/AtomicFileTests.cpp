@@ -10,7 +10,7 @@
 
 #include "engine/base/Statics.h"
 #include "engine/storage/AtomicFile.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace wl;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder under the system temp folder for one test, removed afterwards,
-// so storage tests never touch the player's real home.
+// so tests never touch the player's real home.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@ public:
     TempFolder() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("wakeline-storage-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+                ("wakeline-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -1,0 +1,39 @@
+#pragma once
+// The economy save as a local file (normally persistentDataPath()/economy-data),
+// replaced atomically on every save. A file that cannot be read as a save is
+// moved aside as economy-data.corrupt-YYYYMMDD-HHMMSS[-N], never deleted, and
+// the game starts over from the initial state rather than stopping. A save
+// that can be neither read nor moved aside is never written over.
+#include <filesystem>
+#include <string>
+
+#include "kit/economy/DataLayer.h"
+
+namespace wl::economy {
+
+class FileDataLayer : public DataLayer {
+public:
+    explicit FileDataLayer(std::filesystem::path file);
+
+    // Application::persistentDataPath() / "economy-data".
+    static std::filesystem::path DefaultPath();
+
+    std::optional<EconomyState> Load(const Catalog& catalog) override;
+    Deferred<void> Save(const EconomyState& state) override;
+
+    // Off, a save still replaces the file in one rename (a killed game leaves
+    // the old or the new save) but skips flushing to disk, so a power cut may
+    // lose it. Only for measuring the cost of the rest of a save.
+    void SetFlushToDisk(bool flush) { flushToDisk_ = flush; }
+
+    const std::filesystem::path& path() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    bool flushToDisk_ = true;
+    // Set when Load found a save it could neither read nor move aside: saving
+    // would destroy it, so saves fail with this reason instead.
+    std::string keepOffReason_;
+};
+
+}  // namespace wl::economy

@@ -1,0 +1,28 @@
+#pragma once
+// The economy save as JSON text. Equal states always give the same bytes
+// (sorted keys, no spacing, items in inventory order), because the cloud copy
+// is compared byte for byte:
+//   {"balances":{"coins":120,"gems":3},"format":1,
+//    "items":[{"definition":"raft","id":1}],"nextItemId":2}
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kit/economy/Catalog.h"
+#include "kit/economy/EconomyState.h"
+
+namespace wl::economy {
+
+class StateSerializer {
+public:
+    static constexpr int FORMAT = 1;
+
+    static std::string Serialize(const EconomyState& state);
+    // The state, or nullopt with what is wrong in *error: not JSON (a
+    // truncated file), a missing field or one of the wrong type, a currency or
+    // item the catalog does not have, a negative or out-of-range balance, a
+    // repeated item id, another format version.
+    static std::optional<EconomyState> Deserialize(std::string_view text, const Catalog& catalog, std::string* error);
+};
+
+}  // namespace wl::economy

@@ -1,0 +1,236 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/AtomicFile.h"
+#include "kit/economy/Economy.h"
+#include "kit/economy/FileDataLayer.h"
+#include "kit/economy/StateSerializer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/kit/economy/EconomyTest.h"
+
+using namespace wl;
+using namespace wl::economy;
+using nlohmann::json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDataLayerTest : public wl::economy::test::EconomyTest {
+protected:
+    void Start() { Economy::Initialise(catalog, std::make_shared<FileDataLayer>(file)); }
+
+    static void WriteRaw(const fs::path& path, const std::string& contents) {
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+    std::vector<std::string> CorruptFiles() const {
+        std::vector<std::string> names;
+        for (const auto& name : wl::test::TempFolder::Entries(temp.path()))
+            if (name.starts_with("economy-data.corrupt-")) names.push_back(name);
+        return names;
+    }
+
+    wl::test::TempFolder temp;
+    fs::path file = temp.path() / "economy-data";
+};
+
+TEST_F(FileDataLayerTest, TheSaveIsCompactSortedJson) {
+    EconomyState state;
+    state.balances = {{"gems", 2}, {"coins", 1}};
+    state.items = {{3, "raft"}, {1, "canoe"}};
+    state.nextItemId = 4;
+    EXPECT_EQ(StateSerializer::Serialize(state),
+              R"({"balances":{"coins":1,"gems":2},"format":1,)"
+              R"("items":[{"definition":"raft","id":3},{"definition":"canoe","id":1}],"nextItemId":4})");
+}
+
+TEST_F(FileDataLayerTest, ProgressSurvivesARestartByteForByte) {
+    Start();
+    EXPECT_EQ(Economy::CurrentState(), EconomyState::Initial(*catalog));
+    Economy::wallet().SetBalance("coins", std::numeric_limits<std::int64_t>::max() - 1);
+    ASSERT_TRUE(Economy::BeginTransaction("buy-canoe").isFulfilled());
+    ASSERT_TRUE(Economy::BeginTransaction("upgrade-magnet").isFulfilled());
+    Economy::inventory().RemoveItem(1);
+    const EconomyState played = Economy::CurrentState();
+
+    const auto saved = Economy::Save();
+    ASSERT_TRUE(saved.isFulfilled()) << saved.error();
+    const std::string bytes = AtomicFile::ReadAll(file).value();
+    EXPECT_EQ(bytes, StateSerializer::Serialize(played));
+
+    Economy::Uninitialise();
+    Start();
+    EXPECT_EQ(Economy::CurrentState(), played);
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    EXPECT_EQ(AtomicFile::ReadAll(file), bytes);
+    // Ids carry on after the restart instead of starting again.
+    EXPECT_EQ(Economy::inventory().AddItem("canoe")->id, played.nextItemId);
+    EXPECT_TRUE(log.empty()) << log.front().second;
+}
+
+struct Damaged {
+    const char* name;
+    std::string contents;
+    std::string reason;
+};
+
+TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
+    EconomyState good = EconomyState::Initial(*catalog);
+    const std::string valid = StateSerializer::Serialize(good);
+    auto spoiled = [&](const std::function<void(json&)>& spoil) {
+        json j = json::parse(valid);
+        spoil(j);
+        return j.dump();
+    };
+    const std::vector<Damaged> cases = {
+        {"truncated", valid.substr(0, valid.size() / 2), "not JSON"},
+        {"empty", "", "not JSON"},
+        {"not JSON", "coins=100\n", "not JSON"},
+        {"balance of the wrong type", spoiled([](json& j) { j["balances"]["coins"] = "ten"; }),
+         "balance of coins must be a number, not string"},
+        {"items of the wrong type", spoiled([](json& j) { j["items"] = json::object(); }),
+         "\"items\" must be an array, not object"},
+        {"unknown currency", spoiled([](json& j) { j["balances"]["rubies"] = 3; }), "unknown currency \"rubies\""},
+        {"unknown item", spoiled([](json& j) { j["items"][0]["definition"] = "yacht"; }), "unknown item \"yacht\""},
+        {"negative balance", spoiled([](json& j) { j["balances"]["gems"] = -5; }), "balance of gems is negative (-5)"},
+        {"balance beyond 64 bits", spoiled([](json& j) { j["balances"]["coins"] = 9223372036854775808ull; }),
+         "balance of coins is out of range (9223372036854775808)"},
+        {"repeated item id", spoiled([](json& j) { j["items"].push_back(j["items"][0]); }), "item id 1 appears twice"},
+        {"missing next id", spoiled([](json& j) { j.erase("nextItemId"); }), "the save has no \"nextItemId\""},
+        {"another format", spoiled([](json& j) { j["format"] = 7; }), "format 7 is not the one this game reads"},
+    };
+    const std::regex asideName(R"(economy-data\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::set<std::string> moved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(file, c.contents);
+        log.clear();
+        Start();
+
+        EXPECT_EQ(Economy::CurrentState(), good);
+        EXPECT_FALSE(fs::exists(file));
+        const auto names = CorruptFiles();
+        ASSERT_EQ(names.size(), moved.size() + 1) << "an earlier damaged save was overwritten";
+        std::string aside;
+        for (const auto& n : names)
+            if (!moved.contains(n)) aside = n;
+        moved.insert(aside);
+        EXPECT_TRUE(std::regex_match(aside, asideName)) << aside;
+        EXPECT_EQ(AtomicFile::ReadAll(temp.path() / aside), c.contents);
+
+        const auto errors = Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(file.string()));
+        EXPECT_THAT(errors[0], HasSubstr(c.reason));
+        EXPECT_THAT(errors[0], HasSubstr(aside));
+    }
+
+    // Play goes on and saves normally afterwards.
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    log.clear();
+    Start();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FileDataLayerTest, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
+    Start();
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    const std::string before = AtomicFile::ReadAll(file).value();
+    Economy::wallet().AddBalance("coins", 1);
+
+    AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    const auto full = Economy::Save();
+    AtomicFile::writeHook = nullptr;
+    EXPECT_TRUE(full.isDone());
+    EXPECT_FALSE(full.isFulfilled());
+    EXPECT_THAT(full.error(), HasSubstr("could not write " + file.string()));
+    EXPECT_EQ(AtomicFile::ReadAll(file), before);
+
+    FileDataLayer unflushed(temp.path() / "economy-data" / "inside-a-file");
+    unflushed.SetFlushToDisk(false);
+    EXPECT_THAT(unflushed.Save(Economy::CurrentState()).error(), HasSubstr("could not write"));
+}
+
+TEST_F(FileDataLayerTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+    fs::create_directories(file);
+    WriteRaw(file / "keep", "someone's progress");
+    Start();
+    EXPECT_EQ(Economy::CurrentState(), EconomyState::Initial(*catalog));
+    EXPECT_THAT(Messages(LogType::Error), ElementsAre(HasSubstr("could not read " + file.string())));
+
+    EXPECT_THAT(Economy::Save().error(), HasSubstr("not saving over the earlier save"));
+    EXPECT_EQ(AtomicFile::ReadAll(file / "keep"), "someone's progress");
+}
+
+// A child saves two big states in turn; the parent kills it at random moments.
+// Whatever the moment, the file must load as one whole state.
+TEST_F(FileDataLayerTest, KillingTheGameMidSaveLeavesOneWholeState) {
+    auto big = [](std::int64_t coins, const char* boat) {
+        EconomyState s;
+        s.balances = {{"coins", coins}, {"gems", 7}};
+        for (std::uint64_t id = 1; id <= 3000; ++id) s.items.push_back({id, id % 3 ? boat : "magnet-level"});
+        s.nextItemId = 3001;
+        return s;
+    };
+    const EconomyState first = big(1111, "canoe"), second = big(2222222, "speedboat");
+    FileDataLayer layer(file);
+    ASSERT_TRUE(layer.Save(first).isFulfilled());
+
+    std::mt19937 rng(20240612);
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    int sawFirst = 0, sawSecond = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(saved[0]);
+            for (bool writeSecond = round % 2 == 0;; writeSecond = !writeSecond) {
+                if (!layer.Save(writeSecond ? second : first).isFulfilled()) ::_exit(1);
+                if (::write(saved[1], "s", 1) != 1) ::_exit(2);
+            }
+        }
+        ::close(saved[1]);
+        pollfd one{saved[0], POLLIN, 0};
+        const int ready = ::poll(&one, 1, 10000);
+        ::usleep(static_cast<useconds_t>(delayMicros(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(saved[0]);
+        ASSERT_EQ(ready, 1) << "the child never finished a save";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with " << status;
+
+        std::string error;
+        const std::string onDisk = AtomicFile::ReadAll(file).value_or("");
+        const auto loaded = StateSerializer::Deserialize(onDisk, *catalog, &error);
+        ASSERT_TRUE(loaded) << "torn save of " << onDisk.size() << " bytes: " << error;
+        ASSERT_TRUE(*loaded == first || *loaded == second);
+        (*loaded == first ? sawFirst : sawSecond)++;
+    }
+    EXPECT_GT(sawFirst, 0);
+    EXPECT_GT(sawSecond, 0);
+    EXPECT_TRUE(layer.Load(*catalog));
+    EXPECT_TRUE(CorruptFiles().empty());
+}
+
+}  // namespace
