@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -170,4 +172,15 @@ TEST_F(Lifecycle, ResourcesListTemplatesByFolder) {
     EXPECT_EQ(Resources::Load("Enemies/Hard/Nope"), nullptr);
     Statics::ResetAll();
     EXPECT_TRUE(Resources::LoadAll("Enemies/Easy").empty());
+}
+
+TEST_F(Lifecycle, TextResourcesComeFromTheDataFolder) {
+    test::TempFolder assets;
+    {
+        std::ofstream(assets.path() / "Credits.txt") << "Made by the Wakeline team";
+    }
+    ::setenv("WAKELINE_ASSETS", assets.path().c_str(), 1);
+    EXPECT_EQ(Resources::LoadText("Credits"), "Made by the Wakeline team");
+    EXPECT_EQ(Resources::LoadText("Missing"), std::nullopt);
+    ::unsetenv("WAKELINE_ASSETS");
 }
