@@ -360,6 +360,9 @@ void Engine::Sweep() {
     std::erase_if(pendingStart_, deadC);
     for (auto& inv : invokes_)
         if (inv->owner->dead_) inv->cancelled = true;
+    // A routine started from OnDestroy must not outlive its owner's memory.
+    for (auto& t : tasks_)
+        if (!t->done && t->owner->dead_) StopRoutine(RoutineHandle{t->id});
     std::erase_if(invokes_, [](const std::unique_ptr<DelayedCall>& d) { return d->cancelled; });
     // Components removed from live objects are freed here; dead objects free their own.
     for (auto& o : objects_)

@@ -147,3 +147,21 @@ TEST_F(Routines, DelayedAndRepeatingCallsByNameWithCancel) {
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(runner.IsInvoking("Missing"));
 }
+
+namespace {
+class StartsInOnDestroy : public Component {
+public:
+    void OnDestroy() override { StartRoutine(Forever()); }
+    Routine Forever() {
+        for (;;) co_await NextFrame{};
+    }
+};
+}  // namespace
+
+TEST_F(Routines, ARoutineStartedWhileBeingDestroyedEndsWithItsOwner) {
+    auto& o = SceneObject::Create("doomed");
+    o.AddComponent<StartsInOnDestroy>();
+    Destroy(o);
+    StepFrames(3);
+    EXPECT_EQ(engine().routineCount(), 0u);
+}
