@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/SystemInfo.h"
@@ -15,11 +17,16 @@ namespace {
 
 class Options : public HeadlessGame {
 protected:
+    static std::string Describe(const AnalyticsEvent& e) {
+        std::ostringstream s;
+        s << e.name << "=" << e.value;
+        return s.str();
+    }
     Options() {
         Prefs::DeleteAll();
         Prefs::SetString(AnalyticsManager::CONSENT_KEY, "{}");
         AnalyticsManager::sent.Add(Delegate<const AnalyticsEvent&>::FromCallable(
-            [this](const AnalyticsEvent& e) { designEvents.push_back(e.name + "=" + std::to_string(int(e.value))); }));
+            [this](const AnalyticsEvent& e) { designEvents.push_back(Describe(e)); }));
         rippleCam = &SceneObject::Create("RippleCamera");
         rippleCam->AddComponent<SetInteractiveShaderEffects>();
         high = &SceneObject::Create("Water High");
@@ -50,13 +57,13 @@ TEST_F(Options, DefaultQualityFollowsTheDeviceMemoryAndIsKeptForTheNextStart) {
         EXPECT_EQ(rippleCam->activeSelf(), c.rippleCamera);
         EXPECT_EQ(high->activeSelf(), c.quality > 0);
         EXPECT_EQ(low->activeSelf(), c.quality == 0);
-        EXPECT_EQ(designEvents.front(), "setDefaultQuality=" + std::to_string(c.quality));
+        EXPECT_EQ(designEvents.front(), Describe({"design", "setDefaultQuality", float(c.quality), {}}));
 
         OptionsManager::ResetStatics();
         designEvents.clear();
         CreateManager();
         EXPECT_TRUE(OptionsManager::hasOverrideGFX) << "the default is on record from the next start";
-        EXPECT_EQ(designEvents.front(), "setSavedOverrideQuality=" + std::to_string(c.quality));
+        EXPECT_EQ(designEvents.front(), Describe({"design", "setSavedOverrideQuality", float(c.quality), {}}));
     }
 }
 
