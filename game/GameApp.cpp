@@ -1,0 +1,39 @@
+#include "game/GameApp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/storage/Application.h"
+#include "game/Autopilot.h"
+#include "game/economy/PlayerTemplateManager.h"
+#include "game/scenes/GameLayers.h"
+#include "game/scenes/MainScene.h"
+#include "game/scenes/Templates.h"
+#include "game/scenes/Tuning.h"
+
+namespace wl {
+
+std::vector<std::string> RegisterGame(const GameOptions& options) {
+    const auto path = options.tuningPath.empty() ? TuningFile::DefaultPath() : options.tuningPath;
+    std::vector<std::string> errors = TuningFile::Load(path);
+    if (!errors.empty()) return errors;
+    GameLayers::Register();
+    Templates::Register(TuningFile::current);
+    MainScene::Register(TuningFile::current);
+    PlayerTemplateManager::SetCurrent(PlayerTemplateManager::DEFAULT_BOAT);
+    return {};
+}
+
+const char* FirstScene() { return MainScene::NAME; }
+
+void StartGame(const GameOptions& options) {
+    SceneManager::LoadScene(FirstScene());
+    if (!options.autoplay) return;
+    SceneObject& pilot = SceneObject::Create("Autopilot");
+    KeepAcrossScenes(pilot);
+    pilot.AddComponent<Autopilot>(options.seed);
+}
+
+const RunTotals& SummaryCounters() { return RunStats::totals; }
+
+}  // namespace wl

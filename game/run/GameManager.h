@@ -1,0 +1,130 @@
+#pragma once
+// The run controller: the class-wide run values (speed, spawn rate, distance,
+// score), the run lifecycle with one continue per run, the scene flow with the
+// menu loaded on top of "Main", the play-field bounds, the frame-rate watchdog
+// and the water scroll.
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Event.h"
+#include "engine/base/Statics.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/math/Vector.h"
+#include "game/run/ScreenEdges.h"
+
+namespace wl {
+
+class MeshRenderer;
+class PhaseManager;
+class RewardedAd;
+class ScreenFadeController;
+
+class GameManager : public Component {
+public:
+    // Speed and scoring model.
+    static constexpr float METER_MODIFIER = 0.15f;
+    static constexpr float WATER_BASE_SPEED = 0.5f;
+    static inline float gameSpeed = 1;
+    static inline float spawnRate = 1;
+    static inline float baseGameSpeed = 0;
+    static inline float gameSpeedBoost = 3.75f;
+    static inline float _maxGameSpeed = 0;
+    static inline float _gameSpeedIncreasePerSecond = 0;
+    static inline float baseSpawnRate = 0;
+    static inline float _maxSpawnRate = 0;
+    static inline float _spawnRateIncreasePerSecond = 0;
+    static inline float lastTouchTime = 0;
+    static inline float meters = 0;
+    static inline std::int32_t score = 0;
+    static inline std::int32_t coinsThisRun = 0;
+    static inline std::int32_t storedScore = 0;
+    static inline std::int64_t storedMeters = 0;
+
+    // Lifecycle.
+    static inline GameManager* Instance = nullptr;
+    static inline Event<> OnStartGame;
+    static inline Event<> OnEndGame;
+    static inline Event<> OnUpdateGameSpeed;
+    static inline std::int32_t mainMenuLoadedCount = 0;
+    static inline ScreenEdges screenEdges{};
+
+    // Tuning, set in the scene.
+    float maxGameSpeed = 0;
+    float gameSpeedIncreasePerSecond = 0;
+    float maxSpawnRate = 0;
+    float spawnRateIncreasePerSecond = 0;
+    std::string MainMenuScene;
+    const Template* playerTemplate = nullptr;
+
+    // Run state and what the scene-loaded step finds.
+    bool playing = false;
+    bool usedContinue = false;
+    Ref<Transform> playerSpawn;
+    Ref<SceneObject> backToMenuButton;
+    Ref<Transform> backButtonTransform;
+    Ref<SceneObject> losePanel;
+    Ref<SceneObject> continuePanel;
+    Ref<RewardedAd> continueRewardedAd;
+    Ref<PhaseManager> phaseManager;
+    Ref<ScreenFadeController> screenFadeController;
+
+    // Watchdog and water.
+    float currentWaterSpeed = 1;
+    float maxWaterSpeed = 2;
+    float waterOffset = 0;
+    Ref<MeshRenderer> lowQualityWater;  // the renderer whose material scrolls at low quality
+    int badFPSCount = 0;
+    float fpsTimer = 0;
+    float avgFramerate = 0;
+    float refresh = 3;
+
+    static void UpdateGameSpeed(bool touchingScreen);
+    static void UpdateBaseGameSpeed(float enemySpeed, float spawnRate);
+    static float GetNormalizedSpeed();
+    static float GetMaxSpeed() { return _maxGameSpeed; }
+    static void CalculateScore();
+    static int GetScore() { return score; }
+    static void ResetScore();
+    static void UpdateScreenEdges();
+    static Vector2 ViewportToPlanePoint(const Vector3& point);
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override { UpdateWater(); }
+
+    void FirstStart();
+    void StartGame();
+    void SpawnPlayer();
+    void Lose();
+    void RewardCompleteContinue(SceneObject* popup);
+    void DeclineRewardContinue(SceneObject* popup);
+    void GameOver();
+    void ResetGame();
+    void ReturnToMenu();
+    void LoadMenu();
+    void LoadLevel(int level);
+    void LoadLevel(const std::string& level);
+    Routine LoadLevelEnum(int level);
+    void UnloadMenu();
+    static void ClearCloseEnemies();
+    void NotifyEnemyDefeated();
+
+    void UpdateGFXSettingsByFrameRate();
+    void UpdateWater();
+
+    WL_STATICS_RESET(GameManager);
+
+private:
+    void OnLevelFinishedLoading(Scene scene, LoadSceneMode mode);
+    void TweenLosePanelOut();
+    void TweenLosePanelIn();
+    bool destroyedAsDuplicate_ = false;
+};
+
+}  // namespace wl

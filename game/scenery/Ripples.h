@@ -1,0 +1,21 @@
+#pragma once
+// One ripple emitter's quality switch: particles the ripple camera renders
+// into the water at high quality, a simple ripple object at low quality.
+#include "engine/core/Component.h"
+
+namespace wl {
+
+class ParticleSystem;
+
+class Ripples : public Component {
+public:
+    Ref<SceneObject> lowQualityRipples;
+    Ref<ParticleSystem> highQualityRipples;
+
+    void OnCreate() override { CheckQuality(); }
+    void SwitchToLowQuality();
+    void SwitchToHighQuality();
+    void CheckQuality();
+};
+
+}  // namespace wl

@@ -1,0 +1,24 @@
+#include "game/scenery/SmallBehaviours.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+
+namespace wl {
+
+void Float::OnStart() {
+    startHeight = transform().position().z;
+    startTime_ = Time::time;
+    if (randomizeOffset) startOffset *= Random::Range(-1.5f, 1.5f);
+}
+
+void Float::OnUpdate() {
+    Vector3 p = transform().position();
+    p.z = startHeight + amplitude * std::sin(startOffset + rate * (Time::time - startTime_));
+    transform().SetPosition(p);
+}
+
+void RotateOverTime::OnUpdate() { transform().Rotate(amt * rate * Time::deltaTime, false); }
+
+}  // namespace wl

@@ -1,0 +1,170 @@
+#include "game/scenes/MainScene.h"
+
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/meshes/ProceduralMeshes.h"
+#include "game/audio/UIAudioManager.h"
+#include "game/hazards/EnemySpawner.h"
+#include "game/hazards/MeterCounter.h"
+#include "game/offers/DoubleCoinsReward.h"
+#include "game/offers/RewardedAd.h"
+#include "game/run/GameManager.h"
+#include "game/run/PhaseManager.h"
+#include "game/run/WaterQuality.h"
+#include "game/scenery/SetInteractiveShaderEffects.h"
+#include "game/scenery/SmallBehaviours.h"
+#include "game/scenery/Sun.h"
+#include "game/scenery/WorldCanvas.h"
+#include "game/scenes/GameLayers.h"
+#include "game/scenes/Templates.h"
+#include "game/scenes/Tuning.h"
+#include "game/ui/GroupAlpha.h"
+#include "game/ui/OptionsManager.h"
+#include "game/ui/ScorePanel.h"
+#include "game/ui/ScreenFadeController.h"
+
+namespace wl {
+namespace {
+
+// Owns the ripple camera's target for as long as the scene lives.
+class RippleTexture : public Component {
+public:
+    std::unique_ptr<RenderTexture> texture = std::make_unique<RenderTexture>(256, 256, 0, "Ripples");
+};
+
+SceneObject& Tagged(const char* name, const char* tag, Transform* parent) {
+    SceneObject& o = SceneObject::Create(name, parent);
+    o.tag = tag;
+    return o;
+}
+
+SceneObject& Water(const char* name, const Color& color, const char* shader) {
+    SceneObject& o = SceneObject::Create(name);
+    o.transform().SetPosition({0, 10, 0.6f});
+    o.transform().SetEulerAngles({-90, 0, 0});  // the plane faces the camera
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = ProceduralMeshes::Plane(40, 90, 8, 18);
+    auto m = std::make_shared<Material>(shader, name);
+    m->SetColor(color);
+    r.SetSharedMaterial(m);
+    r.castShadows = false;
+    return o;
+}
+
+void BuildScene(const Tuning& t) {
+    SceneObject& camObj = Tagged("Main Camera", "MainCamera", nullptr);
+    camObj.transform().SetPosition({0, -9, -32});
+    camObj.transform().SetEulerAngles({-14, 0, 0});
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.backgroundColor = t.scenery.water;
+    cam.cullingMask = ~(1 << GameLayers::RIPPLES);
+
+    SceneObject& high = Water("Water", t.scenery.water, "Water");
+    SceneObject& low = Water("Water Simple", t.scenery.water, "UnlitScroll");
+    auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
+    water.highQuality = &high;
+    water.lowQuality = &low;
+
+    SceneObject& rippleCam = SceneObject::Create("RippleCamera");
+    rippleCam.transform().SetPosition({0, -9, -10});
+    auto& rt = rippleCam.AddComponent<RippleTexture>();
+    auto& rcam = rippleCam.AddComponent<Camera>();
+    rcam.orthographic = true;
+    rcam.orthographicSize = 12;
+    rcam.cullingMask = 1 << GameLayers::RIPPLES;
+    rcam.targetTexture = rt.texture.get();
+    rippleCam.AddComponent<SetInteractiveShaderEffects>().rt = rt.texture.get();
+
+    SceneObject& sunObj = SceneObject::Create("Sun");
+    sunObj.transform().SetEulerAngles({50, -30, 0});
+    auto& light = sunObj.AddComponent<Light>();
+    light.shadows = LightShadows::Soft;
+    auto& sun = sunObj.AddComponent<Sun>();
+    sun.speedMult = t.scenery.sunSpeedMult;
+    sun.rotationSpeedCurve = t.scenery.sunRotationSpeed;
+    sun.brightnessCurve = t.scenery.sunBrightness;
+    sun.color = t.scenery.sunColor;
+
+    static const auto cloudMesh = ProceduralMeshes::Sphere(4, 7);
+    auto cloudMat = std::make_shared<Material>("Standard", "Cloud");
+    cloudMat->SetColor(Color(1, 1, 1, 0.85f));
+    const Vector3 clouds[] = {{-7, 18, -6}, {6, 8, -7}, {-4, -4, -6.5f}, {8, 26, -6}};
+    for (const Vector3& at : clouds) {
+        SceneObject& c = SceneObject::Create("Cloud");
+        c.transform().SetPosition(at);
+        c.transform().SetLocalScale({4, 2, 1});
+        auto& r = c.AddComponent<MeshRenderer>();
+        r.mesh = cloudMesh;
+        r.SetSharedMaterial(cloudMat);
+        c.AddComponent<Cloud>();
+        auto& f = c.AddComponent<Float>();
+        f.amplitude = 0.3f;
+        f.rate = 0.4f;
+        f.startOffset = 1;
+        f.randomizeOffset = true;
+    }
+
+    SceneObject& spawn = Tagged("Player Spawn", "PlayerSpawn", nullptr);
+    spawn.transform().SetPosition({0, -10, 0});
+
+    auto& spawner = SceneObject::Create("Enemy Spawner").AddComponent<EnemySpawner>();
+    spawner.rate = t.spawner.startRate;
+    spawner.aboveScreenOffset = t.spawner.aboveScreenOffset;
+
+    SceneObject& options = SceneObject::Create("Options");
+    options.AddComponent<OptionsManager>();
+    SceneObject& clicks = SceneObject::Create("UI Audio");
+    clicks.AddComponent<AudioSource>();
+    clicks.AddComponent<UIAudioManager>();
+
+    // The interface: panels and counters the run controller finds by tag.
+    SceneObject& canvas = SceneObject::Create("Canvas");
+    Tagged("Back To Menu Button", "BackToMenuButton", &canvas.transform());
+    Tagged("Rewarded Ad", "RewardedAd", &canvas.transform()).AddComponent<RewardedAd>();
+    SceneObject& cont = Tagged("Continue Panel", "ContinuePanel", &canvas.transform());
+    cont.AddComponent<GroupAlpha>();
+    SceneObject& lose = Tagged("Lose Panel", "LosePanel", &canvas.transform());
+    lose.AddComponent<GroupAlpha>();
+    for (const char* part : {"Title", "Coins", "Distance", "Score", "Play Again", "Back"})
+        SceneObject::Create(part, &lose.transform());
+    lose.AddComponent<ScorePanel>();
+    SceneObject::Create("Double Coins", &lose.transform()).AddComponent<DoubleCoinsReward>();
+    SceneObject& meterHolder = SceneObject::Create("Meter Holder", &canvas.transform());
+    meterHolder.AddComponent<GroupAlpha>().alpha = 0;
+    auto& meter = SceneObject::Create("Meter Counter", &meterHolder.transform()).AddComponent<MeterCounter>();
+    meter.speedColor = t.scenery.meterSpeedColor;
+    SceneObject::Create("World Canvas").AddComponent<WorldCanvas>();
+
+    SceneObject& gmObj = SceneObject::Create("Game Manager");
+    auto& phases = gmObj.AddComponent<PhaseManager>();
+    phases.enemySpeedCuve = t.phases.enemySpeed;
+    phases.spawnRateCurve = t.phases.spawnRate;
+    phases.enemyMoveChanceCurve = t.phases.moveChance;
+    phases.enemiesPerPhaseCurve = t.phases.enemiesPerPhase;
+    phases.enemiesDifficultyCurve = t.phases.difficulty;
+    SceneObject::Create("Screen Fade", &gmObj.transform()).AddComponent<ScreenFadeController>().alpha = 1;
+    auto& gm = gmObj.AddComponent<GameManager>();
+    gm.maxGameSpeed = t.run.maxGameSpeed;
+    gm.gameSpeedIncreasePerSecond = t.run.gameSpeedIncreasePerSecond;
+    gm.maxSpawnRate = t.run.maxSpawnRate;
+    gm.spawnRateIncreasePerSecond = t.run.spawnRateIncreasePerSecond;
+    gm.MainMenuScene = MainScene::MENU_SCENE;
+    gm.playerTemplate = Resources::Load(Templates::PLAYER_RIG);
+}
+
+}  // namespace
+
+void MainScene::Register(const Tuning& tuning) {
+    SceneManager::Register(NAME, BUILD_INDEX, [&tuning](Scene) { BuildScene(tuning); });
+}
+
+}  // namespace wl

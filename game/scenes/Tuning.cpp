@@ -1,0 +1,251 @@
+#include "game/scenes/Tuning.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/Application.h"
+
+namespace wl {
+namespace {
+using nlohmann::json;
+
+// Reads one object of the file, collecting problems under dotted key names.
+class Reader {
+public:
+    Reader(const json& node, std::string prefix, std::string file, std::vector<std::string>& errors)
+        : node_(node), prefix_(std::move(prefix)), file_(std::move(file)), errors_(errors) {}
+
+    Reader Object(const std::string& key) {
+        static const json EMPTY = json::object();
+        const json* child = Find(key);
+        if (child && !child->is_object()) {
+            Fail(key, "must be an object");
+            child = nullptr;
+        }
+        return Reader(child ? *child : EMPTY, Name(key) + ".", file_, errors_);
+    }
+
+    void Number(const std::string& key, float& out, float min, float max) {
+        const json* v = Find(key);
+        if (!v) return;
+        if (!v->is_number()) return Fail(key, "must be a number");
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || d < min || d > max) {
+            std::ostringstream s;
+            s << "must be between " << min << " and " << max << ", is " << d;
+            return Fail(key, s.str());
+        }
+        out = static_cast<float>(d);
+    }
+
+    void Integer(const std::string& key, int& out, int min, int max) {
+        const json* v = Find(key);
+        if (!v) return;
+        if (!v->is_number_integer()) return Fail(key, "must be a whole number");
+        const long long i = v->get<long long>();
+        if (i < min || i > max)
+            return Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+        out = static_cast<int>(i);
+    }
+
+    void ColorValue(const std::string& key, Color& out) {
+        const json* v = Find(key);
+        if (!v) return;
+        Color c;
+        if (!v->is_string() || !Color::TryParseHtml(v->get<std::string>(), c))
+            return Fail(key, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        out = c;
+    }
+
+    // [[time, value], ...] or [[time, value, inTangent, outTangent], ...];
+    // two-number keys get the slopes of the straight lines between keys.
+    void Curve(const std::string& key, AnimationCurve& out, float minValue, float maxValue, bool required = true) {
+        const json* v = Find(key);
+        if (!v) {
+            if (required) Fail(key, "is missing");
+            return;
+        }
+        if (!v->is_array() || v->empty()) return Fail(key, "must be a list of keys [time, value]");
+        std::vector<Keyframe> keys;
+        std::vector<bool> given;
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            const json& k = (*v)[i];
+            const std::string at = key + "[" + std::to_string(i) + "]";
+            if (!k.is_array() || (k.size() != 2 && k.size() != 4) ||
+                !std::all_of(k.begin(), k.end(), [](const json& n) { return n.is_number(); }))
+                return Fail(at, "must be [time, value] or [time, value, inTangent, outTangent]");
+            Keyframe f(k[0].get<float>(), k[1].get<float>());
+            if (k.size() == 4) {
+                f.inTangent = k[2].get<float>();
+                f.outTangent = k[3].get<float>();
+            }
+            if (!keys.empty() && f.time <= keys.back().time) return Fail(at, "times must increase");
+            if (f.value < minValue || f.value > maxValue) {
+                std::ostringstream s;
+                s << "value must be between " << minValue << " and " << maxValue;
+                return Fail(at, s.str());
+            }
+            keys.push_back(f);
+            given.push_back(k.size() == 4);
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (given[i]) continue;
+            auto slope = [&keys](std::size_t a, std::size_t b) {
+                return (keys[b].value - keys[a].value) / (keys[b].time - keys[a].time);
+            };
+            keys[i].inTangent = i > 0 ? slope(i - 1, i) : 0.0f;
+            keys[i].outTangent = i + 1 < keys.size() ? slope(i, i + 1) : 0.0f;
+        }
+        AnimationCurve curve;
+        for (const Keyframe& k : keys) curve.AddKey(k);
+        out = curve;
+    }
+
+    // [["#RRGGBB", time], ...], opaque.
+    void GradientValue(const std::string& key, Gradient& out) {
+        const json* v = Find(key);
+        if (!v) return;
+        if (!v->is_array() || v->empty() || v->size() > static_cast<std::size_t>(Gradient::MAX_KEYS))
+            return Fail(key, "must be a list of 1 to 8 keys [\"#RRGGBB\", time]");
+        std::vector<GradientColorKey> keys;
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            const json& k = (*v)[i];
+            Color c;
+            if (!k.is_array() || k.size() != 2 || !k[0].is_string() || !k[1].is_number() ||
+                !Color::TryParseHtml(k[0].get<std::string>(), c))
+                return Fail(key + "[" + std::to_string(i) + "]", "must be [\"#RRGGBB\", time]");
+            const float t = k[1].get<float>();
+            if (t < 0 || t > 1) return Fail(key + "[" + std::to_string(i) + "]", "time must be between 0 and 1");
+            keys.push_back({c, t});
+        }
+        const GradientAlphaKey alpha[] = {{1, 0}, {1, 1}};
+        out.SetKeys(keys, alpha);
+    }
+
+    void Fail(const std::string& key, const std::string& problem) {
+        errors_.push_back(file_ + ": " + Name(key) + ": " + problem);
+    }
+
+    // Keys the file has that nothing reads are typos worth reporting.
+    void AllowOnly(std::initializer_list<const char*> known) {
+        if (!node_.is_object()) return;
+        for (auto it = node_.begin(); it != node_.end(); ++it) {
+            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
+                Fail(it.key(), "is not a known setting");
+        }
+    }
+
+private:
+    const json* Find(const std::string& key) const {
+        if (!node_.is_object()) return nullptr;
+        auto it = node_.find(key);
+        return it == node_.end() ? nullptr : &*it;
+    }
+    std::string Name(const std::string& key) const { return prefix_ + key; }
+
+    const json& node_;
+    std::string prefix_;
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+float MaxOf(const AnimationCurve& c) {
+    float m = -INFINITY;
+    for (const Keyframe& k : c.keys()) m = std::max(m, k.value);
+    return m;
+}
+}  // namespace
+
+void TuningFile::ResetStatics() { current = Tuning{}; }
+
+std::filesystem::path TuningFile::DefaultPath() { return Application::dataPath() / "tuning.json"; }
+
+std::vector<std::string> TuningFile::Load(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {path.string() + ": (file): cannot be read"};
+    std::stringstream text;
+    text << in.rdbuf();
+    Tuning t;
+    std::vector<std::string> errors = Parse(text.str(), name, t);
+    if (errors.empty()) current = std::move(t);
+    return errors;
+}
+
+std::vector<std::string> TuningFile::Parse(const std::string& text, const std::string& file, Tuning& t) {
+    std::vector<std::string> errors;
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return {file + ": (file): is not valid JSON: " + e.what()};
+    }
+    if (!root.is_object()) return {file + ": (file): must be a JSON object"};
+    Reader top(root, "", file, errors);
+    top.AllowOnly({"run", "phases", "spawner", "player", "wake", "pickups", "scenery"});
+
+    Reader run = top.Object("run");
+    run.AllowOnly({"maxGameSpeed", "gameSpeedIncreasePerSecond", "maxSpawnRate", "spawnRateIncreasePerSecond"});
+    run.Number("maxGameSpeed", t.run.maxGameSpeed, 0.1f, 200);
+    run.Number("gameSpeedIncreasePerSecond", t.run.gameSpeedIncreasePerSecond, 0, 100);
+    run.Number("maxSpawnRate", t.run.maxSpawnRate, 0.01f, 60);
+    run.Number("spawnRateIncreasePerSecond", t.run.spawnRateIncreasePerSecond, 0, 60);
+
+    Reader phases = top.Object("phases");
+    phases.AllowOnly({"enemySpeed", "spawnRate", "moveChance", "enemiesPerPhase", "difficulty"});
+    phases.Curve("enemySpeed", t.phases.enemySpeed, 0, 200);
+    phases.Curve("spawnRate", t.phases.spawnRate, 0, 60);
+    phases.Curve("moveChance", t.phases.moveChance, 0, 1);
+    phases.Curve("enemiesPerPhase", t.phases.enemiesPerPhase, 0, 10000);
+    phases.Curve("difficulty", t.phases.difficulty, 0, 10);
+    // The normalized speed divides by (cap - base): the cap must stay above every base.
+    if (t.phases.enemySpeed.length() > 0 && MaxOf(t.phases.enemySpeed) >= t.run.maxGameSpeed)
+        phases.Fail("enemySpeed", "must stay below run.maxGameSpeed everywhere");
+
+    Reader spawner = top.Object("spawner");
+    spawner.AllowOnly({"startRate", "aboveScreenOffset"});
+    spawner.Number("startRate", t.spawner.startRate, 0.01f, 60);
+    spawner.Number("aboveScreenOffset", t.spawner.aboveScreenOffset, 0, 200);
+
+    Reader player = top.Object("player");
+    player.AllowOnly({"speed", "touchSensitivity", "interactTimeThreshold"});
+    player.Number("speed", t.player.speed, 0.01f, 100);
+    player.Number("touchSensitivity", t.player.touchSensitivity, 0.01f, 100);
+    player.Number("interactTimeThreshold", t.player.interactTimeThreshold, 0, 5);
+
+    Reader wake = top.Object("wake");
+    wake.AllowOnly({"rateOverDistance", "rateOverTime", "startSpeed", "startLifetime", "startColor", "lineTailPoints"});
+    wake.Number("rateOverDistance", t.wake.rateOverDistance, 0, 1000);
+    wake.Number("rateOverTime", t.wake.rateOverTime, 0, 1000);
+    wake.Number("startSpeed", t.wake.startSpeed, 0, 100);
+    wake.Number("startLifetime", t.wake.startLifetime, 0, 30);
+    wake.ColorValue("startColor", t.wake.startColor);
+    wake.Integer("lineTailPoints", t.wake.lineTailPoints, 0, 64);
+
+    Reader pickups = top.Object("pickups");
+    pickups.AllowOnly({"pathSpeed", "gemChance", "textOffsetY"});
+    pickups.Number("pathSpeed", t.pickups.pathSpeed, 0, 100);
+    pickups.Number("gemChance", t.pickups.gemChance, 0, 1);
+    pickups.Number("textOffsetY", t.pickups.textOffsetY, -50, 50);
+
+    Reader scenery = top.Object("scenery");
+    scenery.AllowOnly({"sunSpeedMult", "sunRotationSpeed", "sunBrightness", "sunColor", "meterSpeedColor", "water",
+                       "rock", "cliff", "coin", "gem", "boat"});
+    scenery.Number("sunSpeedMult", t.scenery.sunSpeedMult, 0, 100);
+    scenery.Curve("sunRotationSpeed", t.scenery.sunRotationSpeed, 0, 100, false);
+    scenery.Curve("sunBrightness", t.scenery.sunBrightness, 0, 10, false);
+    scenery.GradientValue("sunColor", t.scenery.sunColor);
+    scenery.GradientValue("meterSpeedColor", t.scenery.meterSpeedColor);
+    scenery.ColorValue("water", t.scenery.water);
+    scenery.ColorValue("rock", t.scenery.rock);
+    scenery.ColorValue("cliff", t.scenery.cliff);
+    scenery.ColorValue("coin", t.scenery.coin);
+    scenery.ColorValue("gem", t.scenery.gem);
+    scenery.ColorValue("boat", t.scenery.boat);
+    return errors;
+}
+
+}  // namespace wl

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerLine.h"
+#include "tests/game/RunFixture.h"
+
+namespace wl::test {
+namespace {
+
+class Boat : public RunFixture {
+protected:
+    Boat() {
+        rig.name = "Rig";
+        rig.build = [this](SceneObject& root) {
+            SceneObject& target = SceneObject::Create("Target", &root.transform());
+            target.transform().SetLocalPosition({0, 5, 0});
+            SceneObject& hull = SceneObject::Create("Hull", &root.transform());
+            Player& p = hull.AddComponent<Player>();
+            p.followTarget = &target.transform();
+            p.touchSensitivity = 6;
+            p.interactTimeThreshold = 0.1f;
+            p.killLayers = LayerMask(1u << 8);
+        };
+    }
+    Player& Start() {
+        GameManager& gm = MakeController();
+        gm.playerTemplate = &rig;
+        StepFrames(2);
+        gm.FirstStart();
+        StepFrames(1);
+        return *Player::Instance;
+    }
+    SceneObject& Hazard(const std::string& name, int layer) {
+        SceneObject& root = SceneObject::Create(name);
+        root.tag = "Enemy";
+        SceneObject& part = SceneObject::Create("Collider", &root.transform());
+        part.layer = layer;
+        part.AddComponent<BoxCollider>();
+        return part;
+    }
+    Template rig;
+};
+
+TEST_F(Boat, SettlesTenPercentBeyondTheTargetAndStaysInsideTheBounds) {
+    Player& p = Start();
+    GameManager::screenEdges.maxX = 8;
+    GameManager::screenEdges.minX = -8;
+    p.followTarget->SetPosition({4, p.followTarget->position().y, 0});
+    for (int i = 0; i < 600; ++i) {
+        p.UpdatePositionAndRotation(false, 0);
+        StepFrames(1);
+    }
+    EXPECT_NEAR(p.transform().position().x, 4.4f, 1e-2f);
+
+    p.followTarget->SetPosition({7.9f, p.followTarget->position().y, 0});
+    for (int i = 0; i < 600; ++i) {
+        p.UpdatePositionAndRotation(false, 0);
+        EXPECT_LE(p.transform().position().x, 8.0f);
+        StepFrames(1);
+    }
+}
+
+TEST_F(Boat, AShortTapDoesNotMoveTheTargetButAHeldFingerDoes) {
+    Player& p = Start();
+    const float before = p.followTarget->position().x;
+    p.UpdatePositionAndRotation(true, 5);  // one frame: below the threshold
+    EXPECT_EQ(p.followTarget->position().x, before);
+    for (int i = 0; i < 10; ++i) p.UpdatePositionAndRotation(true, 5);
+    EXPECT_EQ(p.followTarget->position().x, 5);
+}
+
+TEST_F(Boat, ContactsDuringInvulnerabilityDoNothingAfterwardsAHazardKills) {
+    Player& p = Start();
+    SceneObject& rock = Hazard("Cliff (Clone)", 8);
+    p.OnTrigger(*rock.GetComponent<Collider>());
+    EXPECT_FALSE(p.dead);
+    StepSeconds(3.1f);
+    SceneObject& harmless = Hazard("Driftwood (Clone)", 3);
+    p.OnTrigger(*harmless.GetComponent<Collider>());
+    EXPECT_FALSE(p.dead);
+    p.OnTrigger(*rock.GetComponent<Collider>());
+    EXPECT_TRUE(p.dead);
+    EXPECT_TRUE(GameManager::Instance->usedContinue) << "the loss reached the run controller";
+    EXPECT_NE(Player::Instance, &p) << "the continue's new boat registered";
+}
+
+TEST_F(Boat, DebugModeEmptiesTheKillLayers) {
+    Player& p = Start();
+    p.SetDebug(true);
+    StepSeconds(3.1f);
+    p.OnTrigger(*Hazard("Rock (Clone)", 8).GetComponent<Collider>());
+    EXPECT_FALSE(p.dead);
+}
+
+TEST_F(Boat, TheHazardNameIsTheTaggedAncestorsNameCutAtTheBracket) {
+    struct Case { std::string name; std::string tag; std::string reported; };
+    for (const Case& c : {Case{"Cliff (Clone)", "Enemy", "Cliff "}, Case{"Rock", "Enemy", "Rock"},
+                          Case{"Rock (Clone)", "Untagged", ""}}) {
+        SceneObject& root = SceneObject::Create(c.name);
+        root.tag = c.tag;
+        SceneObject& leaf = SceneObject::Create("Mesh", &SceneObject::Create("Part", &root.transform()).transform());
+        EXPECT_EQ(Player::FindEnemyName(leaf), c.reported);
+    }
+}
+
+TEST(WakeLine, SpriteSheetFrameAtOneSecond) {
+    Statics::ResetAll();
+    PlayerLine line;
+    Vector2 offset, size;
+    line.FrameAt(1.0f, offset, size);  // 30 mod 8 = 6: column 0, row 3
+    EXPECT_FLOAT_EQ(size.x, 0.5f);
+    EXPECT_FLOAT_EQ(size.y, 0.25f);
+    EXPECT_FLOAT_EQ(offset.x, 0);
+    EXPECT_FLOAT_EQ(offset.y, 0);
+}
+
+}  // namespace
+}  // namespace wl::test

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/render/Shader.h"
+#include "engine/storage/Prefs.h"
+#include "game/run/RunStats.h"
+#include "game/services/LeaderboardManager.h"
+#include "game/ui/OptionsManager.h"
+#include "tests/game/RunFixture.h"
+
+namespace wl::test {
+namespace {
+
+class SpeedModel : public RunFixture {};
+
+TEST_F(SpeedModel, FingerOffJumpsByTheBoostThenRisesLinearlyToTheCap) {
+    GameManager& gm = MakeController(/*maxSpeed=*/12, /*increase=*/2);
+    StepFrames(2);
+    gm.FirstStart();
+    StepFrames(1);  // the controller copies its tuning during play
+    GameManager::UpdateGameSpeed(true);  // the finger lifts after this frame's touch
+    GameManager::UpdateGameSpeed(false);
+    EXPECT_FLOAT_EQ(GameManager::gameSpeed, BASE_SPEED + 3.75f);
+
+    StepSeconds(0.5f);
+    GameManager::UpdateGameSpeed(false);
+    const float t = Time::time - GameManager::lastTouchTime;
+    EXPECT_NEAR(GameManager::gameSpeed, BASE_SPEED + 3.75f + 2 * t, 1e-4f);
+    EXPECT_GT(t, 0.4f);
+
+    StepSeconds(3);
+    GameManager::UpdateGameSpeed(false);
+    EXPECT_FLOAT_EQ(GameManager::gameSpeed, 12);
+    EXPECT_FLOAT_EQ(GameManager::GetNormalizedSpeed(), 1);
+}
+
+TEST_F(SpeedModel, FingerDownEasesTowardsTheBaseByTwiceTheFrameTime) {
+    GameManager& gm = MakeController();
+    StepFrames(2);
+    gm.FirstStart();
+    StepFrames(1);
+    GameManager::gameSpeed = 16;
+    GameManager::UpdateGameSpeed(true);
+    EXPECT_NEAR(GameManager::gameSpeed, 16 + (BASE_SPEED - 16) * 2 * Time::deltaTime, 1e-4f);
+    EXPECT_FLOAT_EQ(GameManager::lastTouchTime, Time::time);
+}
+
+TEST_F(SpeedModel, ZenModeNeverBoosts) {
+    OptionsManager::zenMode = true;
+    GameManager& gm = MakeController();
+    StepFrames(2);
+    gm.FirstStart();
+    for (int i = 0; i < 120; ++i) {
+        GameManager::UpdateGameSpeed(false);
+        EXPECT_LE(GameManager::gameSpeed, BASE_SPEED + 1e-3f);
+        EXPECT_FLOAT_EQ(GameManager::lastTouchTime, Time::time);
+        StepFrames(1);
+    }
+}
+
+TEST_F(SpeedModel, NormalizedSpeedIsZeroOutsideRuns) {
+    MakeController();
+    StepFrames(2);
+    GameManager::gameSpeed = 15;
+    EXPECT_EQ(GameManager::GetNormalizedSpeed(), 0);
+}
+
+TEST(Score, WholeMetersPlusTwiceTheCoins) {
+    struct Case { float meters; int coins; int score; };
+    for (const Case& c : {Case{123.9f, 7, 137}, Case{99.99f, 0, 99}, Case{0, 3, 6}}) {
+        GameManager::meters = c.meters;
+        GameManager::coinsThisRun = c.coins;
+        GameManager::CalculateScore();
+        EXPECT_EQ(GameManager::score, c.score) << c.meters << " m, " << c.coins << " coins";
+    }
+    Statics::ResetAll();
+}
+
+class Lifecycle : public RunFixture {
+protected:
+    SceneObject& Hazard(float y) {
+        SceneObject& o = SceneObject::Create("Rock (Clone)");
+        o.tag = "Enemy";
+        o.transform().SetPosition({0, y, 0});
+        return o;
+    }
+    int starts = 0, ends = 0;
+    void CountEvents() {
+        GameManager::OnStartGame.Add(Delegate<>::FromCallable([this] { ++starts; }));
+        GameManager::OnEndGame.Add(Delegate<>::FromCallable([this] { ++ends; }));
+    }
+};
+
+TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
+    GameManager& gm = MakeController();
+    CountEvents();
+    StepFrames(2);
+    gm.FirstStart();
+    EXPECT_TRUE(gm.playing);
+    EXPECT_EQ(boatsMade, 1);
+    StepSeconds(10);
+    GameManager::coinsThisRun = 4;
+    const float metersBefore = GameManager::meters;
+    EXPECT_GT(metersBefore, 0);
+
+    Ref<SceneObject> near = &Hazard(10);
+    Ref<SceneObject> far = &Hazard(45);
+    gm.Lose();
+    EXPECT_TRUE(gm.playing) << "the first loss continues at once";
+    EXPECT_TRUE(gm.usedContinue);
+    EXPECT_EQ(boatsMade, 2);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(GameManager::meters, metersBefore);
+    EXPECT_EQ(GameManager::coinsThisRun, 4);
+    StepSeconds(0.6f);
+    EXPECT_FALSE(near) << "hazards below y 40 sink away";
+    EXPECT_TRUE(far);
+
+    StepSeconds(5);
+    const float meters = GameManager::meters;
+    gm.Lose();
+    EXPECT_FALSE(gm.playing);
+    EXPECT_EQ(boatsMade, 2);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(GameManager::score, static_cast<int>(std::floor(meters)) + 8);
+    EXPECT_EQ(GameManager::storedScore, GameManager::score);
+    EXPECT_EQ(GameManager::storedMeters, static_cast<std::int64_t>(meters));
+    EXPECT_EQ(LeaderboardManager::lastReportedScore, GameManager::score);
+    EXPECT_EQ(RunStats::totals.continues, 1);
+    EXPECT_EQ(RunStats::totals.gameovers, 1);
+
+    gm.ResetGame();
+    EXPECT_TRUE(gm.playing);
+    EXPECT_FALSE(gm.usedContinue);
+    EXPECT_EQ(GameManager::meters, 0);
+    EXPECT_EQ(GameManager::coinsThisRun, 0);
+    EXPECT_EQ(GameManager::score, 0);
+    EXPECT_EQ(RunStats::totals.runs, 2);
+}
+
+TEST_F(Lifecycle, ReturningToTheMenuMidRunEndsOnceAndReportsAScoreOfZero) {
+    GameManager& gm = MakeController();
+    CountEvents();
+    StepFrames(2);
+    gm.FirstStart();
+    StepSeconds(4);
+    gm.ReturnToMenu();
+    EXPECT_FALSE(gm.playing);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FLOAT_EQ(*LeaderboardManager::lastReportedDistance, GameManager::meters);
+    EXPECT_EQ(LeaderboardManager::lastReportedScore, 0);
+}
+
+TEST_F(Lifecycle, ASecondControllerRemovesItself) {
+    GameManager& first = MakeController();
+    GameManager& second = MakeController();
+    EXPECT_EQ(GameManager::Instance, &first);
+    EXPECT_TRUE(second.sceneObject().destroying());
+}
+
+class Watchdog : public RunFixture {};
+
+TEST_F(Watchdog, TwoNetLowMeasurementsLowerTheQualityOnce) {
+    Prefs::DeleteAll();
+    GameManager& gm = MakeController();
+    StepFrames(1);
+    OptionsManager::hasOverrideGFX = false;
+    OptionsManager::prevGFXQuality = 1;
+    const float measurements[] = {15, 25, 15, 15};
+    const int counts[] = {1, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        gm.avgFramerate = measurements[i];
+        gm.UpdateGFXSettingsByFrameRate();
+        EXPECT_EQ(gm.badFPSCount, counts[i]) << "after measurement " << i;
+        EXPECT_EQ(OptionsManager::prevGFXQuality, i < 3 ? 1 : 0);
+    }
+    EXPECT_TRUE(OptionsManager::hasOverrideGFX);
+    gm.avgFramerate = 20;  // exactly 20 counts as good, and a quality on record stops the watchdog anyway
+    gm.UpdateGFXSettingsByFrameRate();
+    EXPECT_EQ(gm.badFPSCount, 2);
+}
+
+TEST_F(Watchdog, WaterSettlesAtItsBaseSpeedOutsideRunsAndNeverExceedsTwo) {
+    GameManager& gm = MakeController();
+    OptionsManager::prevGFXQuality = 1;
+    StepSeconds(3);
+    EXPECT_NEAR(gm.currentWaterSpeed, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_WaterOffsetY"), gm.waterOffset);
+
+    gm.FirstStart();
+    for (int i = 0; i < 180; ++i) {
+        GameManager::gameSpeed = GameManager::_maxGameSpeed;  // held at the cap: n = 1
+        StepFrames(1);
+    }
+    EXPECT_NEAR(gm.currentWaterSpeed, 0.5f + 1 / 1.5f, 1e-2f);
+    gm.maxWaterSpeed = 2;
+    GameManager::gameSpeed = 1000;
+    StepFrames(30);
+    EXPECT_LE(gm.currentWaterSpeed, 2.0f);
+}
+
+class Phases : public RunFixture {};
+
+TEST_F(Phases, HazardsPerPhaseTruncateAndDistanceBeyondTheLastKeyHolds) {
+    GameManager& gm = MakeController();
+    auto& phases = *gm.phaseManager;
+    struct Case { float value; int expected; };
+    for (const Case& c : {Case{3.9f, 3}, Case{-0.5f, 0}}) {
+        phases.enemiesPerPhaseCurve = AnimationCurve::Constant(0, 1, c.value);
+        phases.NextPhase();
+        EXPECT_EQ(PhaseManager::info.enemiesThisPhase, c.expected);
+    }
+    phases.enemySpeedCuve = AnimationCurve::Linear(0, 5, 100, 10);
+    GameManager::meters = 5000;
+    phases.NextPhase();
+    EXPECT_FLOAT_EQ(PhaseManager::info.enemySpeed, 10);
+    EXPECT_FLOAT_EQ(GameManager::baseGameSpeed, 10);
+}
+
+}  // namespace
+}  // namespace wl::test

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/scenes/Tuning.h"
+#include "tests/support/TempFolder.h"
+
+namespace wl::test {
+namespace {
+
+TEST(TuningFile, TheShippedFileLoadsAndKeepsTheCapAboveEveryBaseSpeed) {
+    const std::vector<std::string> errors = TuningFile::Load(WAKELINE_SOURCE_DIR "/assets/tuning.json");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const Tuning& t = TuningFile::current;
+    for (float d = 0; d <= 5000; d += 50) EXPECT_LT(t.phases.enemySpeed.Evaluate(d), t.run.maxGameSpeed) << d << " m";
+    EXPECT_EQ(t.phases.difficulty.length(), 4);
+    TuningFile::current = Tuning{};
+}
+
+TEST(TuningFile, EachProblemIsReportedAsFileKeyProblem) {
+    const std::string curves =
+        R"("phases": {"enemySpeed": [[0, 7], [100, 9]], "spawnRate": [[0, 1]], "moveChance": [[0, 0]],
+                      "enemiesPerPhase": [[0, 10]], "difficulty": [[0, 1]]})";
+    struct Case { std::string body; std::string expected; };
+    const std::vector<Case> cases = {
+        {"[1, 2]", "tuning.json: (file): must be a JSON object"},
+        {"{", "tuning.json: (file): is not valid JSON"},
+        {"{" + curves + R"(, "run": {"maxGameSpeed": "fast"}})", "tuning.json: run.maxGameSpeed: must be a number"},
+        {"{" + curves + R"(, "run": {"maxGameSpeed": 8}})",
+         "tuning.json: phases.enemySpeed: must stay below run.maxGameSpeed everywhere"},
+        {"{" + curves + R"(, "player": {"sped": 2}})", "tuning.json: player.sped: is not a known setting"},
+        {"{" + curves + R"(, "wake": {"startColor": "blue"}})", "tuning.json: wake.startColor: must be a colour"},
+        {R"({"phases": {"enemySpeed": [[10, 1], [5, 2]]}})", "tuning.json: phases.enemySpeed[1]: times must increase"},
+        {R"({"phases": {}})", "tuning.json: phases.spawnRate: is missing"},
+        {"{" + curves + R"(, "player": {"touchSensitivity": -1}})",
+         "tuning.json: player.touchSensitivity: must be between"},
+    };
+    for (const Case& c : cases) {
+        Tuning t;
+        const std::vector<std::string> errors = TuningFile::Parse(c.body, "tuning.json", t);
+        ASSERT_FALSE(errors.empty()) << c.body;
+        bool found = false;
+        for (const std::string& e : errors) found = found || e.rfind(c.expected, 0) == 0;
+        EXPECT_TRUE(found) << "expected \"" << c.expected << "\", first was \"" << errors.front() << "\"";
+    }
+}
+
+TEST(TuningFile, AMissingFileIsAClearErrorAndLeavesTheValuesAlone) {
+    TempFolder dir;
+    const std::vector<std::string> errors = TuningFile::Load(dir.path() / "tuning.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("tuning.json: (file): cannot be read"), std::string::npos);
+    EXPECT_EQ(TuningFile::current.run.maxGameSpeed, Tuning{}.run.maxGameSpeed);
+}
+
+TEST(TuningFile, TwoNumberKeysFollowStraightLines) {
+    Tuning t;
+    const auto errors = TuningFile::Parse(
+        R"({"phases": {"enemySpeed": [[0, 4], [100, 8], [200, 8]], "spawnRate": [[0, 1]], "moveChance": [[0, 0]],
+            "enemiesPerPhase": [[0, 10]], "difficulty": [[0, 1]]}})",
+        "tuning.json", t);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_NEAR(t.phases.enemySpeed.Evaluate(50), 6, 0.3f);
+    EXPECT_FLOAT_EQ(t.phases.enemySpeed.Evaluate(300), 8);
+}
+
+}  // namespace
+}  // namespace wl::test
