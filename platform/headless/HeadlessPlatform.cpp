@@ -5,13 +5,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderModel.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 
 namespace wl {
 
 HeadlessPlatform::HeadlessPlatform(double step) : clock_(step), engine_(std::make_unique<Engine>(clock_)) {
-    // Scripted input arrives through the input phase; the render model records
-    // what each frame would draw; audio keeps time by clip lengths, silently.
+    // Scripted input arrives through the input phase and reaches the interface
+    // widgets; the render model records what each frame would draw; audio
+    // keeps time by clip lengths, silently.
     Input::Install(*engine_);
+    UiSystem::Install(*engine_);
     RenderModel::Install(*engine_);
     Tweens::Install(*engine_);
     Physics::Install(*engine_);

@@ -1,0 +1,196 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+
+namespace wl {
+
+namespace {
+// The stand-in's metrics, as fractions of the font size.
+constexpr float STAND_IN_ADVANCE = 0.55f;
+constexpr float STAND_IN_ASCENT = 0.8f;
+constexpr float STAND_IN_DESCENT = -0.2f;
+}  // namespace
+
+struct Font::Impl {
+    std::string path;
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    float unitScale = 0.0f;  // em units to pixels at size 1
+    int ascent = 0, descent = 0, lineGap = 0;
+    std::array<int, 256> latinAdvance{};
+    std::unique_ptr<Texture> atlas;
+    std::unordered_map<char32_t, GlyphInfo> glyphs;
+};
+
+void Font::ResetStatics() {
+    default_.reset();
+    defaultPath_ = DEFAULT_PATH;
+}
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Font file not found: " + path);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {
+        Log::Error("Not a TrueType font: " + path);
+        return nullptr;
+    }
+    impl->unitScale = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
+    stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+    for (int cp = 0; cp < 256; ++cp) {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&impl->info, cp, &advance, &bearing);
+        impl->latinAdvance[static_cast<std::size_t>(cp)] = advance;
+    }
+    auto font = std::make_shared<Font>();
+    font->impl_ = std::move(impl);
+    return font;
+}
+
+void Font::SetDefaultPath(std::string path) {
+    defaultPath_ = std::move(path);
+    default_.reset();
+}
+
+std::shared_ptr<Font> Font::DefaultShared() {
+    if (!default_) {
+        default_ = Load(defaultPath_);
+        if (!default_) {
+            Log::Error("The interface font " + defaultPath_ +
+                       " is missing (Debian package fonts-dejavu-core); texts are measured with a stand-in and not drawn");
+            default_ = std::make_shared<Font>();
+        }
+    }
+    return default_;
+}
+
+Font& Font::Default() { return *DefaultShared(); }
+
+bool Font::valid() const { return impl_ != nullptr; }
+
+const std::string& Font::path() const {
+    static const std::string none;
+    return impl_ ? impl_->path : none;
+}
+
+float Font::Advance(char32_t cp, float size) const {
+    if (!impl_) return STAND_IN_ADVANCE * size;
+    int advance = 0;
+    if (cp < 256) {
+        advance = impl_->latinAdvance[cp];
+    } else {
+        int bearing = 0;
+        stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &advance, &bearing);
+    }
+    return static_cast<float>(advance) * impl_->unitScale * size;
+}
+
+float Font::Kerning(char32_t left, char32_t right, float size) const {
+    if (!impl_) return 0.0f;
+    const int k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
+    return static_cast<float>(k) * impl_->unitScale * size;
+}
+
+float Font::Ascent(float size) const {
+    return impl_ ? static_cast<float>(impl_->ascent) * impl_->unitScale * size : STAND_IN_ASCENT * size;
+}
+
+float Font::Descent(float size) const {
+    return impl_ ? static_cast<float>(impl_->descent) * impl_->unitScale * size : STAND_IN_DESCENT * size;
+}
+
+float Font::LineHeight(float size) const {
+    if (!impl_) return (STAND_IN_ASCENT - STAND_IN_DESCENT) * size;
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->unitScale * size;
+}
+
+bool Font::HasGlyph(char32_t cp) const {
+    return impl_ && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0;
+}
+
+const GlyphInfo* Font::Glyph(char32_t cp) {
+    if (!impl_) return nullptr;
+    if (!impl_->atlas) BuildAtlas();
+    auto it = impl_->glyphs.find(cp);
+    return it == impl_->glyphs.end() ? nullptr : &it->second;
+}
+
+const Texture* Font::atlasTexture() {
+    if (!impl_) return nullptr;
+    if (!impl_->atlas) BuildAtlas();
+    return impl_->atlas.get();
+}
+
+void Font::BuildAtlas() {
+    Impl& f = *impl_;
+    f.atlas = std::make_unique<Texture>(ATLAS_SIZE, ATLAS_SIZE, "glyphs:" + f.path);
+    f.atlas->wrapMode = TextureWrapMode::Clamp;
+    std::vector<char32_t> codepoints;
+    for (char32_t cp = 32; cp < 127; ++cp) codepoints.push_back(cp);
+    for (char32_t cp = 160; cp < 256; ++cp) codepoints.push_back(cp);
+    codepoints.push_back(U'\u2026');  // the ellipsis of truncated texts
+
+    const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, ATLAS_PIXEL_SIZE);
+    const unsigned char onEdge = 128;
+    const float distanceScale = static_cast<float>(onEdge) / static_cast<float>(SDF_PADDING);
+    int x = 1, y = 1, shelf = 0;
+    for (char32_t cp : codepoints) {
+        const int glyph = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
+        if (glyph == 0) continue;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, scale, glyph, SDF_PADDING, onEdge, distanceScale, &w, &h,
+                                               &xoff, &yoff);
+        GlyphInfo info;
+        if (sdf && w > 0 && h > 0) {
+            if (x + w + 1 > ATLAS_SIZE) {
+                x = 1;
+                y += shelf + 1;
+                shelf = 0;
+            }
+            if (y + h + 1 > ATLAS_SIZE) {
+                stbtt_FreeSDF(sdf, nullptr);
+                Log::Error("The glyph atlas of " + f.path + " is full");
+                break;
+            }
+            // The bitmap's rows run top-down; the texture's bottom-up.
+            for (int row = 0; row < h; ++row)
+                for (int col = 0; col < w; ++col) {
+                    const unsigned char v = sdf[row * w + col];
+                    if (v) f.atlas->SetPixel(x + col, y + (h - 1 - row), Color(1, 1, 1, static_cast<float>(v) / 255.0f));
+                }
+            const float size = static_cast<float>(ATLAS_SIZE);
+            info.uvMin = {static_cast<float>(x) / size, static_cast<float>(y) / size};
+            info.uvMax = {static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};
+            info.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
+            info.size = {static_cast<float>(w), static_cast<float>(h)};
+            x += w + 1;
+            shelf = std::max(shelf, h);
+        }
+        if (sdf) stbtt_FreeSDF(sdf, nullptr);
+        f.glyphs[cp] = info;
+    }
+    f.atlas->Apply();
+}
+
+}  // namespace wl

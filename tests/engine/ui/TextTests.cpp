@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/ui/BasicText.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace wl;
+
+namespace {
+
+class Texts : public test::UiGame {
+protected:
+    Texts() : canvas(MakeCanvas()) {}
+
+    Text& MakeText(const std::string& s, Vector2 size, float fontSize = 40) {
+        Text& t = Element("text", canvas.rectTransform(), {0, 0}, size).sceneObject().AddComponent<Text>();
+        t.SetFontSize(fontSize);
+        t.SetText(s);
+        return t;
+    }
+
+    // Every glyph's advance box inside the rect's width.
+    static void ExpectInsideWidth(const TextLayout& l, float width) {
+        for (const PlacedGlyph& g : l.glyphs) {
+            if (g.codepoint == U' ') continue;
+            EXPECT_GE(g.pen.x, -1e-3f);
+            EXPECT_LE(g.pen.x + g.advance, width + 0.02f);
+        }
+    }
+
+    Canvas& canvas;
+};
+
+}  // namespace
+
+TEST_F(Texts, TheInterfaceFontIsMeasuredFromTheRealFile) {
+    Font& font = Font::Default();
+    ASSERT_TRUE(font.valid()) << "fonts-dejavu-core provides " << Font::DEFAULT_PATH;
+    // Proportional: a capital W is wider than an i, and metrics scale with the size.
+    EXPECT_GT(font.Advance(U'W', 40), 2 * font.Advance(U'i', 40));
+    EXPECT_NEAR(font.Advance(U'W', 80), 2 * font.Advance(U'W', 40), 1e-3f);
+    EXPECT_GT(font.LineHeight(40), font.Ascent(40) - font.Descent(40) - 1e-3f);
+    EXPECT_TRUE(font.HasGlyph(U'é'));
+}
+
+TEST_F(Texts, LongTextsWrapInsideTheirRectAtSpaces) {
+    Text& t = MakeText("Enable zen mode to remove the user interface and slow down the game.", {400, 600});
+    const TextLayout& l = t.layout();
+    EXPECT_GT(l.lines.size(), 2u);
+    ExpectInsideWidth(l, 400);
+    EXPECT_LE(l.size.x, 400.02f);
+    // Lines break between words: no line starts with a space, and each line is a whole set of words.
+    for (const TextLine& line : l.lines) {
+        ASSERT_GT(line.glyphCount, 0);
+        EXPECT_NE(l.glyphs[static_cast<std::size_t>(line.firstGlyph)].codepoint, U' ');
+    }
+    // A word longer than the rect is broken inside it rather than overflowing.
+    Text& word = MakeText("Supercalifragilisticexpialidocious", {200, 600});
+    EXPECT_GT(word.layout().lines.size(), 1u);
+    ExpectInsideWidth(word.layout(), 200);
+}
+
+TEST_F(Texts, AlignmentPlacesLinesInTheRect) {
+    struct Case {
+        TextAlignment alignment;
+        float left;  // where "Hi" starts, as a fraction of the free width
+        float top;   // where the line's top sits, as a fraction of the free height from the top
+    };
+    const Case cases[] = {{TextAlignment::TopLeft, 0, 0},     {TextAlignment::Center, 0.5f, 0.5f},
+                          {TextAlignment::BottomRight, 1, 1}, {TextAlignment::Top, 0.5f, 0},
+                          {TextAlignment::Left, 0, 0.5f}};
+    Text& t = MakeText("Hi", {400, 300});
+    const Font& f = t.font();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        t.SetAlignment(c.alignment);
+        const TextLayout& l = t.layout();
+        ASSERT_EQ(l.lines.size(), 1u);
+        const float width = l.lines[0].width, height = f.LineHeight(40);
+        EXPECT_NEAR(l.glyphs[0].pen.x, (400 - width) * c.left, 1e-2f);
+        const float lineTop = l.lines[0].baseline + f.Ascent(40);
+        EXPECT_NEAR(300 - lineTop, (300 - height) * c.top, 1e-2f);
+    }
+}
+
+TEST_F(Texts, OverflowingLinesAreCutOrEndedWithAnEllipsis) {
+    const std::string body = "one two three four five six seven eight nine ten eleven twelve";
+    Text& t = MakeText(body, {300, 100});  // room for two lines
+    EXPECT_GT(t.layout().lines.size(), 2u) << "overflow shows everything";
+    t.SetOverflow(TextOverflow::Truncate);
+    EXPECT_EQ(t.layout().lines.size(), 2u);
+    EXPECT_TRUE(t.layout().truncated);
+    t.SetOverflow(TextOverflow::Ellipsis);
+    const TextLayout& l = t.layout();
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_EQ(l.glyphs.back().codepoint, U'\u2026');
+    ExpectInsideWidth(l, 300);
+}
+
+TEST_F(Texts, EmptyTextsZeroRectsAndBadValuesStaySafe) {
+    Text& empty = MakeText("", {0, 0});
+    EXPECT_TRUE(empty.layout().glyphs.empty());
+    EXPECT_FLOAT_EQ(empty.preferredWidth(), 0);
+    Text& squeezed = MakeText("abc def", {0, 0});
+    // No room puts every letter on a line of its own (the space goes at the break), without looping.
+    EXPECT_EQ(squeezed.layout().glyphs.size(), 6u);
+    EXPECT_EQ(squeezed.layout().lines.size(), 6u);
+    squeezed.SetFontSize(std::nanf(""));
+    squeezed.SetFontSize(-3);
+    EXPECT_FLOAT_EQ(squeezed.fontSize(), 40);
+    squeezed.SetFaceDilation(std::nanf(""));
+    squeezed.SetFaceDilation(4);
+    EXPECT_FLOAT_EQ(squeezed.faceDilation(), 1);
+    Text& broken = MakeText(std::string("ok \xff\xfe end\n\nx"), {500, 500});
+    EXPECT_EQ(broken.layout().lines.size(), 3u) << "invalid bytes show as replacement marks; blank lines count";
+    for (const PlacedGlyph& g : broken.layout().glyphs) EXPECT_TRUE(std::isfinite(g.pen.x) && std::isfinite(g.pen.y));
+}
+
+TEST_F(Texts, AMissingFontIsOneClearErrorAndTextStillLaysOut) {
+    Log::ResetCounts();
+    Font::SetDefaultPath("/nonexistent/NoSuchFont.ttf");
+    Text& t = MakeText("still measured", {1000, 100});
+    EXPECT_FALSE(t.font().valid());
+    EXPECT_GT(t.layout().size.x, 0);
+    MakeText("again", {100, 100}).layout();
+    EXPECT_EQ(Log::Count(LogType::Error), 2) << "file not found, then what it means for the game";
+}
+
+TEST_F(Texts, TheBasicKindIsToldApart) {
+    Text& sdf = MakeText("a", {100, 100});
+    Text& basic = Element("basic", canvas.rectTransform()).sceneObject().AddComponent<BasicText>();
+    EXPECT_FALSE(sdf.isBasic());
+    EXPECT_TRUE(basic.isBasic());
+    EXPECT_EQ(basic.sceneObject().GetComponent<BasicText>(), &basic);
+    EXPECT_EQ(sdf.sceneObject().GetComponent<BasicText>(), nullptr);
+}
