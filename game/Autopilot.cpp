@@ -17,39 +17,79 @@ namespace wl {
 namespace {
 constexpr int FINGER = 0;
 constexpr float LANE_STEP = 0.5f;
-constexpr float CLEARANCE = 1.6f;  // beyond a hazard's half width
+constexpr float BOAT_HALF_WIDTH = 0.55f;
+constexpr float BOAT_HALF_LENGTH = 1.1f;
+constexpr float MARGIN = 0.45f;       // sideways room it keeps from a hazard
+constexpr float TIME_MARGIN = 0.15f;  // seconds of room before and after a hazard passes
+constexpr float COIN_REACH = 0.9f;
+constexpr float COIN_VALUE = 0.6f;
+
+// The times [enter, leave) during which the boat, sliding from `from` to `to`,
+// may overlap the columns [left, right]: it enters no sooner than at its
+// fastest slide and leaves no later than at its slowest; leave is infinite
+// when it stays there.
+bool Crossing(float from, float to, float left, float right, float& enter, float& leave) {
+    const bool startsIn = from >= left && from <= right;
+    const bool endsIn = to >= left && to <= right;
+    const float dir = to >= from ? 1.0f : -1.0f;
+    const float farEdge = dir > 0 ? right : left;
+    const float latest = Autopilot::SLIDE_DELAY + std::abs(farEdge - from) / Autopilot::SLIDE_SPEED;
+    if (startsIn) {
+        enter = 0;
+        leave = endsIn ? INFINITY : latest;
+        return true;
+    }
+    const float nearEdge = dir > 0 ? left : right;
+    if ((nearEdge - from) * dir < 0 || (to - nearEdge) * dir < 0) return false;  // never reaches it
+    enter = std::abs(nearEdge - from) / Autopilot::SLIDE_FAST;
+    leave = endsIn ? INFINITY : latest;
+    return true;
+}
 }  // namespace
 
-float Autopilot::ChooseLane(float boatX, float boatY, float speed) const {
+float Autopilot::Danger(float x, float boatX, float boatY, float speed) const {
+    if (!EnemySpawner::Instance) return 0;
+    speed = std::max(speed, 1.0f);
+    const float horizon = LOOKAHEAD;
+    float danger = 0;
+    for (const Transform* h : EnemySpawner::Instance->transform().children()) {
+        const auto* c = h->sceneObject().GetComponent<Collider>();
+        if (!c) continue;
+        const Bounds b = c->bounds();
+        const float arrive = (b.min().y - boatY - BOAT_HALF_LENGTH) / speed - TIME_MARGIN;
+        const float gone = (b.max().y - boatY + BOAT_HALF_LENGTH) / speed + TIME_MARGIN;
+        if (gone < 0 || arrive > horizon) continue;
+        float enter = 0, leave = 0;
+        const float half = BOAT_HALF_WIDTH + MARGIN;
+        if (!Crossing(boatX, x, b.min().x - half, b.max().x + half, enter, leave)) continue;
+        if (enter < gone && leave > arrive) danger += 1.0f + (horizon - std::max(arrive, 0.0f)) * 4.0f;
+    }
+    return danger;
+}
+
+Autopilot::Lane Autopilot::ChooseLane(float boatX, float boatY, float speed) const {
     const ScreenEdges& e = GameManager::screenEdges;
     const float reach = std::max(speed, 1.0f) * LOOKAHEAD;
-    float bestX = boatX, bestCost = INFINITY;
-    const Transform* hazards = EnemySpawner::Instance ? &EnemySpawner::Instance->transform() : nullptr;
+    Lane best{boatX, INFINITY};
+    float bestCost = INFINITY;
     for (float x = e.minX + 1; x <= e.maxX - 1; x += LANE_STEP) {
-        float cost = std::abs(x - boatX) * 0.04f;
-        if (hazards) {
-            for (const Transform* h : hazards->children()) {
-                const SceneObject& o = h->sceneObject();
-                const float dy = h->position().y - boatY;
-                if (dy < -2.5f || dy > reach) continue;
-                const float urgency = 1.0f + (reach - dy) / reach * 3.0f;
-                if (const auto* c = o.GetComponent<Collider>()) {
-                    const Bounds b = c->bounds();
-                    const float half = b.extents.x + CLEARANCE;
-                    if (std::abs(x - b.center.x) < half) cost += 10.0f * urgency;
-                }
-                for (const auto* coin : o.GetComponentsInChildren<PickupCoin>()) {
+        const float danger = Danger(x, boatX, boatY, speed);
+        float cost = danger * 10.0f + std::abs(x - boatX) * 0.04f;
+        if (danger == 0 && EnemySpawner::Instance) {
+            for (const Transform* h : EnemySpawner::Instance->transform().children()) {
+                for (const auto* coin : h->sceneObject().GetComponentsInChildren<PickupCoin>()) {
                     const Vector3 p = coin->transform().position();
-                    if (p.y - boatY > 0 && std::abs(x - p.x) < 0.9f) cost -= 0.6f;
+                    const float dy = p.y - boatY;
+                    if (dy > 0 && dy < reach && std::abs(x - p.x) < COIN_REACH) cost -= COIN_VALUE;
                 }
             }
         }
         if (cost < bestCost) {
             bestCost = cost;
-            bestX = x;
+            best = {x, danger};
         }
     }
-    return bestX;
+    return best;
 }
 
 void Autopilot::OnUpdate() {
@@ -91,11 +131,12 @@ void Autopilot::Steer(float dt) {
         if (random_.Value() < HESITATION_PER_SECOND * REACTION_TIME) {
             hesitating_ = HESITATION_TIME;
         } else {
-            targetX_ = ChooseLane(at.x, at.y, GameManager::gameSpeed);
-            // A clear stretch ahead and the boat on its lane: lift for a rush.
+            const Lane lane = ChooseLane(at.x, at.y, GameManager::gameSpeed);
+            targetX_ = lane.x;
+            // Its lane clear even at the rush's speed and the boat on it: lift for a rush.
             const bool onLane = std::abs(targetX_ - at.x) < 0.6f;
-            const float clearCost = ChooseLane(at.x, at.y, GameManager::gameSpeed * 1.8f);
-            wantsDown_ = !onLane || std::abs(clearCost - at.x) > 0.6f || random_.Value() < 0.35f;
+            const float rush = std::max(GameManager::gameSpeed, GameManager::baseGameSpeed + GameManager::gameSpeedBoost);
+            wantsDown_ = !onLane || lane.danger > 0 || Danger(at.x, at.x, at.y, rush * 1.3f) > 0;
         }
     }
     if (!wantsDown_) {

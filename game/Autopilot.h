@@ -1,9 +1,10 @@
 #pragma once
 // The pilot of --autoplay: plays through the real input paths. It starts and
 // restarts runs as the menu's controls will, steers by pointer positions
-// round the hazards it sees ahead, weaves to coins, and lifts the finger for
-// a rush when the water ahead is clear. It reacts with a delay and now and
-// then hesitates, so runs end as a player's do.
+// round the hazards it sees ahead (both in the lane it picks and on its way
+// there), weaves to coins, lifts the finger for a rush while its lane is
+// clear and puts it down when danger comes close. It reacts with a delay and
+// now and then hesitates, so runs end as a player's do.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -18,17 +19,27 @@ class Autopilot : public Component {
 public:
     static constexpr float START_DELAY = 1.5f;     // looking at the menu
     static constexpr float RESTART_DELAY = 3.0f;   // looking at the game-over tally
-    static constexpr float REACTION_TIME = 0.15f;  // between looks at the water
+    static constexpr float REACTION_TIME = 0.25f;  // between looks at the water
     static constexpr float LOOKAHEAD = 2.6f;       // seconds of water ahead it considers
-    static constexpr float HESITATION_PER_SECOND = 0.04f;
+    static constexpr float HESITATION_PER_SECOND = 0.06f;
     static constexpr float HESITATION_TIME = 0.7f;
+    // How fast it expects the boat to slide across, units/s: at least, and at most.
+    static constexpr float SLIDE_SPEED = 9.0f;
+    static constexpr float SLIDE_FAST = 30.0f;
+    static constexpr float SLIDE_DELAY = 0.12f;    // before the boat starts to move
 
     explicit Autopilot(std::uint32_t seed = 1) : random_(seed) {}
 
     void OnUpdate() override;
 
-    // The world x it would steer the boat to now.
-    float ChooseLane(float boatX, float boatY, float speed) const;
+    struct Lane {
+        float x = 0;
+        float danger = 0;  // 0: nothing in the lane or on the way there within the lookahead
+    };
+    // The lane it would steer the boat to now, with hazards coming at `speed`.
+    Lane ChooseLane(float boatX, float boatY, float speed) const;
+    // How dangerous it is to go from boatX to x, with hazards coming at `speed`.
+    float Danger(float x, float boatX, float boatY, float speed) const;
 
 private:
     void Steer(float dt);

@@ -64,8 +64,9 @@ void Player::HandleInput() {
     if (Application::isMobilePlatform) {
         HandleTouchInput();
     } else {
-        HandleKeyboardInput();
-        HandleMouseInput();
+        // One report per frame: a finger-off report from idle keys followed by the
+        // held mouse button's finger-down one would boost the speed every frame.
+        if (!HandleKeyboardInput()) HandleMouseInput();
     }
 }
 
@@ -95,18 +96,20 @@ void Player::HandleMouseInput() {
     UpdatePositionAndRotation(held, ScreenToWorld({mouse.x, mouse.y}).x);
 }
 
-void Player::HandleKeyboardInput() {
+bool Player::HandleKeyboardInput() {
     const float h = Input::GetAxis("Horizontal");
     if (animator) animator->SetFloat("VelX", h);
     if (Mathf::Abs(h) > 0.01f) {
         lookTar.x += h * Time::deltaTime * speed * touchSensitivity;
         DecreaseSpeed();
         UpdatePositionAndRotation(true, lookTar.x);
-    } else if (Input::GetAxis("Vertical") < 0) {
-        DecreaseSpeed();
-    } else {
-        IncreaseSpeed();
+        return true;
     }
+    if (Input::GetAxis("Vertical") < 0) {
+        DecreaseSpeed();
+        return true;
+    }
+    return false;
 }
 
 void Player::UpdatePositionAndRotation(bool interacting, float xPos) {

@@ -52,7 +52,8 @@ public:
     void HandleInput();
     void HandleTouchInput();
     void HandleMouseInput();
-    void HandleKeyboardInput();
+    // Whether the keys gave input this frame; without it the mouse decides.
+    bool HandleKeyboardInput();
     void UpdatePositionAndRotation(bool interacting, float xPos);
     Vector3 ScreenToWorld(const Vector2& pos) const;
     // Whether an interface element lies under a screen position.

@@ -9,6 +9,7 @@ void GameLayers::Register() {
     LayerMask::SetLayerName(PICKUPS, "Pickups");
     LayerMask::SetLayerName(PLAYER, "Player");
     LayerMask::SetLayerName(RIPPLES, "Ripples");
+    LayerMask::SetLayerName(PROJECTILES, "Projectiles");
 }
 
 }  // namespace wl

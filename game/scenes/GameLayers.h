@@ -8,6 +8,7 @@ struct GameLayers {
     static constexpr int PICKUPS = 9;
     static constexpr int PLAYER = 10;
     static constexpr int RIPPLES = 11;
+    static constexpr int PROJECTILES = 12;
     // Names them for LayerMask::GetMask.
     static void Register();
 };

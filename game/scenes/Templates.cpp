@@ -24,6 +24,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerBoat.h"
 #include "game/player/PlayerLine.h"
+#include "game/player/PlayerSpawnEffect.h"
+#include "game/player/Projectile.h"
 #include "game/scenery/Ripples.h"
 #include "game/scenery/SmallBehaviours.h"
 #include "game/scenes/GameLayers.h"
@@ -122,8 +124,11 @@ void BuildHazard(SceneObject& root, const HazardShape& s, const Tuning& t, const
     static const auto rockMesh = ProceduralMeshes::Sphere(4, 6);
     static const auto cliffMesh = ProceduralMeshes::Cube();
     AddModel(root, "Model", s.cliff ? cliffMesh : rockMesh, Solid(s.cliff ? t.scenery.cliff : t.scenery.rock), s.size);
-    auto& box = root.AddComponent<BoxCollider>(Vector3(s.size.x * 0.85f, s.size.y * 0.85f, 2.0f));
-    box.isTrigger = true;
+    const Vector3 boxSize(s.size.x * 0.85f, s.size.y * 0.85f, 2.0f);
+    root.AddComponent<BoxCollider>(boxSize).isTrigger = true;
+    // A solid twin on the same object: a new boat's shock and projectiles hit it
+    // as a collision, while the boat meets the trigger.
+    root.AddComponent<BoxCollider>(boxSize);
     Enemy& e = s.cliff ? static_cast<Enemy&>(root.AddComponent<EnemyCliff>()) : root.AddComponent<EnemyRock>();
     e.health = s.health;
     e.canMove = s.cliff;
@@ -170,6 +175,15 @@ std::shared_ptr<const AnimatorController> BoatController() {
 }
 
 void BuildRig(SceneObject& root, const Tuning& t, const Library& lib) {
+    // The shock of the boat appearing: it stays where the boat came in and
+    // fades with the first moments of the run.
+    SceneObject& shock = SceneObject::Create("Spawn Shock", &root.transform());
+    shock.layer = GameLayers::PLAYER;
+    shock.AddComponent<Rigidbody>().isKinematic = true;
+    shock.AddComponent<SphereCollider>(Templates::SPAWN_SHOCK_RADIUS);
+    shock.AddComponent<PlayerSpawnEffect>().hitLayers = LayerMask(1u << GameLayers::HAZARDS);
+    shock.AddComponent<DestroyAfterTime>().time = Templates::SPAWN_SHOCK_TIME;
+
     SceneObject& target = SceneObject::Create("Follow Target", &root.transform());
     target.transform().SetLocalPosition({0, 6, 0});
 
@@ -258,6 +272,17 @@ void Templates::Register(const Tuning& t) {
     Resources::Register("Boats", Template{"raft", [&t](SceneObject& root) {
         AddModel(root, "Deck", ProceduralMeshes::Cube(), Solid(t.scenery.boat), {1.0f, 2.0f, 0.3f});
         AddModel(root, "Mast", ProceduralMeshes::Cylinder(6), Solid(t.scenery.boat), {0.12f, 0.12f, 1.4f}, {0, 0.2f, -0.7f});
+    }});
+    Resources::Register("Projectiles", Template{"Projectile", [&t](SceneObject& root) {
+        root.layer = GameLayers::PROJECTILES;
+        static const auto mesh = ProceduralMeshes::Sphere(3, 5);
+        AddModel(root, "Model", mesh, Solid(t.wake.startColor), Vector3(0.4f));
+        root.AddComponent<Rigidbody>();
+        root.AddComponent<SphereCollider>(0.25f);
+        auto& p = root.AddComponent<Projectile>();
+        p.maxVelocity = 30;
+        p.hitLayers = LayerMask(1u << GameLayers::HAZARDS);
+        root.AddComponent<DestroyAfterTime>().time = 3;
     }});
     Resources::Register("Player", Template{"Rig", [&t, lib](SceneObject& root) { BuildRig(root, t, lib); }});
 

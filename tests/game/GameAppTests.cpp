@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Application.h"
 #include "engine/math/Random.h"
 #include "engine/render/RenderModel.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/Autopilot.h"
 #include "game/GameApp.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/run/GameManager.h"
@@ -14,7 +20,8 @@
 namespace wl::test {
 namespace {
 
-// The pilot plays the headless game through the app's entry points.
+// The pilot plays the headless game through the app's entry points, the way
+// `--headless --autoplay --seconds 600 --seed 1 --summary` does.
 class PilotSession : public HeadlessGame {
 protected:
     RunTotals Play(std::uint32_t seed, float seconds) {
@@ -25,17 +32,21 @@ protected:
         const auto errors = RegisterGame(options);
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
         StartGame(options);
+        float since = 0;
+        auto started = GameManager::OnStartGame.Connect([&] { since = Time::time; });
+        auto ended = GameManager::OnEndGame.Connect([&] { playedSeconds += Time::time - since; });
         StepSeconds(seconds);
         return SummaryCounters();
     }
+    float playedSeconds = 0;
 };
 
-TEST_F(PilotSession, PlaysSeveralCompleteRunsEachWithItsContinueAndGameOver) {
-    const RunTotals t = Play(1, 300);
-    std::printf("runs=%lld continues=%lld gameovers=%lld meters=%lld score=%lld coins=%lld\n", (long long)t.runs,
-                (long long)t.continues, (long long)t.gameovers, (long long)t.meters, (long long)t.bestScore,
-                (long long)t.coins);
-    EXPECT_GE(t.gameovers, 2);
+TEST_F(PilotSession, PlaysSeveralCompleteRunsOfAMinuteOrTwoEachWithItsContinueAndGameOver) {
+    const RunTotals t = Play(1, 600);
+    std::printf("summary: runs=%lld continues=%lld gameovers=%lld meters=%lld score=%lld coins=%lld\n",
+                (long long)t.runs, (long long)t.continues, (long long)t.gameovers, (long long)t.meters,
+                (long long)t.bestScore, (long long)t.coins);
+    EXPECT_GE(t.gameovers, 3);
     EXPECT_GE(t.continues, t.gameovers) << "every game over follows the run's continue";
     EXPECT_GE(t.runs, t.gameovers);
     EXPECT_LE(t.runs, t.gameovers + 1);
@@ -43,6 +54,12 @@ TEST_F(PilotSession, PlaysSeveralCompleteRunsEachWithItsContinueAndGameOver) {
     EXPECT_GT(t.coins, 0) << "the pilot weaves to coins";
     EXPECT_GT(t.bestScore, 0);
     EXPECT_GT(RenderModel::lastFrame().meshes, 0);
+    // A new player's first runs last about a minute or two; the pilot plays like one.
+    ASSERT_GT(t.gameovers, 0);
+    const float perRun = playedSeconds / static_cast<float>(t.gameovers);
+    std::printf("seconds per run: %.0f\n", perRun);
+    EXPECT_GE(perRun, 60.0f);
+    EXPECT_LE(perRun, 120.0f);
 }
 
 // A whole process's worth of game: fresh class-wide state and a fresh engine.
@@ -66,11 +83,75 @@ RunTotals FreshSession(std::uint32_t seed, float seconds) {
     return totals;
 }
 
+// Object slots are handed out again in freed order for the life of a process,
+// and contacts of one physics step are dispatched in slot order; so a second
+// session in the same process may meet the same contacts in another order.
+// Each session gets a process of its own, as each real one does.
+RunTotals FreshProcessSession(std::uint32_t seed, float seconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const RunTotals t = FreshSession(seed, seconds);
+        const bool sent = write(fds[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    RunTotals t{};
+    const bool got = read(fds[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session's process failed";
+    return t;
+}
+
 TEST(PilotDeterminism, TheSameSeedPlaysTheSameSession) {
-    const RunTotals first = FreshSession(7, 120);
-    const RunTotals second = FreshSession(7, 120);
+    const RunTotals first = FreshProcessSession(7, 120);
+    const RunTotals second = FreshProcessSession(7, 120);
     EXPECT_GT(first.runs, 0);
     EXPECT_EQ(first, second);
+}
+
+
+// The pilot's judgement, on a still picture of the water.
+class PilotJudgement : public HeadlessGame {
+protected:
+    PilotJudgement() {
+        GameManager::screenEdges = {10, -30, 10, -10};
+        spawner = &SceneObject::Create("Enemy Spawner").AddComponent<EnemySpawner>();
+    }
+    void Rock(float x, float y, float width = 2) {
+        SceneObject& o = SceneObject::Create("Rock", &spawner->transform());
+        o.transform().SetPosition({x, y, 0});
+        o.AddComponent<BoxCollider>(Vector3(width, 2, 2)).isTrigger = true;
+    }
+    EnemySpawner* spawner = nullptr;
+    Autopilot pilot;
+    static constexpr float BOAT_Y = -10, SPEED = 10;
+};
+
+TEST_F(PilotJudgement, LeavesALaneWithARockAheadAndKeepsAClearOne) {
+    Rock(0, BOAT_Y + 12);
+    const Autopilot::Lane lane = pilot.ChooseLane(0, BOAT_Y, SPEED);
+    EXPECT_GT(std::abs(lane.x), 1.5f);
+    EXPECT_EQ(lane.danger, 0);
+    EXPECT_GT(pilot.Danger(0, 0, BOAT_Y, SPEED), 0) << "staying put is dangerous";
+    EXPECT_EQ(pilot.Danger(6, 6, BOAT_Y, SPEED), 0) << "a lane far from the rock is clear";
+}
+
+TEST_F(PilotJudgement, DoesNotCutAcrossARockThatIsPassingBeside) {
+    Rock(3, BOAT_Y + 0.5f);
+    EXPECT_GT(pilot.Danger(6, 0, BOAT_Y, SPEED), 0) << "the way to x = 6 crosses the rock";
+    EXPECT_EQ(pilot.Danger(-4, 0, BOAT_Y, SPEED), 0) << "the other way is open";
+    EXPECT_LT(pilot.ChooseLane(0, BOAT_Y, SPEED).x, 1.5f);
+}
+
+TEST_F(PilotJudgement, RocksFarAheadOrBehindAreNoDanger) {
+    Rock(0, BOAT_Y + SPEED * Autopilot::LOOKAHEAD + 5);
+    Rock(0, BOAT_Y - 6);
+    EXPECT_EQ(pilot.Danger(0, 0, BOAT_Y, SPEED), 0);
 }
 
 }  // namespace

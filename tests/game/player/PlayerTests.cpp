@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerLine.h"
@@ -103,6 +104,23 @@ TEST_F(Boat, TheHazardNameIsTheTaggedAncestorsNameCutAtTheBracket) {
         SceneObject& leaf = SceneObject::Create("Mesh", &SceneObject::Create("Part", &root.transform()).transform());
         EXPECT_EQ(Player::FindEnemyName(leaf), c.reported);
     }
+}
+
+TEST_F(Boat, AHeldMouseButtonSlowsTheGameAndReleasingItGivesTheRush) {
+    Start();
+    StepSeconds(1);  // nothing pressed: the rush
+    ASSERT_GT(GameManager::gameSpeed, BASE_SPEED + GameManager::gameSpeedBoost);
+
+    InputBackend::MouseButton(0, true);
+    StepSeconds(4);
+    EXPECT_NEAR(GameManager::gameSpeed, BASE_SPEED, 0.05f) << "the held button eases the speed to its base";
+
+    InputBackend::MouseButton(0, false);
+    StepFrames(1);
+    const float lifted = GameManager::gameSpeed;
+    EXPECT_NEAR(lifted, BASE_SPEED + GameManager::gameSpeedBoost, 0.1f);
+    StepSeconds(2);
+    EXPECT_NEAR(GameManager::gameSpeed - lifted, 2 * 2.0f, 0.1f) << "then rises linearly by 2 per second";
 }
 
 TEST(WakeLine, SpriteSheetFrameAtOneSecond) {

@@ -14,7 +14,11 @@ TEST(TuningFile, TheShippedFileLoadsAndKeepsTheCapAboveEveryBaseSpeed) {
     ASSERT_TRUE(errors.empty()) << errors.front();
     const Tuning& t = TuningFile::current;
     for (float d = 0; d <= 5000; d += 50) EXPECT_LT(t.phases.enemySpeed.Evaluate(d), t.run.maxGameSpeed) << d << " m";
-    EXPECT_EQ(t.phases.difficulty.length(), 4);
+    for (float d = 0; d <= 5000; d += 50) EXPECT_LT(t.phases.spawnRate.Evaluate(d), t.run.maxSpawnRate) << d << " m";
+    // The difficulty rises over the first kilometres until the hardest tier can come.
+    for (float d = 50; d <= 3000; d += 50)
+        EXPECT_GE(t.phases.difficulty.Evaluate(d), t.phases.difficulty.Evaluate(d - 50)) << d << " m";
+    EXPECT_GE(t.phases.difficulty.Evaluate(3000) - 1, 2.5f) << "the Very Hard tier is drawn by 3 km";
     TuningFile::current = Tuning{};
 }
 

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "game/GameApp.h"
+#include "game/hazards/Enemy.h"
+#include "game/scenes/Templates.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace wl::test {
+namespace {
+
+// The game's own templates, as the scene uses them.
+class GameTemplates : public HeadlessGame {
+protected:
+    GameTemplates() { EXPECT_TRUE(RegisterGame({}).empty()); }
+    Ref<SceneObject> Make(const std::string& path, const Vector3& at) {
+        const Template* t = Resources::Load(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? &Instantiate(*t, at, Quaternion::identity()) : nullptr;
+    }
+};
+
+TEST_F(GameTemplates, ANewBoatsShockDestroysTheHazardsNearItOnly) {
+    const Ref<SceneObject> near = Make("Enemies/Medium/Cliff", {2, 1, 0});
+    const Ref<SceneObject> far = Make("Enemies/Medium/Cliff", {0, 20, 0});
+    Make(Templates::PLAYER_RIG, {0, 0, 0});
+    StepFrames(3);
+    EXPECT_FALSE(near) << "the cliff beside the new boat is gone";
+    EXPECT_TRUE(far);
+
+    StepSeconds(Templates::SPAWN_SHOCK_TIME + 0.1f);
+    const Ref<SceneObject> later = Make("Enemies/Medium/Cliff", {2, 1, 0});
+    StepFrames(3);
+    EXPECT_TRUE(later) << "the shock lasts only the boat's first moments";
+}
+
+TEST_F(GameTemplates, AProjectileFliesUpAndHurtsTheFirstHazardItHits) {
+    const Ref<SceneObject> boulder = Make("Enemies/Medium/Boulder", {0, 6, 0});
+    ASSERT_TRUE(boulder);
+    Enemy* enemy = boulder->GetComponent<Enemy>();
+    const Ref<SceneObject> shot = Make(Templates::PROJECTILE, {0, 0, 0});
+    StepSeconds(0.5f);
+    ASSERT_TRUE(boulder) << "20 health outlasts one 10-damage shot";
+    EXPECT_FLOAT_EQ(enemy->health, enemy->maxHealth - 10);
+    EXPECT_FALSE(shot) << "the projectile is spent on its hit";
+}
+
+}  // namespace
+}  // namespace wl::test
