@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/EconomyManager.h"
 
@@ -63,11 +64,15 @@ void UpgradeManager::BeginTemporaryInternal(Getter getter, Setter setter, float 
 
 Routine UpgradeManager::EndUpgradeAfterTime(Getter getter, Setter setter, float boost, float time) {
     upgradeTimeLeft[getter] = {time, time};
+    // Ticks are due whole seconds after the start, so a wait that wakes a
+    // frame late makes the next one shorter instead of the upgrade longer.
+    double nextTick = Time::time;
     while (true) {
         const float left = upgradeTimeLeft[getter].first;
         if (left <= 0) break;
         upgradeTimeLeft[getter] = {left - 1, time};
-        co_await WaitForSeconds{1};
+        nextTick += 1;
+        co_await WaitForSeconds{static_cast<float>(nextTick - Time::time)};
     }
     upgradeTimeLeft[getter] = {0, time};
     EndTemporaryInternal(getter, setter, boost, time);
