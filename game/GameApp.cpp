@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/storage/Application.h"
 #include "game/Autopilot.h"
+#include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/MainScene.h"
@@ -16,11 +17,12 @@ namespace wl {
 std::vector<std::string> RegisterGame(const GameOptions& options) {
     const auto path = options.tuningPath.empty() ? TuningFile::DefaultPath() : options.tuningPath;
     std::vector<std::string> errors = TuningFile::Load(path);
+    for (std::string& problem : EconomyManager::LoadCatalog(EconomyManager::CatalogPath())) errors.push_back(std::move(problem));
     if (!errors.empty()) return errors;
     GameLayers::Register();
     Templates::Register(TuningFile::current);
     MainScene::Register(TuningFile::current);
-    PlayerTemplateManager::SetCurrent(PlayerTemplateManager::DEFAULT_BOAT);
+    PlayerTemplateManager::ApplyStoredChoice();
     return {};
 }
 

@@ -18,8 +18,9 @@ struct GameOptions {
     std::filesystem::path tuningPath;
 };
 
-// After Statics::ResetAll. Returns the tuning file's problems, one
-// "file: key: problem" line each; the game must not start when any exist.
+// After Statics::ResetAll. Returns the tuning file's and the economy
+// catalog's problems, one "file: key: problem" line each; the game must not
+// start when any exist.
 std::vector<std::string> RegisterGame(const GameOptions& options);
 
 // The scene the game starts in.

@@ -1,18 +1,72 @@
 #include "game/economy/EconomyManager.h"
 
+#include <exception>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Application.h"
+#include "game/economy/StoreItemView.h"
+#include "game/economy/StoreListView.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/SavedGameManager.h"
+#include "game/ui/PopupBuilder.h"
 #include "kit/economy/Economy.h"
-#include "kit/economy/Inventory.h"
-#include "kit/economy/Wallet.h"
+#include "kit/economy/FileDataLayer.h"
 
 namespace wl {
 
-void EconomyManager::ResetStatics() {}
+void EconomyManager::ResetStatics() {
+    Instance = nullptr;
+    catalog.reset();
+    dataLayer.reset();
+    isSaving = false;
+    saveRequested = false;
+    OnUpdateBoatDatabase.Clear();
+    OnLoadedDataFromDisk.Clear();
+    OnBalanceChanged.Clear();
+}
+
+std::filesystem::path EconomyManager::CatalogPath() { return Application::dataPath() / "catalog.json"; }
+
+std::vector<std::string> EconomyManager::LoadCatalog(const std::filesystem::path& path) {
+    std::vector<std::string> problems;
+    auto loaded = economy::Catalog::LoadFile(path, &problems);
+    if (loaded) catalog = std::make_shared<const economy::Catalog>(std::move(*loaded));
+    return problems;
+}
+
+void EconomyManager::Initialize() {
+    if (economy::Economy::IsInitialised()) return;
+    if (!catalog) {
+        Log::Error("Economy catalog was not loaded");
+        return;
+    }
+    if (!dataLayer) dataLayer = std::make_shared<economy::FileDataLayer>(economy::FileDataLayer::DefaultPath());
+    try {
+        economy::Economy::Initialise(catalog, dataLayer);
+        // The wallet is new with every initialisation; the game listens to the relay.
+        economy::Economy::wallet().onBalanceChanged.Add(&RelayBalanceChange);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Initialising the economy framework failed: ") + e.what());
+    }
+    if (economy::Economy::IsInitialised()) UpdateBoatDatabase();
+}
 
 bool EconomyManager::isInit() { return economy::Economy::IsInitialised(); }
+
+void EconomyManager::UpdateBoatDatabase() {
+    if (!isInit()) Initialize();
+    OnUpdateBoatDatabase.Raise();
+}
 
 bool EconomyManager::IsItemOwned(std::string_view item) {
     return isInit() && economy::Economy::inventory().CountOf(item) > 0;
 }
+
+bool EconomyManager::IsItemOwned(const economy::ItemDefinition* item) { return item && IsItemOwned(item->key); }
 
 bool EconomyManager::AddBalance(std::string_view currency, std::int64_t amount) {
     return isInit() && economy::Economy::wallet().AddBalance(currency, amount);
@@ -22,8 +76,160 @@ std::int64_t EconomyManager::GetBalance(std::string_view currency) {
     return isInit() ? economy::Economy::wallet().GetBalance(currency) : 0;
 }
 
+void EconomyManager::RelayBalanceChange(const std::string& currency, std::int64_t oldBalance, std::int64_t newBalance) {
+    OnBalanceChanged.Raise(currency, oldBalance, newBalance);
+}
+
 void EconomyManager::Save() {
-    if (isInit()) (void)economy::Economy::Save();
+    if (!isInit()) return;
+    if (isSaving) {
+        saveRequested = true;
+        return;
+    }
+    if (Instance) {
+        Instance->StartRoutine(Instance->SaveEnum());
+        return;
+    }
+    // No service in the scene (a bare run): save at once, without waiting.
+    const economy::Deferred<void> result = BeginSave();
+    if (result.isDone()) EndSave(result);
+}
+
+economy::Deferred<void> EconomyManager::BeginSave() {
+    try {
+        return economy::Economy::Save();
+    } catch (const std::exception& e) {
+        return economy::Deferred<void>::Failed(e.what());
+    }
+}
+
+void EconomyManager::EndSave(const economy::Deferred<void>& result) {
+    if (result.isFulfilled()) SavedGameManager::SaveToOnlineDatabase();
+    else Log::Exception("Saving the economy failed: " + result.error());
+}
+
+Routine EconomyManager::SaveEnum() {
+    do {
+        saveRequested = false;
+        isSaving = true;
+        const economy::Deferred<void> result = BeginSave();
+        while (!result.isDone()) co_await NextFrame{};
+        EndSave(result);
+        isSaving = false;
+    } while (saveRequested && isInit());
+}
+
+void EconomyManager::LoadFromDisk() {
+    economy::Economy::Uninitialise();
+    Initialize();
+    UpdateBoatDatabase();
+    OnLoadedDataFromDisk.Raise();
+    UpgradeManager::ResetUpgrades();
+}
+
+std::string EconomyManager::TransactionsCsv(const economy::Catalog& c) {
+    std::string text = "Name,Price,Type\n";
+    for (const auto& t : c.transactions()) {
+        text += t.name + ",";
+        if (t.costs.currencies.empty()) {
+            Log::Error("Transaction " + t.key + " has no cost currency");
+            text += ",,\n";
+            continue;
+        }
+        const auto& cost = t.costs.currencies.front();
+        const auto* currency = c.FindCurrency(cost.key);
+        text += std::to_string(cost.amount) + "," + (currency ? currency->name : cost.key) + ",\n";
+    }
+    return text;
+}
+
+void EconomyManager::GenerateDataBaseCSV() {
+    if (!catalog) return;
+    const auto folder = Application::dataPath() / "CSV";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto file = folder / "Transactions.csv";
+    std::filesystem::remove(file, ec);
+    std::ofstream out(file, std::ios::binary);
+    out << TransactionsCsv(*catalog);
+    if (!out) Log::Error("Could not write " + file.string());
+}
+
+void EconomyManager::OnCoinPurchaseComplete(const economy::TransactionDefinition& transaction) {
+    PopupBuilder popup;
+    if (const std::string* icon = transaction.AssetDetail(ASSET_ICON)) popup.graphic = *icon;
+    AnalyticsManager::LogDesign("buy_" + transaction.key, 1);
+    popup.title = "Thanks!";
+    popup.text = "Thank you for your purchase of " + transaction.name;
+    popup.showConfirmButton = true;
+    popup.showDeclineButton = false;
+    popup.Show();
+}
+
+void EconomyManager::UpdateStoreUI() {
+    for (StoreListView* list : FindObjectsOfType<StoreListView>(true))
+        for (StoreItemView* item : list->GetComponentsInChildren<StoreItemView>())
+            item->noPriceText = item->noPriceText == "FREE" ? "FREE!" : "FREE";
+}
+
+void EconomyManager::OnCreate() {
+    if (Instance && Instance != this) {
+        Destroy(sceneObject());
+        return;
+    }
+    Instance = this;
+    Initialize();
+    KeepAcrossScenes(sceneObject());
+    SceneManager::sceneLoaded.Add(this, &EconomyManager::OnSceneLoaded);
+    subscribedToScenes_ = true;
+}
+
+void EconomyManager::Subscribe() {
+    OnUpdateBoatDatabase.Add(&EconomyManager::Save);
+    OnUpdateBoatDatabase.Add(this, &EconomyManager::UpdateStoreUI);
+}
+
+void EconomyManager::Unsubscribe() {
+    OnUpdateBoatDatabase.Remove(&EconomyManager::Save);
+    OnUpdateBoatDatabase.Remove(this, &EconomyManager::UpdateStoreUI);
+}
+
+void EconomyManager::OnEnable() {
+    if (Instance == this) Subscribe();
+}
+
+void EconomyManager::OnStart() {
+    if (Instance == this) UpdateBoatDatabase();
+}
+
+void EconomyManager::OnSceneLoaded(Scene, LoadSceneMode) {
+    if (Instance != this || !isActiveAndEnabled()) return;
+    Unsubscribe();
+    Subscribe();
+}
+
+void EconomyManager::OnUpdate() {
+    if (Instance != this || !Application::isDevelopmentBuild) return;
+    if (Input::GetKeyDown(KeyCode::F1)) {
+        AddBalance(CURRENCY_COINS, DEV_KEY_AMOUNT);
+        UpdateBoatDatabase();
+    }
+    if (Input::GetKeyDown(KeyCode::F2)) {
+        AddBalance(CURRENCY_GEMS, DEV_KEY_AMOUNT);
+        UpdateBoatDatabase();
+    }
+}
+
+void EconomyManager::OnDisable() {
+    if (Instance == this) Unsubscribe();
+}
+
+void EconomyManager::OnDestroy() {
+    if (subscribedToScenes_) SceneManager::sceneLoaded.Remove(this, &EconomyManager::OnSceneLoaded);
+    if (Instance != this) return;
+    Instance = nullptr;
+    // A save routine ends with its owner; the next request must be free to save again.
+    isSaving = false;
 }
 
 }  // namespace wl

@@ -1,21 +1,37 @@
 #pragma once
 // Upgrade levels and the per-pickup amounts they give. Levels come from the
 // owned level items of the economy; with none owned a pickup is worth one.
+// Temporary upgrades (the rewarded x2 coins) add a boost to a quantity for a
+// while; their timers belong to the one live instance, which survives scene
+// loads, so a countdown neither stops nor restarts when the scene changes.
 #include <array>
+#include <map>
+#include <utility>
 
 #include "engine/base/Event.h"
 #include "engine/base/Statics.h"
+#include "engine/core/Component.h"
 
 namespace wl {
 
-class UpgradeManager {
+enum class UpgradeType { CoinsPerPickup = 0, GemsPerPickup = 1 };
+
+class UpgradeManager : public Component {
 public:
+    // A temporarily upgraded quantity, known by its getter.
+    using Getter = float (*)();
+    using Setter = void (*)(float);
+
     static constexpr const char* UPGRADE_NAME_PICKUP_COINS_INVENTORY = "coinPickup";
+    static constexpr const char* UPGRADE_NAME_PICKUP_COINS_TRANSACTION = "coinsPerPickupLevel";
     static constexpr const char* UPGRADE_NAME_PICKUP_GEMS_INVENTORY = "gemPickup";
+    static constexpr const char* UPGRADE_NAME_PICKUP_GEMS_TRANSACTION = "gemsPerPickupLevel";
     static constexpr int NUM_PICKUP_COIN_UPGRADES = 6;
     static constexpr int NUM_PICKUP_GEM_UPGRADES = 6;
     static constexpr std::array<int, 7> COIN_LEVELS{1, 2, 3, 4, 5, 6, 7};
     static constexpr std::array<int, 7> GEM_LEVELS{1, 2, 3, 4, 5, 6, 7};
+
+    static inline UpgradeManager* Instance = nullptr;
 
     static inline int LevelCoinsPerPickup = 0;
     static inline int LevelGemsPerPickup = 0;
@@ -26,11 +42,27 @@ public:
     static inline float CoinScoreMultiplier = 2.0f;
 
     static inline Event<> OnUpdateUpgrades;
+    static inline Event<Getter, Setter, float, float> OnUpdateTempUpgrades;
     static inline Event<> OnChangePickupUpgrade;
 
+    // Per temporarily upgraded quantity: (seconds left, total seconds).
+    static inline std::map<Getter, std::pair<float, float>> upgradeTimeLeft;
+
+    // Recomputes the levels from the inventory, raises OnUpdateUpgrades and saves.
     static void ResetUpgrades();
     static float GetCoinsPerPickupMultiplier() { return CoinsPerPickupMultiplier; }
+    // Never below 1.
     static void SetCoinsPerPickupMultiplier(float x);
+    // Adds `boost` to the quantity for `time` seconds (needs a live instance).
+    static void BeginTemporary(Getter getter, Setter setter, float boost, float time);
+
+    void BeginTemporaryInternal(Getter getter, Setter setter, float boost, float time);
+    Routine EndUpgradeAfterTime(Getter getter, Setter setter, float boost, float time);
+    void EndTemporaryInternal(Getter getter, Setter setter, float boost, float time);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
 
     WL_STATICS_RESET(UpgradeManager);
 };

@@ -13,6 +13,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/meshes/ProceduralMeshes.h"
 #include "game/audio/UIAudioManager.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
 #include "game/offers/DoubleCoinsReward.h"
@@ -119,6 +121,9 @@ void BuildScene(const Tuning& t) {
     auto& spawner = SceneObject::Create("Enemy Spawner").AddComponent<EnemySpawner>();
     spawner.rate = t.spawner.startRate;
     spawner.aboveScreenOffset = t.spawner.aboveScreenOffset;
+
+    SceneObject::Create("Economy").AddComponent<EconomyManager>();
+    SceneObject::Create("Upgrades").AddComponent<UpgradeManager>();
 
     SceneObject& options = SceneObject::Create("Options");
     options.AddComponent<OptionsManager>();

@@ -1,0 +1,111 @@
+#include "game/economy/CurrencyText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/economy/EconomyManager.h"
+
+namespace wl {
+
+void CurrencyText::OnCreate() {
+    audioSource = GetComponent<AudioSource>();
+    if (!audioSource) audioSource = &sceneObject().AddComponent<AudioSource>();
+    audioSource->playOnCreate = false;
+}
+
+void CurrencyText::OnEnable() {
+    EconomyManager::OnBalanceChanged.Add(this, &CurrencyText::OnCurrencyChanged);
+    EconomyManager::OnLoadedDataFromDisk.Add(this, &CurrencyText::TriggerUpdate);
+}
+
+void CurrencyText::OnDisable() {
+    EconomyManager::OnBalanceChanged.Remove(this, &CurrencyText::OnCurrencyChanged);
+    EconomyManager::OnLoadedDataFromDisk.Remove(this, &CurrencyText::TriggerUpdate);
+    // Deactivating the object ends the count where it stands.
+    updating = false;
+}
+
+void CurrencyText::OnStart() {
+    if (beginOnStart && !currencyKey.empty()) UpdateQuantity(0, EconomyManager::GetBalance(currencyKey));
+}
+
+void CurrencyText::OnCurrencyChanged(const std::string& currency, std::int64_t oldBalance, std::int64_t newBalance) {
+    if (currency.empty() || !isCurrency || currency != currencyKey) return;
+    UpdateQuantity(oldBalance, newBalance);
+}
+
+void CurrencyText::TriggerUpdate() {
+    if (!EconomyManager::isInit() || currencyKey.empty()) return;
+    UpdateQuantity(currentValue, EconomyManager::GetBalance(currencyKey));
+}
+
+void CurrencyText::SetText(std::int64_t v) {
+    if (mShortenLargeNumbers && v >= SHORTEN_FROM)
+        text = mPrefix + std::to_string(v / 1000) + "K " + mPostfix;
+    else
+        text = mPrefix + std::to_string(v) + mPostfix;
+}
+
+void CurrencyText::UpdateQuantity(std::int64_t oldBalance, std::int64_t newBalance, float time, bool shortenLarge,
+                                  const std::string& prefix, const std::string& postfix,
+                                  std::shared_ptr<const AudioClip> soundClip, int freq, float delay) {
+    clip = std::move(soundClip);
+    updateTime = time;
+    soundFreq = freq == 0 ? 1 : freq;
+    mPrefix = prefix;
+    mPostfix = postfix;
+    mShortenLargeNumbers = shortenLarge;
+    if (updating) {
+        StopAllRoutines();
+        SetText(oldBalance);
+    }
+    Tweens::Kill(&transform());
+    Tweens::Scale(transform(), 1.2f, updateTime / 2.1f).Delay(delay).Ease(Ease::OutElastic);
+    StartRoutine(UpdateTextEnum(oldBalance, newBalance, delay));
+    Tweens::Scale(transform(), 1.0f, updateTime / 2.1f).Delay(delay + updateTime * 0.5f);
+}
+
+Routine CurrencyText::UpdateTextEnum(std::int64_t oldBalance, std::int64_t newBalance, float delay) {
+    updating = true;
+    if (delay > 0) co_await WaitForSeconds{delay};
+    // Counts may span the whole 64-bit range; the distance is taken unsigned.
+    const std::uint64_t distance = newBalance >= oldBalance
+                                       ? static_cast<std::uint64_t>(newBalance) - static_cast<std::uint64_t>(oldBalance)
+                                       : static_cast<std::uint64_t>(oldBalance) - static_cast<std::uint64_t>(newBalance);
+    float interval = distance == 0 ? std::numeric_limits<float>::infinity()
+                                   : updateTime / static_cast<float>(distance);
+    std::uint64_t step = 1;
+    const float frameTime = Time::smoothDeltaTime > 0 ? Time::smoothDeltaTime : 1.0f / 60.0f;
+    if (frameTime > interval) {
+        // More than one unit per frame: one bigger step per frame instead.
+        const auto frames = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(updateTime / frameTime));
+        step = std::max<std::uint64_t>(1, distance / frames);
+        interval = frameTime;
+    }
+    std::int64_t value = oldBalance;
+    SetText(value);
+    const bool down = newBalance < oldBalance;
+    for (int i = 0;; ++i) {
+        if (value == newBalance || i >= MAX_STEPS) break;
+        if (clip && audioSource && i % soundFreq == 0) {
+            audioSource->PlayOneShot(clip);
+            ++ticksPlayed;
+        }
+        const std::uint64_t left = down ? static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(newBalance)
+                                        : static_cast<std::uint64_t>(newBalance) - static_cast<std::uint64_t>(value);
+        if (step >= left) value = newBalance;
+        else value = down ? static_cast<std::int64_t>(static_cast<std::uint64_t>(value) - step)
+                          : static_cast<std::int64_t>(static_cast<std::uint64_t>(value) + step);
+        currentValue = value;
+        SetText(value);
+        co_await WaitForSeconds{interval};
+    }
+    updating = false;
+}
+
+}  // namespace wl
