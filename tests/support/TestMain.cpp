@@ -1,11 +1,19 @@
-// Entry point of every test binary: quiet console, fresh class-wide state.
+// Entry point of every test binary: quiet console, fresh class-wide state, and
+// a private home for saves and settings, so no test can touch the player's own
+// files, even one that resets the data folder it was given.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "tests/support/TempFolder.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    wl::test::TempFolder home;
+    ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
     wl::Log::SetConsoleLevel(wl::LogType::Error);
     wl::Statics::ResetAll();
     return RUN_ALL_TESTS();

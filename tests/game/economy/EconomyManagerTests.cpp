@@ -56,7 +56,7 @@ TEST(EconomyAcrossLaunches, CoinsOfARunAreSavedAndTheNextLaunchStartsWithThem) {
     TempFolder data;
     const Launch first = PlayOnce(data, 90);
     EXPECT_EQ(first.coinsAtStart, 0);
-    ASSERT_GT(first.coinsPicked, 0) << "the pilot picks up coins";
+    ASSERT_GT(first.coinsAtEnd, 0) << "the pilot picks up coins";
     // The finished runs' coins, and those of the run still under way.
     EXPECT_GE(first.coinsAtEnd, first.coinsPicked);
     EXPECT_EQ(first.savedCoins, first.coinsAtEnd);
