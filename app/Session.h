@@ -17,7 +17,15 @@ struct SessionOptions {
     bool offline = false;
     bool dev = false;
     bool summary = false;
+    std::string window;  // "WxH"; empty for the default portrait size
+    bool fullscreen = false;
+    bool touch = false;
+    std::string screenshot;  // PNG of the last frame, when set
+    bool demo = false;       // the renderer's demo scene instead of the game
 };
+
+// "540x960" into width and height; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Returns the process exit status.
 int RunSession(const SessionOptions& options);

@@ -22,12 +22,27 @@ int main(int argc, char** argv) {
     cli.add_flag("--offline", options.offline, "Behave as if there were no internet connection");
     cli.add_flag("--dev", options.dev, "Development build features");
     cli.add_flag("--summary", options.summary, "Print one summary line at the end");
+    cli.add_option("--window", options.window, "Window size in WxH, e.g. 720x1280")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                int w = 0, h = 0;
+                return wl::ParseWindowSize(s, w, h) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960";
+            },
+            "WxH"));
+    cli.add_flag("--fullscreen", options.fullscreen, "Start full screen (F11 toggles)");
+    cli.add_flag("--touch", options.touch, "Mobile input paths: a touch screen, or the mouse as one finger");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (with --frames)");
+    cli.add_flag("--demo", options.demo, "Show the renderer's demo scene instead of the game");
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return cli.exit(e);
         std::cerr << "wakeline: " << e.what() << "\n" << "Run 'wakeline --help' for the options.\n";
+        return 2;
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        std::cerr << "wakeline: --screenshot needs a window; it cannot be used with --headless.\n";
         return 2;
     }
     return wl::RunSession(options);

@@ -1,0 +1,95 @@
+#include "platform/sdl/GlMeshCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "platform/sdl/GlVertexLayout.h"
+
+namespace wl {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [mesh, entry] : entries_) Free(entry.gl);
+}
+
+const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->triangleCount() == 0) return nullptr;
+    auto it = entries_.find(mesh.get());
+    // A new mesh may sit where a freed one was: the weak owner tells them apart.
+    if (it != entries_.end() && it->second.owner.lock() != mesh) {
+        Free(it->second.gl);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end()) it = entries_.emplace(mesh.get(), Entry{mesh, -1, false, {}}).first;
+    Entry& e = it->second;
+    if (e.version != mesh->version()) {
+        e.version = mesh->version();
+        e.valid = Upload(*mesh, e.gl);
+        if (!e.valid) Log::Error("renderer: mesh '" + mesh->name + "' has arrays of different lengths or bad indices; not drawn");
+    }
+    return e.valid ? &e.gl : nullptr;
+}
+
+bool GlMeshCache::Upload(const Mesh& mesh, GlMesh& gl) {
+    const std::size_t n = mesh.vertices().size();
+    const auto& indices = mesh.triangles();
+    const bool hasColors = mesh.colors().size() == n;
+    const bool hasUv = mesh.uv().size() == n;
+    if ((!hasColors && !mesh.colors().empty()) || (!hasUv && !mesh.uv().empty())) return false;
+    if (std::any_of(indices.begin(), indices.end(), [n](std::uint32_t i) { return i >= n; })) return false;
+
+    std::vector<GlVertex> vertices(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        GlVertex& v = vertices[i];
+        v.position = mesh.vertices()[i];
+        const Color c = hasColors ? mesh.colors()[i] : Color::white();
+        v.color[0] = ToByte(c.r);
+        v.color[1] = ToByte(c.g);
+        v.color[2] = ToByte(c.b);
+        v.color[3] = ToByte(c.a);
+        v.uv = hasUv ? mesh.uv()[i] : Vector2(0.0f);
+    }
+    if (!gl.vao) {
+        glGenVertexArrays(1, &gl.vao);
+        glGenBuffers(1, &gl.vertexBuffer);
+        glGenBuffers(1, &gl.indexBuffer);
+    }
+    glBindVertexArray(gl.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    GlVertexLayout::DescribeVertices(hasColors);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gl.indexCount = static_cast<GLsizei>(indices.size());
+    return true;
+}
+
+void GlMeshCache::Free(GlMesh& gl) {
+    if (!gl.vao) return;
+    glDeleteVertexArrays(1, &gl.vao);
+    glDeleteBuffers(1, &gl.vertexBuffer);
+    glDeleteBuffers(1, &gl.indexBuffer);
+    gl = {};
+}
+
+void GlMeshCache::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired()) {
+            Free(it->second.gl);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace wl

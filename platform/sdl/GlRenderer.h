@@ -1,0 +1,142 @@
+#pragma once
+// Draws the engine's rendering model with OpenGL 3.3 core: every enabled
+// camera in depth order (render-texture cameras into their surfaces), mesh
+// renderers batched by mesh, shader and texture into instanced draws, line
+// ribbons, particle billboards, the sun with a shadow map at High quality,
+// fog, and then the interface's canvases. Needs a current GL context for its
+// whole life.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "platform/sdl/GlMeshCache.h"
+#include "platform/sdl/GlShaderProgram.h"
+#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlStreamGeometry.h"
+#include "platform/sdl/GlTextureCache.h"
+#include "platform/sdl/GlUiRenderer.h"
+#include "platform/sdl/GlVertexLayout.h"
+
+namespace wl {
+
+class Camera;
+class Material;
+
+// What the last frame cost.
+struct GlFrameStats {
+    int cameras = 0;
+    int drawCalls = 0;        // every glDraw call, the shadow pass included
+    int shadowDrawCalls = 0;
+    int instances = 0;        // mesh renderers drawn, over all cameras
+    int culled = 0;           // mesh renderers outside a camera's view
+    int lines = 0;
+    int particles = 0;
+    int interfaceDrawCalls = 0;
+    int interfaceQuads = 0;
+};
+
+class GlRenderer {
+public:
+    using SourceFn = GlShaderSource (*)(GlShaderKind);
+    static constexpr int SHADOW_MAP_SIZE = 1024;
+    // World units in front of the main camera that cast shadows.
+    static constexpr float SHADOW_DISTANCE = 60.0f;
+
+    // Builds every program; null with the failing shader and the driver's
+    // message in `error`. `sources` stands in for the built-in shaders in tests.
+    static std::unique_ptr<GlRenderer> Create(std::string& error, SourceFn sources = &GlShaders::Source);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // One frame of every camera onto the default framebuffer of Screen's size.
+    void Render();
+    const GlFrameStats& lastFrame() const { return stats_; }
+
+    // The default framebuffer's back buffer as RGBA, top row first.
+    std::vector<std::uint8_t> ReadScreen(int width, int height) const;
+    // A render texture's surface as RGBA, top row first; empty before it was drawn.
+    std::vector<std::uint8_t> ReadTarget(RenderTexture& texture);
+
+private:
+    struct Item {
+        GlShaderKind kind;
+        const GlMesh* mesh;
+        GLuint texture;
+        Vector4 texST;
+        const Material* material;
+        int queue;
+        float distance;
+        GlInstance instance;
+    };
+    struct Batch {
+        GlShaderKind kind;
+        const GlMesh* mesh;
+        GLuint texture;
+        Vector4 texST;
+        const Material* material;
+        bool transparent;
+        std::size_t first;  // in instances_
+        int count;
+    };
+    struct Sun {
+        Vector3 toLight{0.0f, 1.0f, 0.0f};
+        Vector3 color{0.0f};
+        bool shadows = false;
+        float shadowStrength = 1.0f;
+        Matrix4 viewProj{1.0f};
+    };
+    struct View {
+        Matrix4 viewProj;
+        Vector3 position;
+        Vector3 right;
+        Vector3 up;
+        bool shadows;
+    };
+
+    GlRenderer() = default;
+
+    void RenderShadowMap(Sun& sun);
+    void RenderCamera(Camera& camera, const Sun& sun);
+    void CollectItems(const Camera& camera, const View& view, bool forShadows);
+    void BuildBatches(bool transparent);
+    void UploadInstances();
+    void DrawBatches(std::size_t from, std::size_t to, const View& view, const Sun& sun);
+    void DrawLines(const Camera& camera, const View& view, const Sun& sun);
+    void DrawParticles(const Camera& camera, const View& view, const Sun& sun);
+    GlShaderProgram& Begin(GlShaderKind kind, const View& view, const Sun& sun);
+    void BindMaterial(GlShaderProgram& program, GlShaderKind kind, GLuint texture, const Vector4& texST,
+                      const Material* material);
+    void EnsureShadowMap(int size);
+    void DrawInterface();
+
+    std::array<std::unique_ptr<GlShaderProgram>, static_cast<int>(GlShaderKind::Count)> programs_;
+    std::array<long, static_cast<int>(GlShaderKind::Count)> programPass_{};
+    long pass_ = 0;
+    long frame_ = 0;
+
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    std::unique_ptr<GlStreamGeometry> lineGeometry_;
+    std::unique_ptr<GlStreamGeometry> particleGeometry_;
+    std::unique_ptr<GlUiRenderer> ui_;
+    std::vector<UiDrawList> uiLists_;
+    GLuint instanceBuffer_ = 0;
+    GLuint shadowFramebuffer_ = 0;
+    GLuint shadowTexture_ = 0;
+    int shadowSize_ = 0;
+
+    std::vector<Item> items_;
+    std::vector<Batch> batches_;
+    std::vector<GlInstance> instances_;
+    std::vector<GlVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    GlFrameStats stats_;
+};
+
+}  // namespace wl

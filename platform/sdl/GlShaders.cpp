@@ -1,0 +1,224 @@
+#include "platform/sdl/GlShaders.h"
+
+#include "engine/render/Material.h"
+
+namespace wl {
+
+namespace {
+
+constexpr const char* VERSION = "#version 330 core\n";
+
+// Per-vertex mesh data, then per-instance placement and colours: one layout
+// for meshes, lines and particles, so one draw covers many objects.
+constexpr const char* VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aEmission;
+
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uTexST;
+uniform float uWaterOffsetY;
+uniform float uWaveHeight;
+uniform float uTime;
+
+out vec3 vWorld;
+out vec4 vColor;
+out vec4 vEmission;
+out vec2 vUv;
+out vec4 vShadowPos;
+
+float Waves(vec2 p) {
+    return sin(p.x * 0.9 + p.y * 0.45 + uTime * 1.3) * 0.55 + sin(p.y * 0.8 - p.x * 0.3 - uTime * 0.9) * 0.45;
+}
+
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef WATER
+    world.y += Waves(vec2(world.x, world.z + uWaterOffsetY)) * uWaveHeight;
+#endif
+    vWorld = world.xyz;
+    vColor = aColor * aTint;
+    vEmission = aEmission;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vShadowPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* FRAGMENT_COMMON = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec4 vEmission;
+in vec2 vUv;
+in vec4 vShadowPos;
+out vec4 fragColor;
+
+uniform vec3 uCameraPos;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+uniform sampler2D uMainTex;
+uniform int uHasTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStrength;
+
+// The face's own normal, turned towards the viewer: every surface is a flat facet.
+vec3 FacetNormal() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    return dot(n, uCameraPos - vWorld) < 0.0 ? -n : n;
+}
+
+float Shadow(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.002 + 0.004 * (1.0 - clamp(dot(n, uToLight), 0.0, 1.0));
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    return mix(1.0, lit, uShadowStrength);
+}
+
+vec3 Lighting(vec3 albedo, vec3 n) {
+    float diffuse = max(dot(n, uToLight), 0.0);
+    return albedo * (uAmbient + uLightColor * diffuse * Shadow(n));
+}
+
+vec3 Fog(vec3 c) {
+    if (uFogMode == 0) return c;
+    float d = length(vWorld - uCameraPos);
+    float f;
+    if (uFogMode == 1)
+        f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.0001), 0.0, 1.0);
+    else if (uFogMode == 2)
+        f = exp(-uFogParams.x * d);
+    else
+        f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+    return mix(uFogColor, c, f);
+}
+
+vec4 Albedo() {
+    vec4 c = vColor;
+    if (uHasTex != 0) c *= texture(uMainTex, vUv);
+    return c;
+}
+)";
+
+constexpr const char* FRAGMENT_LIT = R"(
+void main() {
+    vec4 a = Albedo();
+    fragColor = vec4(Fog(Lighting(a.rgb, FacetNormal()) + vEmission.rgb), a.a);
+}
+)";
+
+constexpr const char* FRAGMENT_UNLIT = R"(
+void main() {
+    vec4 a = Albedo();
+    fragColor = vec4(Fog(a.rgb + vEmission.rgb), a.a);
+}
+)";
+
+constexpr const char* FRAGMENT_PARTICLE = R"(
+void main() {
+    vec4 a = vColor;
+    if (uHasTex != 0) {
+        a *= texture(uMainTex, vUv);
+    } else {
+        float d = length(vUv * 2.0 - 1.0);
+        a.a *= 1.0 - smoothstep(0.55, 1.0, d);
+    }
+    if (a.a <= 0.003) discard;
+    fragColor = vec4(Fog(a.rgb), a.a);
+}
+)";
+
+// Facets from the displaced waves, crests catching the light, and white foam
+// wherever the ripple camera has drawn something (the boat's wake, splashes).
+constexpr const char* FRAGMENT_WATER = R"(
+uniform sampler2D uEffectTex;
+uniform int uHasEffect;
+uniform vec4 uEffectPos;
+uniform float uEffectSize;
+uniform float uWaterOffsetY;
+uniform vec4 uDeepColor;
+
+void main() {
+    vec3 n = FacetNormal();
+    vec2 p = vec2(vWorld.x, vWorld.z + uWaterOffsetY);
+    float band = sin(p.y * 0.35 + sin(p.x * 0.25) * 2.0);
+    vec3 base = mix(uDeepColor.rgb, vColor.rgb, 0.6 + 0.4 * band);
+    float sparkle = smoothstep(0.93, 1.0, sin(p.x * 1.7 + sin(p.y * 0.9)) * sin(p.y * 1.3 + 0.5 * sin(p.x * 1.1)));
+    vec3 c = Lighting(base, n) + vec3(0.35) * sparkle;
+    if (uHasEffect != 0) {
+        vec2 ruv = (vWorld.xz - uEffectPos.xz) / (2.0 * uEffectSize) + 0.5;
+        if (ruv.x > 0.0 && ruv.x < 1.0 && ruv.y > 0.0 && ruv.y < 1.0)
+            c = mix(c, vec3(1.0), clamp(texture(uEffectTex, ruv).r, 0.0, 1.0) * 0.8);
+    }
+    fragColor = vec4(Fog(c + vEmission.rgb), vColor.a);
+}
+)";
+
+constexpr const char* FRAGMENT_SIMPLE_WATER = R"(
+void main() {
+    vec4 a = vColor;
+    if (uHasTex != 0) {
+        a *= texture(uMainTex, vUv);
+    } else {
+        float stripes = 0.5 + 0.5 * sin(vUv.y * 25.0 + sin(vUv.x * 12.0) * 1.5);
+        a.rgb *= 0.85 + 0.15 * stripes;
+    }
+    float diffuse = max(uToLight.y, 0.0);
+    fragColor = vec4(Fog(a.rgb * (uAmbient + uLightColor * diffuse) + vEmission.rgb), a.a);
+}
+)";
+
+constexpr const char* VERTEX_DEPTH = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* FRAGMENT_DEPTH = R"(
+void main() {}
+)";
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+}  // namespace
+
+GlShaderSource GlShaders::Source(GlShaderKind kind) {
+    const std::string v = VERSION;
+    const std::string common = std::string(VERSION) + FRAGMENT_COMMON;
+    switch (kind) {
+        case GlShaderKind::Lit: return {"Lit", v + VERTEX, common + FRAGMENT_LIT};
+        case GlShaderKind::Unlit: return {"Unlit", v + VERTEX, common + FRAGMENT_UNLIT};
+        case GlShaderKind::Particle: return {"Particle", v + VERTEX, common + FRAGMENT_PARTICLE};
+        case GlShaderKind::Water: return {"Water", v + "#define WATER\n" + VERTEX, common + FRAGMENT_WATER};
+        case GlShaderKind::SimpleWater: return {"SimpleWater", v + VERTEX, common + FRAGMENT_SIMPLE_WATER};
+        case GlShaderKind::ShadowDepth: return {"ShadowDepth", v + VERTEX_DEPTH, v + FRAGMENT_DEPTH};
+        case GlShaderKind::Count: break;
+    }
+    return {};
+}
+
+GlShaderKind GlShaders::KindFor(std::string_view name) {
+    if (Contains(name, "Water")) return Contains(name, "Simple") ? GlShaderKind::SimpleWater : GlShaderKind::Water;
+    if (Contains(name, "Particle")) return GlShaderKind::Particle;
+    if (Contains(name, "Unlit") || Contains(name, "Sprite") || Contains(name, "UI")) return GlShaderKind::Unlit;
+    return GlShaderKind::Lit;
+}
+
+bool GlShaders::IsTransparent(const Material& material) {
+    const std::string_view name = material.shaderName;
+    return material.renderQueue >= (Material::QUEUE_OPAQUE + Material::QUEUE_TRANSPARENT) / 2 ||
+           Contains(name, "Transparent") || Contains(name, "Fade");
+}
+
+}  // namespace wl

@@ -1,0 +1,35 @@
+#pragma once
+// The vertex and instance formats every renderer VAO shares: mesh vertices
+// (position, colour, uv) in one buffer and per-instance placement and colours
+// in another, so many objects with the same mesh draw in one call.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "engine/math/Vector.h"
+
+namespace wl {
+
+struct GlVertex {
+    Vector3 position;
+    std::uint8_t color[4];
+    Vector2 uv;
+};
+
+struct GlInstance {
+    Matrix4 model;
+    Vector4 tint;
+    Vector4 emission;
+};
+
+class GlVertexLayout {
+public:
+    // With the VAO and the vertex buffer bound: points attributes 0, 2, 3 at
+    // GlVertex data and enables the instance attributes.
+    static void DescribeVertices(bool hasColors);
+    // With the VAO bound: takes instance data from `buffer` starting at
+    // `byteOffset` (one GlInstance per instance).
+    static void BindInstances(GLuint buffer, std::size_t byteOffset);
+};
+
+}  // namespace wl

@@ -1,0 +1,261 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderModel.h"
+#include "engine/storage/Application.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlMixerAudioDevice.h"
+
+namespace wl {
+
+namespace {
+
+bool HasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool NoDisplayNamed() { return !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") && !HasEnv("SDL_VIDEODRIVER"); }
+
+std::string NoVideoReason() {
+    if (NoDisplayNamed()) return "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return std::string("no display could be opened (") + SDL_GetError() + ")";
+}
+
+// SDL falls back to drivers that draw nowhere; a player would see nothing,
+// so unless someone asked for one by name they count as no display.
+bool DrawsNowhere(const char* driver) {
+    if (HasEnv("SDL_VIDEODRIVER") || !driver) return false;
+    const std::string d = driver;
+    return d == "offscreen" || d == "dummy" || d == "evdev";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker runs at exit, after the GL vendor library has unloaded
+// Mesa's driver: the driver's one-off allocations would have no module to be
+// matched against, and the checker trips over the thread-local storage the
+// unloaded modules leave behind. Sanitizer builds keep them loaded.
+void KeepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libGLX_mesa") || std::strstr(name, "libEGL_mesa")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGlDriversLoaded() {}
+#endif
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// One-off allocations the GL driver, LLVM and D-Bus never free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libLLVM\nleak:libdbus-1.so\nleak:libGLX_mesa.so\n";
+}
+#endif
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options, std::string& error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->options_ = options;
+    p->input_ = SdlInputMapper(options.touch);
+
+    // One path per finger: SDL must not turn touches into mouse events or the
+    // mouse into touches; the input mapper decides which path a contact takes.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Without a display named anywhere SDL would only probe its way to a
+    // driver that draws nowhere, printing the probes' complaints on the way.
+    if (NoDisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = NoVideoReason();
+        return nullptr;
+    }
+    p->videoStarted_ = true;
+    if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+        SDL_SetError("only SDL's '%s' video driver is available", SDL_GetCurrentVideoDriver());
+        error = NoVideoReason();
+        return nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!p->window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    p->context_ = SDL_GL_CreateContext(p->window_);
+    if (!p->context_) {
+        error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(p->window_, p->context_);
+    KeepGlDriversLoaded();
+    // The clock paces the frames; vsync on top would only add waiting.
+    SDL_GL_SetSwapInterval(0);
+    p->renderer_ = GlRenderer::Create(error);
+    if (!p->renderer_) return nullptr;
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+
+    Application::isMobilePlatform = options.touch;
+    p->UpdateSurface();
+
+    p->engine_ = std::make_unique<Engine>(p->clock_);
+    Engine& engine = *p->engine_;
+    // The same systems as the headless platform, plus the real drawing.
+    Input::Install(engine);
+    UiSystem::Install(engine);
+    RenderModel::Install(engine);
+    Tweens::Install(engine);
+    Physics::Install(engine);
+    Audio::Install(engine);
+    SdlPlatform* self = p.get();
+    engine.AddPhaseHandler(EnginePhase::Render, [self] {
+        if (!self->minimised_) self->renderer_->Render();
+    });
+    if (options.audio) Audio::SetDevice(std::make_unique<SdlMixerAudioDevice>());
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    // Objects and their components go first, then the GPU side, then the window.
+    engine_.reset();
+    if (options_.audio && videoStarted_) Audio::SetDevice(nullptr);
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+bool SdlPlatform::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !quit_;
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) SetFullscreen(!fullscreen());
+            break;
+        default:
+            break;
+    }
+    input_.Handle(e);
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateSurface();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            UpdateSurface();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            // The releases of whatever was held go to another window.
+            input_.ReleaseAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        default:
+            return;
+    }
+    UpdatePaused();
+}
+
+void SdlPlatform::UpdatePaused() {
+    const bool paused = minimised_ || (options_.pauseOnFocusLoss && !focused_);
+    if (paused == paused_ || !engine_) return;
+    paused_ = paused;
+    engine_->ApplicationPause(paused);
+}
+
+void SdlPlatform::UpdateSurface() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    // A minimised window can report nothing; keep the last good size then.
+    if (dw <= 0 || dh <= 0 || ww <= 0 || wh <= 0) return;
+    Screen::SetResolution(dw, dh);
+    input_.SetSurface(ww, wh, dw, dh);
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        Screen::SetDpi(ddpi * static_cast<float>(dw) / static_cast<float>(ww));
+}
+
+void SdlPlatform::Present() {
+    if (!minimised_) SDL_GL_SwapWindow(window_);
+}
+
+bool SdlPlatform::RunFrame() {
+    if (!PumpEvents()) return false;
+    engine_->Step();
+    Present();
+    return true;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateSurface();
+}
+
+bool SdlPlatform::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
+    const int w = Screen::width(), h = Screen::height();
+    const auto pixels = renderer_->ReadScreen(w, h);
+    return PngFile::Write(path, w, h, pixels, error);
+}
+
+}  // namespace wl

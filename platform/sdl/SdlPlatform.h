@@ -1,0 +1,84 @@
+#pragma once
+// The desktop backend: an SDL2 window with an OpenGL 3.3 core context, the
+// real-time clock, the engine with its systems installed, the renderer on the
+// engine's render phase, SDL's events turned into input, focus and
+// minimising into application pauses, and sound through SDL2_mixer.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/RealTimeClock.h"
+#include "platform/sdl/SdlInputMapper.h"
+
+namespace wl {
+
+struct SdlWindowOptions {
+    int width = Screen::DEFAULT_WIDTH;  // in SDL's window coordinates
+    int height = Screen::DEFAULT_HEIGHT;
+    bool fullscreen = false;
+    bool touch = false;   // mobile input paths: the mouse acts as one finger
+    bool hidden = false;  // tests and screenshots under a virtual display
+    bool audio = true;
+    // Screenshot runs keep playing when a virtual display moves the focus around.
+    bool pauseOnFocusLoss = true;
+    std::string title = "Wakeline";
+};
+
+class SdlPlatform {
+public:
+    // Null with the reason in `error` (no display, no GL 3.3 core context,
+    // a shader that does not build).
+    static std::unique_ptr<SdlPlatform> Create(const SdlWindowOptions& options, std::string& error);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    Engine& engine() { return *engine_; }
+    GlRenderer& renderer() { return *renderer_; }
+    SdlInputMapper& input() { return input_; }
+    const RealTimeClock& clock() const { return clock_; }
+
+    // A frame is PumpEvents, engine().Step() (which draws), Present.
+    // PumpEvents returns false once the window was closed.
+    bool PumpEvents();
+    void Present();
+    bool RunFrame();
+
+    // Hands one SDL event to the backend as if the system had sent it.
+    void HandleEvent(const SDL_Event& event);
+
+    bool quitRequested() const { return quit_; }
+    bool paused() const { return paused_; }
+    bool minimised() const { return minimised_; }
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
+
+    // The frame drawn since the last Present, as PNG. Call between Step and Present.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
+
+private:
+    SdlPlatform() = default;
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void UpdateSurface();
+    void UpdatePaused();
+
+    SdlWindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+    std::unique_ptr<GlRenderer> renderer_;
+    RealTimeClock clock_;
+    std::unique_ptr<Engine> engine_;
+    SdlInputMapper input_;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool minimised_ = false;
+    bool focused_ = true;
+};
+
+}  // namespace wl

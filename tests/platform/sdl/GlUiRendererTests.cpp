@@ -1,0 +1,75 @@
+// The interface drawn over the scene: canvases in sort order, images tinted
+// and faded by their group, and text.
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/platform/sdl/WindowTest.h"
+
+namespace wl {
+namespace {
+
+using test::PixelImage;
+
+class GlUiRendererTest : public test::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        SceneObject::Create("Camera").AddComponent<Camera>().backgroundColor = Color::black();
+    }
+    Image& Fill(Canvas& canvas, const Color& color, Vector2 anchorMin, Vector2 anchorMax) {
+        RectTransform& r = RectTransform::Create("Fill", &canvas.rectTransform());
+        r.SetAnchors(anchorMin, anchorMax);
+        r.SetSizeDelta(Vector2(0));
+        auto& image = r.sceneObject().AddComponent<Image>();
+        image.SetSprite(InterfaceSprites::WHITE);
+        image.SetColor(color);
+        return image;
+    }
+    static bool Near(const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+    }
+};
+
+TEST_F(GlUiRendererTest, CanvasesDrawInSortOrderWithGroupAlpha) {
+    Canvas& front = Canvas::Create("Front");
+    front.sortingOrder = 5;
+    Fill(front, Color::green(), {0, 0}, {0.5f, 1});
+    Canvas& back = Canvas::Create("Back");
+    Fill(back, Color::red(), {0, 0}, {1, 1});
+
+    PixelImage img = Draw();
+    EXPECT_TRUE(Near(img.At(img.width() / 4, img.height() / 2), Color::green()));
+    EXPECT_TRUE(Near(img.At(img.width() * 3 / 4, img.height() / 2), Color::red()));
+    EXPECT_GT(renderer().lastFrame().interfaceDrawCalls, 0);
+
+    front.sceneObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    img = Draw();
+    EXPECT_TRUE(Near(img.At(img.width() / 4, img.height() / 2), Color(0.5f, 0.5f, 0)));
+}
+
+TEST_F(GlUiRendererTest, TextIsDrawnWhereItsRectIs) {
+    Canvas& canvas = Canvas::Create("Interface");
+    RectTransform& r = RectTransform::Create("Label", &canvas.rectTransform());
+    r.SetAnchors({0, 0.5f}, {1, 1});
+    r.SetSizeDelta(Vector2(0));
+    auto& text = r.sceneObject().AddComponent<Text>();
+    text.SetText("WWW");
+    text.SetFontSize(400);
+    text.SetAlignment(TextAlignment::Center);
+    const PixelImage img = Draw();
+    const auto white = [](const Color& c) { return c.grayscale() > 0.8f; };
+    EXPECT_GT(img.FractionWhere(img.Fraction(0, 0, 1, 0.5f), white), 0.02f);
+    EXPECT_EQ(img.FractionWhere(img.Fraction(0, 0.5f, 1, 1), white), 0.0f);
+}
+
+}  // namespace
+}  // namespace wl

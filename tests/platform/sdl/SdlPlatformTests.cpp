@@ -1,0 +1,99 @@
+// The window's life as the game meets it: pauses on minimise and focus
+// loss, quits on close, survives tiny sizes, and turns F11 into full screen.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "tests/platform/sdl/WindowTest.h"
+
+namespace wl {
+namespace {
+
+class PauseRecorder : public Component {
+public:
+    std::vector<bool> pauses;
+    int quits = 0;
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationQuit() override { ++quits; }
+};
+
+SDL_Event WindowEvent(Uint8 what, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    return e;
+}
+
+class SdlPlatformTest : public test::WindowTest {
+protected:
+    void SetUp() override {
+        options_.pauseOnFocusLoss = true;
+        WindowTest::SetUp();
+    }
+};
+
+TEST_F(SdlPlatformTest, MinimisingAndLosingFocusPauseOnceAndComingBackResumes) {
+    auto& rec = SceneObject::Create("Recorder").AddComponent<PauseRecorder>();
+    platform().HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    platform().HandleEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already paused: no second call
+    EXPECT_TRUE(platform().paused());
+    platform().HandleEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_TRUE(platform().paused()) << "still without focus";
+    // A minimised window still runs frames, drawing nothing.
+    engine().Step();
+    platform().HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(platform().paused());
+    EXPECT_EQ(rec.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SdlPlatformTest, FocusLossLetsGoOfHeldKeys) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_RIGHT;
+    platform().HandleEvent(key);
+    engine().Step();
+    EXPECT_TRUE(Input::GetKey(KeyCode::RightArrow));
+    platform().HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    engine().Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::RightArrow));
+}
+
+TEST_F(SdlPlatformTest, ClosingTheWindowStopsTheLoop) {
+    EXPECT_TRUE(platform().RunFrame());
+    platform().HandleEvent(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(platform().quitRequested());
+    EXPECT_FALSE(platform().RunFrame());
+}
+
+TEST_F(SdlPlatformTest, ATinyWindowStillDraws) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1, 1);
+    platform().HandleEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1, 1));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(platform().RunFrame());
+    EXPECT_GE(Screen::width(), 1);
+    EXPECT_GE(Screen::height(), 1);
+    EXPECT_LE(Screen::width(), WIDTH);
+}
+
+TEST_F(SdlPlatformTest, F11TogglesFullScreen) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    platform().HandleEvent(key);
+    EXPECT_TRUE(platform().fullscreen());
+    key.key.repeat = 1;  // holding the key does not flicker
+    platform().HandleEvent(key);
+    EXPECT_TRUE(platform().fullscreen());
+    key.key.repeat = 0;
+    platform().HandleEvent(key);
+    EXPECT_FALSE(platform().fullscreen());
+}
+
+}  // namespace
+}  // namespace wl
