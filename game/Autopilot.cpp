@@ -2,16 +2,19 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputBackend.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/storage/Application.h"
 #include "game/hazards/Enemy.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/Pickup.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/ui/MainMenu.h"
 
 namespace wl {
 namespace {
@@ -44,6 +47,14 @@ bool Crossing(float from, float to, float left, float right, float& enter, float
     enter = std::abs(nearEdge - from) / Autopilot::SLIDE_FAST;
     leave = endsIn ? INFINITY : latest;
     return true;
+}
+
+Button* FindButton(SceneObject& root, const std::string& name) {
+    if (root.name == name)
+        if (auto* b = root.GetComponent<Button>()) return b;
+    for (Transform* child : root.transform().children())
+        if (Button* b = FindButton(child->sceneObject(), name)) return b;
+    return nullptr;
 }
 }  // namespace
 
@@ -104,13 +115,22 @@ void Autopilot::OnUpdate() {
     if (!gm->playing) {
         Release();
         idle_ += dt;
-        if (!startedHere_ && idle_ > START_DELAY) {
+        MainMenu* menu = FindObjectOfType<MainMenu>();
+        if (!startedHere_ && menu) {
+            if (!menu->starting() && MainMenu::ready && idle_ > START_DELAY && menu->startButton) {
+                startedHere_ = true;
+                idle_ = 0;
+                menu->startButton->Press();
+            }
+        } else if (!startedHere_ && idle_ > START_DELAY + MENU_WAIT) {
+            // A scene without the menu: start the run as the menu would.
             startedHere_ = true;
             idle_ = 0;
             gm->FirstStart();
-        } else if (startedHere_ && idle_ > RESTART_DELAY) {
+        } else if (startedHere_ && gm->losePanel && gm->losePanel->activeInHierarchy() && idle_ > RESTART_DELAY) {
             idle_ = 0;
-            gm->ResetGame();
+            const bool again = random_.Value() < PLAY_AGAIN_CHANCE;
+            if (Button* b = FindButton(*gm->losePanel, again ? "Play Again" : "Menu")) b->Press();
         }
         return;
     }

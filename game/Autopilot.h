@@ -1,6 +1,7 @@
 #pragma once
-// The pilot of --autoplay: plays through the real input paths. It starts and
-// restarts runs as the menu's controls will, steers by pointer positions
+// The pilot of --autoplay: plays through the real input paths. It presses
+// start in the menu, and after each game over presses play again or returns
+// to the menu (at random, so a long session takes both ways); it steers by pointer positions
 // round the hazards it sees ahead (both in the lane it picks and on its way
 // there), weaves to coins, lifts the finger for a rush while its lane is
 // clear and puts it down when danger comes close. It reacts with a delay and
@@ -18,7 +19,9 @@ class GameManager;
 class Autopilot : public Component {
 public:
     static constexpr float START_DELAY = 1.5f;     // looking at the menu
-    static constexpr float RESTART_DELAY = 3.0f;   // looking at the game-over tally
+    static constexpr float RESTART_DELAY = 7.5f;   // watching the game-over tally
+    static constexpr float MENU_WAIT = 10.0f;      // for a menu that never comes
+    static constexpr float PLAY_AGAIN_CHANCE = 0.5f;
     static constexpr float REACTION_TIME = 0.25f;  // between looks at the water
     static constexpr float LOOKAHEAD = 2.6f;       // seconds of water ahead it considers
     static constexpr float HESITATION_PER_SECOND = 0.06f;

@@ -9,6 +9,7 @@
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/MainScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
 
@@ -22,6 +23,7 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
     GameLayers::Register();
     Templates::Register(TuningFile::current);
     MainScene::Register(TuningFile::current);
+    MenuScene::Register();
     PlayerTemplateManager::ApplyStoredChoice();
     return {};
 }

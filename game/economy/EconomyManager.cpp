@@ -12,6 +12,7 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SavedGameManager.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "game/ui/PopupBuilder.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/FileDataLayer.h"
@@ -157,7 +158,7 @@ void EconomyManager::GenerateDataBaseCSV() {
 
 void EconomyManager::OnCoinPurchaseComplete(const economy::TransactionDefinition& transaction) {
     PopupBuilder popup;
-    if (const std::string* icon = transaction.AssetDetail(ASSET_ICON)) popup.graphic = *icon;
+    if (const std::string* icon = transaction.AssetDetail(ASSET_ICON)) popup.graphic = SpriteRegistry::Get(*icon);
     AnalyticsManager::LogDesign("buy_" + transaction.key, 1);
     popup.title = "Thanks!";
     popup.text = "Thank you for your purchase of " + transaction.name;

@@ -10,6 +10,8 @@ void DoubleCoinsReward::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void DoubleCoinsReward::Show() { sceneObject().SetActive(true); }
+
 void DoubleCoinsReward::Hide() { sceneObject().SetActive(false); }
 
 }  // namespace wl

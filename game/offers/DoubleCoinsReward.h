@@ -1,6 +1,6 @@
 #pragma once
-// The after-run offer to double the run's coins with a video. A run hides it
-// when it starts.
+// The after-run offer to double the run's coins with a video. The tally
+// shows it after a run with coins; a run hides it when it starts.
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 
@@ -12,6 +12,7 @@ public:
 
     void OnCreate() override { Instance = this; }
     void OnDestroy() override;
+    void Show();
     void Hide();
 
     WL_STATICS_RESET(DoubleCoinsReward);

@@ -1,17 +1,11 @@
 #pragma once
 // The rewarded-offer controller. A run needs its continue offer, which is
 // granted at once without a video.
-#include <functional>
-
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
+#include "game/ui/PopupCallback.h"
 
 namespace wl {
-
-class SceneObject;
-
-// A popup button's action; receives the popup's scene object, or null.
-using PopupCallback = std::function<void(SceneObject*)>;
 
 class RewardedAd : public Component {
 public:

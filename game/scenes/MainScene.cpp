@@ -17,7 +17,6 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
-#include "game/offers/DoubleCoinsReward.h"
 #include "game/offers/RewardedAd.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
@@ -31,8 +30,7 @@
 #include "game/scenes/Tuning.h"
 #include "game/ui/GroupAlpha.h"
 #include "game/ui/OptionsManager.h"
-#include "game/ui/ScorePanel.h"
-#include "game/ui/ScreenFadeController.h"
+#include "game/ui/RunPanels.h"
 
 namespace wl {
 namespace {
@@ -133,16 +131,8 @@ void BuildScene(const Tuning& t) {
 
     // The interface: panels and counters the run controller finds by tag.
     SceneObject& canvas = SceneObject::Create("Canvas");
-    Tagged("Back To Menu Button", "BackToMenuButton", &canvas.transform());
     Tagged("Rewarded Ad", "RewardedAd", &canvas.transform()).AddComponent<RewardedAd>();
-    SceneObject& cont = Tagged("Continue Panel", "ContinuePanel", &canvas.transform());
-    cont.AddComponent<GroupAlpha>();
-    SceneObject& lose = Tagged("Lose Panel", "LosePanel", &canvas.transform());
-    lose.AddComponent<GroupAlpha>();
-    for (const char* part : {"Title", "Coins", "Distance", "Score", "Play Again", "Back"})
-        SceneObject::Create(part, &lose.transform());
-    lose.AddComponent<ScorePanel>();
-    SceneObject::Create("Double Coins", &lose.transform()).AddComponent<DoubleCoinsReward>();
+    RunPanels::Build();
     SceneObject& meterHolder = SceneObject::Create("Meter Holder", &canvas.transform());
     meterHolder.AddComponent<GroupAlpha>().alpha = 0;
     auto& meter = SceneObject::Create("Meter Counter", &meterHolder.transform()).AddComponent<MeterCounter>();
@@ -156,7 +146,7 @@ void BuildScene(const Tuning& t) {
     phases.enemyMoveChanceCurve = t.phases.moveChance;
     phases.enemiesPerPhaseCurve = t.phases.enemiesPerPhase;
     phases.enemiesDifficultyCurve = t.phases.difficulty;
-    SceneObject::Create("Screen Fade", &gmObj.transform()).AddComponent<ScreenFadeController>().alpha = 1;
+    RunPanels::BuildScreenFade(gmObj.transform());
     auto& gm = gmObj.AddComponent<GameManager>();
     gm.maxGameSpeed = t.run.maxGameSpeed;
     gm.gameSpeedIncreasePerSecond = t.run.gameSpeedIncreasePerSecond;

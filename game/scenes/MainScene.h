@@ -12,8 +12,8 @@ class MainScene {
 public:
     static constexpr const char* NAME = "Main";
     static constexpr int BUILD_INDEX = 1;
-    // The menu scene loaded on top of "Main"; empty until the menu exists.
-    static inline const char* MENU_SCENE = "";
+    // The menu scene loaded on top of "Main".
+    static inline const char* MENU_SCENE = "Menu";
 
     static void Register(const Tuning& tuning);
 };

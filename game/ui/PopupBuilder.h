@@ -1,37 +1,43 @@
 #pragma once
-// A popup request: what a popup says, its picture and its buttons. Callers
-// fill one in and hand it to the PopupManager.
-#include <functional>
+// A popup request: what the popup says and shows, which buttons it has and
+// what they do. A plain record the caller owns; Show hands it to the popup
+// manager.
 #include <optional>
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/ui/TextLayout.h"
+#include "game/ui/PopupCallback.h"
 
 namespace wl {
 
-class SceneObject;
+struct Sprite;
 
-// Called with the popup's scene object when one of its buttons is pressed.
-using PopupCallback = std::function<void(SceneObject*)>;
-
-enum class PopupTextAlignment { Centre, Left };
-
-struct PopupBuilder {
+class PopupBuilder {
+public:
     std::string title = "Title";
     std::string text = "Content";
-    // Name of the picture; empty shows none.
-    std::string graphic;
+    const Sprite* graphic = nullptr;
     bool showConfirmButton = true;
     bool showDeclineButton = false;
-    PopupTextAlignment textAlignment = PopupTextAlignment::Centre;
+    TextAlignment textAlignment = TextAlignment::Center;
+    // 0 or less keeps the template's size.
     float textSize = 0;
     PopupCallback confirmCallback;
     PopupCallback declineCallback;
+    // Before the body and the picture animate in; the heading comes at once.
     float delay = 0;
     std::optional<Color> graphicTint;
     bool blockBackgroundRaycasts = true;
 
-    // Hands this request to the PopupManager.
+    PopupBuilder() = default;
+    PopupBuilder(std::string title, std::string text, const Sprite* graphic = nullptr, bool showConfirmButton = true,
+                 bool showDeclineButton = false, PopupCallback confirmCallback = nullptr,
+                 PopupCallback declineCallback = nullptr, float textSize = 0,
+                 TextAlignment textAlign = TextAlignment::Center, float delay = 0,
+                 std::optional<Color> gfxTint = std::nullopt, bool blockBackgroundRaycasts = true);
+
+    // The popup's scene object, or null when no popup manager is live.
     SceneObject* Show() const;
 };
 

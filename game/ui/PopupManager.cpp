@@ -1,12 +1,180 @@
 #include "game/ui/PopupManager.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/UIAudioManager.h"
+#include "game/ui/PopupComponents.h"
+
 namespace wl {
+namespace {
+constexpr float HEADING_EXTRA = 0.3f;
+constexpr float BODY_EXTRA = 0.3f;
+constexpr float PICTURE_EXTRA = 0.7f;
 
-void PopupManager::ResetStatics() { requests.clear(); }
+// From `from` to `to`, the start taken when the delay is over, so a delayed
+// element keeps its own scale until then.
+Tween ScaleBetween(Transform& t, float from, float to, float duration) {
+    return Tween::To([from] { return Vector3(from); }, [&t](const Vector3& s) { t.SetLocalScale(s); }, Vector3(to),
+                     duration)
+        .SetTarget(&t);
+}
 
-SceneObject* PopupManager::ShowPopup(const PopupBuilder& builder) {
-    requests.push_back(builder);
-    return nullptr;
+void BounceIn(Transform& t, float duration, float delay) {
+    ScaleBetween(t, 0, 1, duration).Ease(Ease::OutBounce).Delay(delay);
+}
+}  // namespace
+
+void PopupManager::ResetStatics() { Instance = nullptr; }
+
+void PopupManager::OnCreate() {
+    if (Instance && Instance != this) {
+        destroyedAsDuplicate_ = true;
+        Destroy(sceneObject());
+        return;
+    }
+    Instance = this;
+}
+
+void PopupManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+SceneObject* PopupManager::ShowPopup(const PopupBuilder* builder) {
+    if (!builder || !Instance) {
+        Log::Error("PopupBuilder or PopupManager was null, on stack or heap?");
+        return nullptr;
+    }
+    return Instance->Show(*builder);
+}
+
+SceneObject* PopupManager::ShowPopup(const std::string& title, const std::string& text, const Sprite* graphic,
+                                     bool showConfirmButton, bool showDeclineButton, PopupCallback confirmCallback,
+                                     PopupCallback declineCallback, float textSize, TextAlignment textAlign,
+                                     float delay, std::optional<Color> gfxTint, bool blockBackgroundRaycasts) {
+    if (!Instance) {
+        Log::Error("PopupBuilder or PopupManager was null, on stack or heap?");
+        return nullptr;
+    }
+    return Instance->Show(title, text, graphic, showConfirmButton, showDeclineButton, std::move(confirmCallback),
+                          std::move(declineCallback), textSize, textAlign, delay, gfxTint, blockBackgroundRaycasts);
+}
+
+SceneObject* PopupManager::Show(const PopupBuilder& b) {
+    return Show(b.title, b.text, b.graphic, b.showConfirmButton, b.showDeclineButton, b.confirmCallback,
+                b.declineCallback, b.textSize, b.textAlignment, b.delay, b.graphicTint, b.blockBackgroundRaycasts);
+}
+
+SceneObject* PopupManager::Show(const std::string& title, const std::string& text, const Sprite* graphic,
+                                bool showConfirmButton, bool showDeclineButton, PopupCallback confirmCallback,
+                                PopupCallback declineCallback, float textSize, TextAlignment textAlign, float delay,
+                                std::optional<Color> gfxTint, bool blockBackgroundRaycasts) {
+    if (!popupTemplate) {
+        Log::Error("PopupManager has no popup template");
+        return nullptr;
+    }
+    // The newest popup is the last child, so it draws above the others.
+    SceneObject& popup = Instantiate(*popupTemplate, &transform());
+    if (!blockBackgroundRaycasts)
+        if (auto* background = popup.GetComponent<Image>()) background->raycastTarget = false;
+
+    auto* parts = popup.GetComponentInChildren<PopupComponents>(true);
+    if (!parts) {
+        Log::Error("The popup template has no PopupComponents");
+        return &popup;
+    }
+    parts->confirmCallback = std::move(confirmCallback);
+    parts->declineCallback = std::move(declineCallback);
+    openPopups.emplace_back(&popup);
+
+    if (parts->title) parts->title->SetText(title);
+    if (parts->text) {
+        parts->text->SetText(text);
+        parts->text->SetAlignment(textAlign);
+        if (textSize > 0) parts->text->SetFontSize(textSize);
+    }
+    if (parts->image) {
+        if (!graphic) {
+            Destroy(parts->image->sceneObject());
+            parts->image = nullptr;
+        } else {
+            parts->image->SetSprite(graphic);
+            parts->image->SetColor(gfxTint.value_or(Color::white()));
+        }
+    }
+
+    Ref<SceneObject> ref = &popup;
+    auto wire = [this, ref](Ref<Button>& button, bool show, bool confirm) {
+        if (!button) return;
+        if (!show) {
+            Destroy(button->sceneObject());
+            button = nullptr;
+            return;
+        }
+        Ref<PopupManager> self = this;
+        button->onClick.Add(Delegate<>::FromCallable([self, ref, confirm] {
+            if (self) self->OnClick(ref, confirm);
+        }));
+    };
+    wire(parts->confirm, showConfirmButton, true);
+    wire(parts->decline, showDeclineButton, false);
+
+    Open(&popup, delay);
+    return &popup;
+}
+
+void PopupManager::Open(SceneObject* popup, float delay) {
+    if (!popup || !popup->alive()) return;
+    BounceIn(popup->transform(), animationDuration, delay);
+    auto* parts = popup->GetComponentInChildren<PopupComponents>(true);
+    if (!parts) return;
+    if (parts->title && parts->title->transform().parent())
+        BounceIn(*parts->title->transform().parent(), animationDuration + HEADING_EXTRA, 0);
+    if (parts->text && parts->text->transform().parent())
+        BounceIn(*parts->text->transform().parent(), animationDuration + BODY_EXTRA, delay);
+    if (parts->image) BounceIn(parts->image->transform(), animationDuration + PICTURE_EXTRA, delay);
+}
+
+void PopupManager::Close(SceneObject* popup) {
+    if (!popup || !popup->alive()) return;
+    auto* parts = popup->GetComponentInChildren<PopupComponents>(true);
+    if (parts) {
+        if (parts->closing) return;
+        parts->closing = true;
+    }
+    Ref<SceneObject> ref = popup;
+    Tweens::Kill(&popup->transform());
+    ScaleBetween(popup->transform(), 1, 0, animationDuration)
+        .Ease(Ease::InBounce)
+        .OnComplete([ref] {
+            if (ref) Destroy(*ref);
+        });
+}
+
+void PopupManager::OnClickConfirm(SceneObject* popup) { OnClick(popup, true); }
+void PopupManager::OnClickDecline(SceneObject* popup) { OnClick(popup, false); }
+
+void PopupManager::OnClick(Ref<SceneObject> popup, bool confirm) {
+    UIAudioManager::PlayClickSound();
+    if (!popup) return;
+    auto* parts = popup->GetComponentInChildren<PopupComponents>(true);
+    if (!parts) {
+        Close(popup.get());
+        return;
+    }
+    Ref<Button>& pressed = confirm ? parts->confirm : parts->decline;
+    if (pressed) {
+        if (!pressed->interactable()) return;
+        pressed->SetInteractable(false);
+    }
+    const PopupCallback& callback = confirm ? parts->confirmCallback : parts->declineCallback;
+    // A copy: the callback may show another popup or close this one.
+    if (PopupCallback call = callback) call(popup.get());
+    if (popup) Close(popup.get());
 }
 
 }  // namespace wl

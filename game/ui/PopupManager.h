@@ -1,21 +1,60 @@
 #pragma once
-// Shows popups. Until the popup widgets exist it keeps every request it was
-// given, in order, so the game's flows can be followed and checked; it shows
-// nothing and returns no popup object.
+// The one popup manager: makes a popup from the template for each request,
+// fills in its texts, picture and buttons, bounces it in, and on a press
+// calls the caller back and shrinks the popup away.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Statics.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/ui/TextLayout.h"
 #include "game/ui/PopupBuilder.h"
 
 namespace wl {
 
-class PopupManager {
-public:
-    static SceneObject* ShowPopup(const PopupBuilder& builder);
+struct Sprite;
+struct Template;
 
-    static inline std::vector<PopupBuilder> requests;
+class PopupManager : public Component {
+public:
+    static inline PopupManager* Instance = nullptr;
+
+    const Template* popupTemplate = nullptr;
+    // Every popup shown, closed ones included (as dead references).
+    std::vector<Ref<SceneObject>> openPopups;
+    float animationDuration = 0.3f;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    // Null, with an error logged, without a request or a live manager.
+    static SceneObject* ShowPopup(const PopupBuilder* builder);
+    static SceneObject* ShowPopup(const std::string& title, const std::string& text, const Sprite* graphic = nullptr,
+                                  bool showConfirmButton = true, bool showDeclineButton = false,
+                                  PopupCallback confirmCallback = nullptr, PopupCallback declineCallback = nullptr,
+                                  float textSize = 0, TextAlignment textAlign = TextAlignment::Center,
+                                  float delay = 0, std::optional<Color> gfxTint = std::nullopt,
+                                  bool blockBackgroundRaycasts = true);
+
+    SceneObject* Show(const PopupBuilder& builder);
+    SceneObject* Show(const std::string& title, const std::string& text, const Sprite* graphic,
+                      bool showConfirmButton, bool showDeclineButton, PopupCallback confirmCallback,
+                      PopupCallback declineCallback, float textSize, TextAlignment textAlign, float delay,
+                      std::optional<Color> gfxTint, bool blockBackgroundRaycasts);
+
+    void Open(SceneObject* popup, float delay = 0);
+    void Close(SceneObject* popup);
+    void OnClickConfirm(SceneObject* popup);
+    void OnClickDecline(SceneObject* popup);
 
     WL_STATICS_RESET(PopupManager);
+
+private:
+    void OnClick(Ref<SceneObject> popup, bool confirm);
+    bool destroyedAsDuplicate_ = false;
 };
 
 }  // namespace wl

@@ -1,35 +1,83 @@
 #include "game/ui/ScreenFadeController.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
+#include "game/ui/LoadingSymbol.h"
 
 namespace wl {
 
 void ScreenFadeController::ResetStatics() { Instance = nullptr; }
 
-void ScreenFadeController::OnCreate() { Instance = this; }
+void ScreenFadeController::OnCreate() {
+    if (Instance && Instance != this) {
+        Destroy(sceneObject());
+        return;
+    }
+    Instance = this;
+    group = GetComponent<CanvasGroup>();
+    loadingSymbol = GetComponentInChildren<LoadingSymbol>(true);
+}
 
 void ScreenFadeController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-Tween ScreenFadeController::FadeTo(float target, float duration) {
-    Tweens::Kill(this);
-    return Tween::To([this] { return alpha; }, [this](float a) { alpha = a; }, target,
-                     duration < 0 ? defaultDuration : duration)
-        .SetTarget(this);
+float ScreenFadeController::GetFadeTime() { return Instance ? Instance->fadeTime : 0.5f; }
+
+void ScreenFadeController::SetAlpha(float a) {
+    if (group) group->SetAlpha(a);
 }
 
-Tween ScreenFadeController::FadeInTween(float duration) { return FadeTo(0, duration); }
-Tween ScreenFadeController::FadeOutTween(float duration) { return FadeTo(1, duration); }
-
-Routine ScreenFadeController::FadeIn(float duration) {
-    Tween t = FadeInTween(duration);
-    co_await WaitWhile{[t] { return t.IsActive(); }};
+void ScreenFadeController::SetBlocking(bool blocks) {
+    if (group) group->blocksRaycasts = blocks;
 }
 
-Routine ScreenFadeController::FadeOut(float duration) {
-    Tween t = FadeOutTween(duration);
-    co_await WaitWhile{[t] { return t.IsActive(); }};
+Routine ScreenFadeController::Steps(float overrideTime, bool toOpaque) {
+    const float total = overrideTime > 0 ? overrideTime : fadeTime;
+    const float step = timeBetweenSteps;
+    if (!(total > 0)) {
+        SetAlpha(toOpaque ? 1.0f : 0.0f);
+        SetBlocking(toOpaque);
+        co_return;
+    }
+    // The counter moves by whole steps, not by the time that passed.
+    for (int n = 0;; ++n) {
+        const float i = static_cast<float>(n) * step;
+        const float t = std::clamp(i / total, 0.0f, 1.0f);
+        SetAlpha(toOpaque ? t : 1 - t);
+        co_await WaitForSeconds{step};
+        if (!(total > static_cast<float>(n + 1) * step)) break;
+    }
+    SetAlpha(toOpaque ? 1.0f : 0.0f);
+    SetBlocking(toOpaque);
+}
+
+Routine ScreenFadeController::FadeIn(float overrideTime) {
+    if (loadingSymbol) loadingSymbol->Hide();
+    return Steps(overrideTime, false);
+}
+
+Routine ScreenFadeController::FadeOut(float overrideTime) {
+    if (loadingSymbol) loadingSymbol->Animate();
+    return Steps(overrideTime, true);
+}
+
+Tween ScreenFadeController::FadeInTween(float overrideTime) {
+    if (group) Tweens::Kill(group.get());
+    if (loadingSymbol) loadingSymbol->Hide();
+    if (!group) return {};
+    return UiTweens::Fade(*group, 0, overrideTime >= 0 ? overrideTime : fadeTime).Unscaled();
+}
+
+Tween ScreenFadeController::FadeOutTween(float overrideTime) {
+    if (loadingSymbol) loadingSymbol->Animate();
+    if (group) Tweens::Kill(group.get());
+    if (!group) return {};
+    return UiTweens::Fade(*group, 1, overrideTime >= 0 ? overrideTime : fadeTime).Unscaled();
 }
 
 }  // namespace wl

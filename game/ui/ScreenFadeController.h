@@ -1,33 +1,47 @@
 #pragma once
-// The full-screen fade: FadeIn and FadeOut as routines a caller can wait on,
-// FadeInTween and FadeOutTween as tweens a caller can attach a completion to.
-// A duration of -1 means the default one.
+// The full-screen fade overlay. Fading in shows the scene (the overlay goes
+// transparent), fading out hides it. FadeIn and FadeOut are step routines a
+// caller can wait on; FadeInTween and FadeOutTween are tweens a caller can
+// attach a completion to. -1 means the default duration.
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
 namespace wl {
+
+class CanvasGroup;
+class LoadingSymbol;
 
 class ScreenFadeController : public Component {
 public:
     static inline ScreenFadeController* Instance = nullptr;
 
-    float defaultDuration = 0.5f;
-    // 1 covers the screen, 0 shows it.
-    float alpha = 1;
+    Ref<CanvasGroup> group;
+    float fadeTime = 0.5f;
+    float timeBetweenSteps = 0.01f;
+    Ref<LoadingSymbol> loadingSymbol;
 
     void OnCreate() override;
     void OnDestroy() override;
 
-    Routine FadeIn(float duration);
-    Routine FadeOut(float duration);
-    Tween FadeInTween(float duration);
-    Tween FadeOutTween(float duration);
+    static float GetFadeTime();
+    float GetFadeTimeInternal() const { return fadeTime; }
+
+    // Steps of timeBetweenSteps (at least a frame each): T / step steps in all.
+    // An override above 0 replaces fadeTime.
+    Routine FadeIn(float overrideTime);
+    Routine FadeOut(float overrideTime);
+    // Real-time alpha tweens; an override of 0 or more replaces fadeTime.
+    Tween FadeInTween(float overrideTime);
+    Tween FadeOutTween(float overrideTime);
 
     WL_STATICS_RESET(ScreenFadeController);
 
 private:
-    Tween FadeTo(float target, float duration);
+    Routine Steps(float overrideTime, bool toOpaque);
+    void SetAlpha(float a);
+    void SetBlocking(bool blocks);
 };
 
 }  // namespace wl

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/base/Statics.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Application.h"
 #include "engine/math/Random.h"
@@ -35,10 +36,16 @@ protected:
         float since = 0;
         auto started = GameManager::OnStartGame.Connect([&] { since = Time::time; });
         auto ended = GameManager::OnEndGame.Connect([&] { playedSeconds += Time::time - since; });
+        auto loaded = SceneManager::sceneLoaded.Connect([&](Scene scene, LoadSceneMode) {
+            if (scene.name() == "Main") ++mainLoads;
+            if (scene.name() == "Menu") ++menuLoads;
+        });
         StepSeconds(seconds);
         return SummaryCounters();
     }
     float playedSeconds = 0;
+    int mainLoads = 0;
+    int menuLoads = 0;
 };
 
 TEST_F(PilotSession, PlaysSeveralCompleteRunsOfAMinuteOrTwoEachWithItsContinueAndGameOver) {
@@ -54,6 +61,10 @@ TEST_F(PilotSession, PlaysSeveralCompleteRunsOfAMinuteOrTwoEachWithItsContinueAn
     EXPECT_GT(t.coins, 0) << "the pilot weaves to coins";
     EXPECT_GT(t.bestScore, 0);
     EXPECT_GT(RenderModel::lastFrame().meshes, 0);
+    // Every run starts from the menu or from play again; both ways are taken.
+    EXPECT_EQ(menuLoads, mainLoads) << "the menu comes back with each load of Main";
+    EXPECT_GE(mainLoads, 2) << "the pilot returned to the menu at least once";
+    EXPECT_GT(t.runs, mainLoads) << "and played again at least once";
     // A new player's first runs last about a minute or two; the pilot plays like one.
     ASSERT_GT(t.gameovers, 0);
     const float perRun = playedSeconds / static_cast<float>(t.gameovers);

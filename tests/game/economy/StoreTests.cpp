@@ -6,7 +6,14 @@
 #include "game/economy/StoreListView.h"
 #include "game/economy/StoreManager.h"
 #include "game/services/SavedGameManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/Text.h"
+#include "game/ui/PopupComponents.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/PopupTemplate.h"
 #include "tests/game/economy/EconomyFixture.h"
 
 namespace wl::test {
@@ -20,6 +27,8 @@ class Store : public EconomyFixture {
 protected:
     Store() {
         MakeServices();
+        popups = &Canvas::Create("Popups").sceneObject().AddComponent<PopupManager>();
+        popups->popupTemplate = &PopupTemplate::Get();
         engine().BeginConstruction();
         SceneObject& list = SceneObject::Create("Store");
         list.AddComponent<StoreListView>();
@@ -36,6 +45,15 @@ protected:
         engine().EndConstruction();
         StepFrames(1);
     }
+
+    // Popups shown so far that are still open.
+    std::vector<PopupComponents*> OpenPopups() const {
+        std::vector<PopupComponents*> out;
+        for (auto& p : popups->openPopups)
+            if (p) out.push_back(p->GetComponentInChildren<PopupComponents>(true));
+        return out;
+    }
+    PopupManager* popups = nullptr;
 
     StoreItemView& Offer(const std::string& key) {
         for (StoreItemView* v : FindObjectsOfType<StoreItemView>(true))
@@ -81,7 +99,7 @@ TEST_F(Store, AFailedPurchaseChangesNothing) {
     EXPECT_FALSE(EconomyManager::IsItemOwned("canoe"));
     EXPECT_EQ(PlayerTemplateManager::currentKey, "raft");
     EXPECT_TRUE(Offer("buy-canoe").sceneObject().activeInHierarchy());
-    EXPECT_TRUE(PopupManager::requests.empty());
+    EXPECT_TRUE(OpenPopups().empty());
     EXPECT_TRUE(Logged("buy-canoe"));
 }
 
@@ -89,14 +107,15 @@ TEST_F(Store, ACurrencyPackIsThankedForWithAPopup) {
     EconomyManager::AddBalance("gems", 10);
     Offer("coinPackSmall").Purchase();
     EXPECT_EQ(Coins(), 500);
-    ASSERT_EQ(PopupManager::requests.size(), 1u);
-    const PopupBuilder& popup = PopupManager::requests.front();
-    EXPECT_EQ(popup.title, "Thanks!");
-    EXPECT_EQ(popup.text, "Thank you for your purchase of " +
-                              economy::Economy::catalog().FindTransaction("coinPackSmall")->name);
-    EXPECT_EQ(popup.graphic, "coin");
-    EXPECT_TRUE(popup.showConfirmButton);
-    EXPECT_FALSE(popup.showDeclineButton);
+    const auto open = OpenPopups();
+    ASSERT_EQ(open.size(), 1u);
+    const PopupComponents& popup = *open.front();
+    EXPECT_EQ(popup.title->text(), "Thanks!");
+    EXPECT_EQ(popup.text->text(), "Thank you for your purchase of " +
+                                      economy::Economy::catalog().FindTransaction("coinPackSmall")->name);
+    EXPECT_EQ(popup.image->sprite(), SpriteRegistry::Get("coin"));
+    EXPECT_TRUE(popup.confirm);
+    EXPECT_FALSE(popup.decline);
     EXPECT_FALSE(popup.confirmCallback);
 }
 

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scenes/MenuScene.h"
+#include "game/ui/MainMenu.h"
+#include "tests/game/RunFixture.h"
+
+namespace wl::test {
+namespace {
+
+class Menu : public RunFixture {
+protected:
+    Menu() {
+        MenuScene::Register();
+        GameManager& gm = MakeController();
+        gm.MainMenuScene = MenuScene::NAME;
+        SceneManager::LoadScene(MenuScene::NAME, LoadSceneMode::Additive);
+        StepFrames(1);
+        gm.MainMenuScene = MenuScene::NAME;
+        menu = FindObjectOfType<MainMenu>();
+        starts = GameManager::OnStartGame.Connect([this] { ++runs; });
+    }
+    bool MenuLoaded() { return SceneManager::GetSceneByName(MenuScene::NAME).isLoaded(); }
+    MainMenu* menu = nullptr;
+    int runs = 0;
+    ScopedConnection starts;
+};
+
+TEST_F(Menu, BecomesReadyAfterTheFadeAndHandsOverAtTheSetTimesAfterStart) {
+    ASSERT_NE(menu, nullptr);
+    StepSeconds(1.35f);
+    EXPECT_FALSE(MainMenu::ready);
+    StepSeconds(0.15f);
+    EXPECT_TRUE(MainMenu::ready) << "0.85 x 0.5 s + 1 s after it became active";
+    menu->startButton->Press();
+    StepSeconds(2.25f);
+    EXPECT_EQ(runs, 0);
+    StepSeconds(0.1f);
+    EXPECT_EQ(runs, 1) << "handed over at 2.3 s";
+    EXPECT_TRUE(GameManager::Instance->playing);
+    StepSeconds(2.15f);
+    EXPECT_TRUE(menu->sceneObject().activeSelf());
+    StepSeconds(0.15f);
+    EXPECT_FALSE(menu->sceneObject().activeSelf()) << "hidden at 4.6 s";
+    EXPECT_TRUE(MenuLoaded());
+    StepSeconds(2.4f);
+    EXPECT_FALSE(MenuLoaded()) << "unloaded at 6.9 s";
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Menu, AStartPressedBeforeTheMenuIsReadyStillStartsARunAndButtonsThenIgnorePresses) {
+    menu->startButton->Press();
+    menu->startButton->Press();
+    EXPECT_FALSE(MainMenu::ready);
+    StepSeconds(3);
+    EXPECT_EQ(runs, 1);
+    Button* store = nullptr;
+    for (Transform* c : menu->buttons->transform().children())
+        if (c->sceneObject().name == "Store") store = c->sceneObject().GetComponent<Button>();
+    ASSERT_NE(store, nullptr);
+    PointerEventData click;
+    store->OnPointerClick(click);
+    EXPECT_FALSE(menu->store->activeSelf());
+}
+
+TEST_F(Menu, EachOpenPanelMovesTheUpgradeBarOutAndAnyCloseBringsItBack) {
+    StepSeconds(2);
+    RectTransform& bar = *menu->upgradeBar;
+    const float x = bar.anchoredPosition().x;
+    menu->OnClickInventory();
+    StepFrames(2);
+    menu->OnClickStore();
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(bar.anchoredPosition().x, x + 1000);
+    EXPECT_TRUE(menu->store->activeSelf());
+    EXPECT_TRUE(menu->inventory->activeSelf());
+    menu->OnClickStore();
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(bar.anchoredPosition().x, -20);
+    EXPECT_FALSE(menu->store->activeSelf());
+}
+
+}  // namespace
+}  // namespace wl::test
