@@ -118,7 +118,10 @@ Routine CurrencyText::UpdateTextEnum(std::int64_t oldBalance, std::int64_t newBa
                           : static_cast<std::int64_t>(static_cast<std::uint64_t>(value) + step);
         currentValue = value;
         SetText(value);
-        co_await WaitForSeconds{interval};
+        // One step per frame waits for the next frame: a wait of one frame time
+        // can land a hair after that frame's start and cost a second frame.
+        if (interval <= frameTime) co_await NextFrame{};
+        else co_await WaitForSeconds{interval};
     }
     updating = false;
 }
