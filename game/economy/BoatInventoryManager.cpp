@@ -4,6 +4,7 @@
 #include "game/economy/BoatItem.h"
 #include "game/economy/EconomyManager.h"
 #include "kit/economy/Economy.h"
+#include "kit/economy/InventoryItemWidget.h"
 
 namespace wl {
 
@@ -23,8 +24,8 @@ void BoatInventoryManager::InternalUpdate() {
         if (!EconomyManager::IsItemOwned(boat->key)) continue;
         SceneObject& entry = Instantiate(*inventoryItemTemplate, gridParent);
         entries.emplace_back(&entry);
+        if (auto* widget = entry.GetComponent<economy::InventoryItemWidget>()) widget->SetDefinitionKey(boat->key);
         if (auto* item = entry.GetComponent<BoatItem>()) {
-            item->itemKey = boat->key;
             item->Init();
             item->UpdateUI();
         }

@@ -14,7 +14,7 @@ class BoatInventoryManager : public Component {
 public:
     static inline BoatInventoryManager* Instance = nullptr;
 
-    // One entry; its root carries a BoatItem.
+    // One entry; its root carries an inventory item widget and a BoatItem.
     const Template* inventoryItemTemplate = nullptr;
     Transform* gridParent = nullptr;
     std::vector<Ref<SceneObject>> entries;

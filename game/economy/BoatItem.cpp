@@ -1,30 +1,41 @@
 #include "game/economy/BoatItem.h"
 
+#include "engine/ui/Image.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "kit/economy/InventoryItemWidget.h"
 
 namespace wl {
 
+economy::InventoryItemWidget* BoatItem::view() const { return GetComponent<economy::InventoryItemWidget>(); }
+
 void BoatItem::Init() {
+    images.clear();
+    for (Image* image : GetComponentsInChildren<Image>()) images.emplace_back(image);
     origColors.resize(images.size());
-    for (std::size_t i = 0; i < images.size(); ++i)
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const Color authored = images[i]->color();
         // A picture already tinted by an earlier refresh shows white when chosen.
-        origColors[i] = images[i] == unselectedColor ? Color(1, 1, 1, 1) : images[i];
-    key = itemKey;
+        origColors[i] = authored == unselectedColor ? Color(1, 1, 1, 1) : authored;
+    }
+    const economy::InventoryItemWidget* widget = view();
+    key = widget ? widget->definitionKey() : std::string();
     selected = false;
     UpdateUI();
 }
 
 void BoatItem::UpdateUI() {
     const bool chosen = PlayerTemplateManager::currentKey == key;
-    for (std::size_t i = 0; i < images.size(); ++i) images[i] = chosen ? origColors[i] : unselectedColor;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (Image* image = images[i].get()) image->SetColor(chosen ? origColors[i] : unselectedColor);
     selected = chosen;
 }
 
 void BoatItem::OnClick() {
-    key = itemKey;
+    const economy::InventoryItemWidget* widget = view();
+    key = widget ? widget->definitionKey() : key;
     PlayerTemplateManager::SetCurrent(key);
     UpdateUI();
     UIAudioManager::PlayClickSound();

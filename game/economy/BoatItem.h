@@ -1,25 +1,36 @@
 #pragma once
 // One entry of the boat list: shows its boat in full colour while it is the
-// chosen boat and tinted otherwise, and chooses it when tapped. The pictures'
-// colours are kept as data until the picture widgets draw them.
+// chosen boat and tinted otherwise, and chooses it when tapped. The boat is
+// the one the entry's inventory item widget shows.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+
+namespace wl {
+class Image;
+}
+
+namespace wl::economy {
+class InventoryItemWidget;
+}
 
 namespace wl {
 
 class BoatItem : public Component {
 public:
     Color unselectedColor{0.35f, 0.35f, 0.35f, 1};
-    // The boat the entry's inventory item shows; set by the list.
-    std::string itemKey;
-    // Current colour of each picture of the entry, as authored in its template.
-    std::vector<Color> images;
+    // The picture widgets of the entry (itself and its active children) and
+    // the colour each shows while this boat is chosen.
+    std::vector<Ref<Image>> images;
     std::vector<Color> origColors;
     std::string key;
     bool selected = false;
+
+    // The inventory item widget on the entry, if any.
+    economy::InventoryItemWidget* view() const;
 
     void Init();
     void UpdateUI();

@@ -2,15 +2,17 @@
 
 #include "engine/base/Log.h"
 #include "game/economy/EconomyManager.h"
-#include "game/economy/StoreItemView.h"
+#include "engine/ui/Image.h"
+#include "kit/economy/PurchaseButton.h"
+#include "kit/economy/StoreItem.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace wl {
 
-void BoatTransactionView::OnCreate() { view = GetComponent<StoreItemView>(); }
+void BoatTransactionView::OnCreate() { view = GetComponent<economy::StoreItem>(); }
 
 void BoatTransactionView::OnStart() {
-    if (view) origItemColor = view->itemColor;
+    if (view && view->itemImage()) origItemColor = view->itemImage()->color();
 }
 
 void BoatTransactionView::OnEnable() {
@@ -30,20 +32,21 @@ void BoatTransactionView::UpdateUI() {
     const auto* transaction = view->transaction();
     const bool owned = transaction && !transaction->rewards.items.empty() &&
                        EconomyManager::IsItemOwned(transaction->rewards.items.back().key);
-    view->interactable = !owned;
-    view->noPriceText = view->noPriceText == "FREE" ? "FREE!" : "FREE";
+    view->SetInteractable(!owned);
+    view->SetNoPriceText(view->noPriceText() == "FREE" ? "FREE!" : "FREE");
     if (owned) sceneObject().SetActive(false);
     else StartRoutine(UpdateColor());
 }
 
 Routine BoatTransactionView::UpdateColor() {
     co_await EndOfFrame{};
-    if (!view || !view->transaction()) {
+    const auto complete = [this] { return view && view->purchaseButton() && view->itemImage(); };
+    if (!complete()) {
         Log::Warning("view in boat transaction was null (" + name() + ")");
         co_await NextFrame{};
-        if (!view || !view->transaction()) co_return;
+        if (!complete()) co_return;
     }
-    view->itemColor = view->IsAvailableToPurchase() ? origItemColor : disabledColor;
+    view->itemImage()->SetColor(view->purchaseButton()->IsAvailableToPurchase() ? origItemColor : disabledColor);
     view->SetEnabled(false);
     view->SetEnabled(true);
 }

@@ -10,13 +10,20 @@
 
 namespace wl {
 
-class StoreItemView;
+}  // namespace wl
+
+namespace wl::economy {
+class StoreItem;
+}
+
+namespace wl {
 
 class BoatTransactionView : public Component {
 public:
     Color disabledColor{0.5f, 0.5f, 0.5f, 1};
     Color origItemColor{1, 1, 1, 1};
-    StoreItemView* view = nullptr;
+    // The store item widget on the same object.
+    economy::StoreItem* view = nullptr;
 
     void UpdateUI();
     void OnGraphicClick();

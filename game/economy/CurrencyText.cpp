@@ -8,11 +8,19 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/economy/EconomyManager.h"
+#include "kit/economy/CurrencyDisplay.h"
 
 namespace wl {
 
 void CurrencyText::OnCreate() {
+    view = GetComponentInParent<economy::CurrencyDisplay>(true);
+    // The count writes the balance from now on; the display keeps its picture.
+    if (view) view->writesBalance = false;
+    textMP = GetComponentInChildren<Text>(true);
+    rectTransform = GetComponent<RectTransform>();
     audioSource = GetComponent<AudioSource>();
     if (!audioSource) audioSource = &sceneObject().AddComponent<AudioSource>();
     audioSource->playOnCreate = false;
@@ -30,25 +38,32 @@ void CurrencyText::OnDisable() {
     updating = false;
 }
 
+std::string CurrencyText::currencyKey() const { return view ? view->currencyKey : std::string(); }
+
+std::string CurrencyText::text() const { return textMP ? textMP->text() : std::string(); }
+
 void CurrencyText::OnStart() {
-    if (beginOnStart && !currencyKey.empty()) UpdateQuantity(0, EconomyManager::GetBalance(currencyKey));
+    if (beginOnStart && !currencyKey().empty()) UpdateQuantity(0, EconomyManager::GetBalance(currencyKey()));
 }
 
 void CurrencyText::OnCurrencyChanged(const std::string& currency, std::int64_t oldBalance, std::int64_t newBalance) {
-    if (currency.empty() || !isCurrency || currency != currencyKey) return;
+    if (currency.empty() || !isCurrency || currency != currencyKey()) return;
     UpdateQuantity(oldBalance, newBalance);
 }
 
 void CurrencyText::TriggerUpdate() {
-    if (!EconomyManager::isInit() || currencyKey.empty()) return;
-    UpdateQuantity(currentValue, EconomyManager::GetBalance(currencyKey));
+    const std::string key = currencyKey();
+    if (!EconomyManager::isInit() || key.empty()) return;
+    UpdateQuantity(currentValue, EconomyManager::GetBalance(key));
 }
 
 void CurrencyText::SetText(std::int64_t v) {
+    Text* target = textMP.get();
+    if (!target) return;
     if (mShortenLargeNumbers && v >= SHORTEN_FROM)
-        text = mPrefix + std::to_string(v / 1000) + "K " + mPostfix;
+        target->SetText(mPrefix + std::to_string(v / 1000) + "K " + mPostfix);
     else
-        text = mPrefix + std::to_string(v) + mPostfix;
+        target->SetText(mPrefix + std::to_string(v) + mPostfix);
 }
 
 void CurrencyText::UpdateQuantity(std::int64_t oldBalance, std::int64_t newBalance, float time, bool shortenLarge,
@@ -103,7 +118,10 @@ Routine CurrencyText::UpdateTextEnum(std::int64_t oldBalance, std::int64_t newBa
                           : static_cast<std::int64_t>(static_cast<std::uint64_t>(value) + step);
         currentValue = value;
         SetText(value);
-        co_await WaitForSeconds{interval};
+        // One step per frame waits for the next frame: a wait of one frame time
+        // can land a hair after that frame's start and cost a second frame.
+        if (interval <= frameTime) co_await NextFrame{};
+        else co_await WaitForSeconds{interval};
     }
     updating = false;
 }

@@ -3,18 +3,29 @@
 // about `updateTime` seconds, with a scale pulse and an optional tick sound,
 // and can shorten large numbers to thousands ("12K "). Bound to a currency it
 // shows the wallet balance and recounts on every change and after a reload;
-// unbound (isCurrency off) it shows run results. The text is kept as data
-// until the text widgets draw it.
+// unbound (isCurrency off) it shows run results. It writes the Text on its
+// object (or below it) and reads the bound currency from the currency display
+// widget on its object or above it.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace wl {
 
 class AudioClip;
 class AudioSource;
+class RectTransform;
+class Text;
+}  // namespace wl
+
+namespace wl::economy {
+class CurrencyDisplay;
+}
+
+namespace wl {
 
 class CurrencyText : public Component {
 public:
@@ -25,16 +36,20 @@ public:
     bool beginOnStart = true;
     bool isCurrency = true;
     bool mShortenLargeNumbers = false;
-    // The bound currency; empty shows no balance.
-    std::string currencyKey;
+    // Found on creation; either may be missing (then no currency, or nothing written).
+    Ref<economy::CurrencyDisplay> view;
+    Ref<Text> textMP;
+    Ref<RectTransform> rectTransform;
     std::string mPrefix, mPostfix;
     std::shared_ptr<const AudioClip> clip;
     AudioSource* audioSource = nullptr;
     int soundFreq = 3;
     std::int64_t currentValue = 0;
     bool updating = false;
-    // What the text widget shows.
-    std::string text;
+    // The bound currency: the display widget's key, empty without one.
+    std::string currencyKey() const;
+    // What the text shows ("" without a text widget).
+    std::string text() const;
     // Ticks played, for the sound's cadence.
     int ticksPlayed = 0;
 

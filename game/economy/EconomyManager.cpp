@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Application.h"
-#include "game/economy/StoreItemView.h"
-#include "game/economy/StoreListView.h"
+#include "kit/economy/StoreItem.h"
+#include "kit/economy/StoreList.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SavedGameManager.h"
@@ -168,9 +168,9 @@ void EconomyManager::OnCoinPurchaseComplete(const economy::TransactionDefinition
 }
 
 void EconomyManager::UpdateStoreUI() {
-    for (StoreListView* list : FindObjectsOfType<StoreListView>(true))
-        for (StoreItemView* item : list->GetComponentsInChildren<StoreItemView>())
-            item->noPriceText = item->noPriceText == "FREE" ? "FREE!" : "FREE";
+    for (economy::StoreList* list : FindObjectsOfType<economy::StoreList>(true))
+        for (economy::StoreItem* item : list->items())
+            item->SetNoPriceText(item->noPriceText() == "FREE" ? "FREE!" : "FREE");
 }
 
 void EconomyManager::OnCreate() {

@@ -3,8 +3,9 @@
 #include "engine/base/Log.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
-#include "game/economy/StoreItemView.h"
 #include "game/services/AnalyticsManager.h"
+#include "kit/economy/PurchaseButton.h"
+#include "kit/economy/StoreItem.h"
 
 namespace wl {
 
@@ -23,9 +24,13 @@ void StoreManager::OnTransactionFail(const economy::TransactionDefinition& trans
     Log::Error("Purchase of " + transaction.key + " failed: " + error);
 }
 
-void StoreManager::Connect(StoreItemView& offer) {
-    offer.onPurchaseSucceeded.Add(this, &StoreManager::OnTransactionSucceed);
-    offer.onPurchaseFailed.Add(this, &StoreManager::OnTransactionFail);
+void StoreManager::Connect(economy::StoreItem& offer) {
+    economy::PurchaseButton* button = offer.purchaseButton();
+    if (!button) return;
+    connections_.push_back(button->onPurchaseSucceeded.Connect(
+        [this](const economy::TransactionDefinition& t) { OnTransactionSucceed(t); }));
+    connections_.push_back(button->onPurchaseFailed.Connect(
+        [this](const economy::TransactionDefinition& t, const std::string& error) { OnTransactionFail(t, error); }));
 }
 
 }  // namespace wl

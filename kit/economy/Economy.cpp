@@ -29,6 +29,11 @@ void Economy::Initialise(std::shared_ptr<const Catalog> catalog, std::shared_ptr
         next->inventory.Restore(std::move(saved->items), saved->nextItemId);
     }
     current = std::move(next);
+    current->wallet.onBalanceChanged.Add(&Economy::RelayBalanceChange);
+}
+
+void Economy::RelayBalanceChange(const std::string& currency, std::int64_t oldBalance, std::int64_t newBalance) {
+    onBalanceChanged.Raise(currency, oldBalance, newBalance);
 }
 
 void Economy::Uninitialise() { current.reset(); }
@@ -79,6 +84,7 @@ Deferred<void> Economy::Save() {
 void Economy::ResetStatics() {
     current.reset();
     onTransactionSucceeded.Clear();
+    onBalanceChanged.Clear();
 }
 
 }  // namespace wl::economy

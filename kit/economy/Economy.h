@@ -2,7 +2,9 @@
 // The game's economy: one catalog, the player's wallet and inventory, shop
 // transactions and saving, behind class-wide calls. The game's
 // EconomyManager calls Initialise at start and Save after changes.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Event.h"
@@ -44,12 +46,16 @@ public:
     static Deferred<void> Save();
 
     static inline Event<const TransactionDefinition&, const TransactionResult&> onTransactionSucceeded;
+    // (currency, old balance, new balance) of whichever wallet is live: the
+    // widgets stay connected when initialising again replaces the wallet.
+    static inline Event<const std::string&, std::int64_t, std::int64_t> onBalanceChanged;
 
     WL_STATICS_RESET(Economy);
 
 private:
     struct Session;
     static Session& session();
+    static void RelayBalanceChange(const std::string& currency, std::int64_t oldBalance, std::int64_t newBalance);
     static Deferred<TransactionResult> Finish(const TransactionDefinition& transaction,
                                               Deferred<TransactionResult> outcome);
 

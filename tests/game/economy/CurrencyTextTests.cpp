@@ -2,7 +2,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/economy/CurrencyText.h"
+#include "kit/economy/CurrencyDisplay.h"
 #include "tests/game/economy/EconomyFixture.h"
 
 namespace wl::test {
@@ -12,8 +16,16 @@ class Counting : public EconomyFixture {
 protected:
     CurrencyText& Make(const std::string& currency = "") {
         engine().BeginConstruction();
-        auto& t = SceneObject::Create("Balance").AddComponent<CurrencyText>();
-        t.currencyKey = currency;
+        // Bound: a currency display with the count on its balance text; unbound: a bare text.
+        SceneObject* textObject = nullptr;
+        if (!currency.empty()) {
+            auto& display = economy::CurrencyDisplay::Build(Canvas::Create("hud").rectTransform(), currency, "coin");
+            textObject = &display.text()->sceneObject();
+        } else {
+            textObject = &RectTransform::Create("Run Result").sceneObject();
+            textObject->AddComponent<Text>();
+        }
+        auto& t = textObject->AddComponent<CurrencyText>();
         t.beginOnStart = !currency.empty();
         engine().EndConstruction();
         return t;
@@ -21,10 +33,10 @@ protected:
 
     // Each text shown, with the time it first showed, until the count ends.
     std::vector<std::pair<std::string, float>> Follow(CurrencyText& t, int maxFrames = 600) {
-        std::vector<std::pair<std::string, float>> shown{{t.text, Time::time}};
+        std::vector<std::pair<std::string, float>> shown{{t.text(), Time::time}};
         for (int i = 0; i < maxFrames && t.updating; ++i) {
             StepFrames(1);
-            if (t.text != shown.back().first) shown.push_back({t.text, Time::time});
+            if (t.text() != shown.back().first) shown.push_back({t.text(), Time::time});
         }
         return shown;
     }
@@ -71,7 +83,7 @@ TEST_F(Counting, WritesValuesWithShorteningAndAffixes) {
         t.mPrefix = c.prefix;
         t.mPostfix = c.postfix;
         t.SetText(c.value);
-        EXPECT_EQ(t.text, c.text) << c.value;
+        EXPECT_EQ(t.text(), c.text) << c.value;
     }
 }
 
@@ -83,9 +95,9 @@ TEST_F(Counting, ABalanceChangeDuringACountRestartsFromItsOldBalance) {
     StepFrames(10);
     ASSERT_TRUE(t.updating);
     EconomyManager::AddBalance("coins", 50);
-    EXPECT_EQ(t.text, "101") << "restarted from 100, first step written at once";
+    EXPECT_EQ(t.text(), "101") << "restarted from 100, first step written at once";
     Follow(t);
-    EXPECT_EQ(t.text, "150");
+    EXPECT_EQ(t.text(), "150");
     EXPECT_EQ(t.currentValue, 150);
 
     EconomyManager::AddBalance("gems", 5);
@@ -100,12 +112,12 @@ TEST_F(Counting, AReloadWithFewerCoinsCountsDownToTheLoadedBalance) {
     StepFrames(1);
     EconomyManager::AddBalance("coins", 60);
     Follow(t);
-    ASSERT_EQ(t.text, "100");
+    ASSERT_EQ(t.text(), "100");
 
     EconomyManager::LoadFromDisk();
     const auto shown = Follow(t);
     EXPECT_EQ(shown.front().first, "99") << "down from the 100 shown";
-    EXPECT_EQ(t.text, "40");
+    EXPECT_EQ(t.text(), "40");
     EXPECT_EQ(Coins(), 40);
 }
 

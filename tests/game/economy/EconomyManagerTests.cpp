@@ -7,8 +7,8 @@
 #include "engine/math/Random.h"
 #include "engine/storage/Application.h"
 #include "game/GameApp.h"
-#include "game/economy/StoreItemView.h"
-#include "game/economy/StoreListView.h"
+#include "kit/economy/StoreItem.h"
+#include "kit/economy/StoreList.h"
 #include "game/run/RunStats.h"
 #include "game/services/SavedGameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -154,8 +154,8 @@ TEST_F(EconomyService, ALaterSceneLeavesOneServiceWithEachSubscriptionOnce) {
     SceneManager::Register("Shop", 7, [](Scene) {
         SceneObject::Create("Economy").AddComponent<EconomyManager>();
         SceneObject& list = SceneObject::Create("Store");
-        list.AddComponent<StoreListView>();
-        SceneObject::Create("Free Offer", &list.transform()).AddComponent<StoreItemView>();
+        list.AddComponent<economy::StoreList>();
+        SceneObject::Create("Free Offer", &list.transform()).AddComponent<economy::StoreItem>();
     });
     for (int i = 0; i < 3; ++i) {
         SceneManager::LoadScene("Shop");
@@ -163,11 +163,11 @@ TEST_F(EconomyService, ALaterSceneLeavesOneServiceWithEachSubscriptionOnce) {
     }
     EXPECT_EQ(FindObjectsOfType<EconomyManager>().size(), 1u);
     ASSERT_NE(EconomyManager::Instance, nullptr);
-    StoreItemView* offer = FindObjectOfType<StoreItemView>();
+    economy::StoreItem* offer = FindObjectOfType<economy::StoreItem>();
     ASSERT_NE(offer, nullptr);
-    const std::string before = offer->noPriceText;
+    const std::string before = offer->noPriceText();
     EconomyManager::UpdateBoatDatabase();
-    EXPECT_NE(offer->noPriceText, before) << "flipped once, not twice";
+    EXPECT_NE(offer->noPriceText(), before) << "flipped once, not twice";
     EXPECT_EQ(EconomyManager::OnUpdateBoatDatabase.Count(), 2u) << "Save and the store refresh";
 }
 

@@ -2,18 +2,18 @@
 #include "game/economy/BoatStoreManager.h"
 #include "game/economy/BoatTransactionView.h"
 #include "game/economy/PlayerTemplateManager.h"
-#include "game/economy/StoreItemView.h"
-#include "game/economy/StoreListView.h"
-#include "game/economy/StoreManager.h"
-#include "game/services/SavedGameManager.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/economy/StoreManager.h"
+#include "game/services/SavedGameManager.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PopupComponents.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupTemplate.h"
+#include "kit/economy/PurchaseButton.h"
+#include "kit/economy/StoreItem.h"
+#include "kit/economy/StoreList.h"
 #include "tests/game/economy/EconomyFixture.h"
 
 namespace wl::test {
@@ -30,21 +30,26 @@ protected:
         popups = &Canvas::Create("Popups").sceneObject().AddComponent<PopupManager>();
         popups->popupTemplate = &PopupTemplate::Get();
         engine().BeginConstruction();
-        SceneObject& list = SceneObject::Create("Store");
-        list.AddComponent<StoreListView>();
-        store = &list.AddComponent<StoreManager>();
+        auto& list = economy::StoreList::Build(Canvas::Create("menu").rectTransform(), {900, 1400});
+        store = &list.sceneObject().AddComponent<StoreManager>();
         for (const char* key : {"buy-canoe", "buy-rowboat", "buy-motorboat", "coinPackSmall"}) {
-            SceneObject& o = SceneObject::Create(key, &list.transform());
-            auto& view = o.AddComponent<StoreItemView>();
-            view.transactionKey = key;
-            view.itemColor = AUTHORED;
+            economy::StoreItem& view = list.AddItem(key);
+            view.itemImage()->SetColor(AUTHORED);
             store->Connect(view);
-            if (std::string(key).starts_with("buy-")) o.AddComponent<BoatTransactionView>().disabledColor = DISABLED;
+            if (std::string(key).starts_with("buy-"))
+                view.sceneObject().AddComponent<BoatTransactionView>().disabledColor = DISABLED;
         }
-        list.AddComponent<BoatStoreManager>();
+        list.sceneObject().AddComponent<BoatStoreManager>();
         engine().EndConstruction();
         StepFrames(1);
     }
+
+    economy::StoreItem& Offer(const std::string& key) {
+        for (economy::StoreItem* v : FindObjectsOfType<economy::StoreItem>(true))
+            if (v->transactionKey() == key) return *v;
+        throw std::runtime_error("no offer " + key);
+    }
+    static Color Picture(economy::StoreItem& offer) { return offer.itemImage()->color(); }
 
     // Popups shown so far that are still open.
     std::vector<PopupComponents*> OpenPopups() const {
@@ -53,32 +58,26 @@ protected:
             if (p) out.push_back(p->GetComponentInChildren<PopupComponents>(true));
         return out;
     }
-    PopupManager* popups = nullptr;
-
-    StoreItemView& Offer(const std::string& key) {
-        for (StoreItemView* v : FindObjectsOfType<StoreItemView>(true))
-            if (v->transactionKey == key) return *v;
-        throw std::runtime_error("no offer " + key);
-    }
 
     StoreManager* store = nullptr;
+    PopupManager* popups = nullptr;
 };
 
 TEST_F(Store, OffersThePlayerCannotPayForAreGreyAndRecolourWhenTheBalanceChanges) {
     StepFrames(1);  // the store's refresh, then each offer's colour at the end of the next frame
-    for (const char* key : {"buy-canoe", "buy-rowboat", "buy-motorboat"}) EXPECT_EQ(Offer(key).itemColor, DISABLED) << key;
+    for (const char* key : {"buy-canoe", "buy-rowboat", "buy-motorboat"}) EXPECT_EQ(Picture(Offer(key)), DISABLED) << key;
 
     EconomyManager::AddBalance("coins", 300);
     StepFrames(1);
-    EXPECT_EQ(Offer("buy-canoe").itemColor, AUTHORED) << "250 coins";
-    EXPECT_EQ(Offer("buy-rowboat").itemColor, DISABLED) << "750 coins";
-    EXPECT_EQ(Offer("buy-motorboat").itemColor, DISABLED) << "60 gems";
+    EXPECT_EQ(Picture(Offer("buy-canoe")), AUTHORED) << "250 coins";
+    EXPECT_EQ(Picture(Offer("buy-rowboat")), DISABLED) << "750 coins";
+    EXPECT_EQ(Picture(Offer("buy-motorboat")), DISABLED) << "60 gems";
 }
 
 TEST_F(Store, BuyingABoatTakesItsPriceChoosesItSavesAndHidesItsOffer) {
     EconomyManager::AddBalance("coins", 300);
     const int uploads = SavedGameManager::uploadRequests;
-    Offer("buy-canoe").Purchase();
+    Offer("buy-canoe").purchaseButton()->Purchase();
     StepFrames(1);
 
     EXPECT_EQ(Coins(), 50);
@@ -93,7 +92,7 @@ TEST_F(Store, BuyingABoatTakesItsPriceChoosesItSavesAndHidesItsOffer) {
 
 TEST_F(Store, AFailedPurchaseChangesNothing) {
     EconomyManager::AddBalance("coins", 100);
-    Offer("buy-canoe").Purchase();
+    Offer("buy-canoe").purchaseButton()->Purchase();
     StepFrames(1);
     EXPECT_EQ(Coins(), 100);
     EXPECT_FALSE(EconomyManager::IsItemOwned("canoe"));
@@ -105,7 +104,7 @@ TEST_F(Store, AFailedPurchaseChangesNothing) {
 
 TEST_F(Store, ACurrencyPackIsThankedForWithAPopup) {
     EconomyManager::AddBalance("gems", 10);
-    Offer("coinPackSmall").Purchase();
+    Offer("coinPackSmall").purchaseButton()->Purchase();
     EXPECT_EQ(Coins(), 500);
     const auto open = OpenPopups();
     ASSERT_EQ(open.size(), 1u);

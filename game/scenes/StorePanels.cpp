@@ -1,0 +1,93 @@
+#include "game/scenes/StorePanels.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/BoatInventoryManager.h"
+#include "game/economy/BoatItem.h"
+#include "game/economy/BoatStoreManager.h"
+#include "game/economy/BoatTransactionView.h"
+#include "game/economy/CurrencyText.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/StoreManager.h"
+#include "kit/economy/CurrencyDisplay.h"
+#include "kit/economy/InventoryItemWidget.h"
+#include "kit/economy/StoreItem.h"
+#include "kit/economy/StoreList.h"
+
+namespace wl {
+namespace {
+
+const Color OFFER_DISABLED{0.45f, 0.45f, 0.5f, 1};
+const Color ENTRY_BACKGROUND{0.14f, 0.3f, 0.42f, 1};
+
+}  // namespace
+
+economy::StoreList& StorePanels::BuildStore(RectTransform& parent, Vector2 size) {
+    economy::StoreList& list = economy::StoreList::Build(parent, size);
+    StoreManager& store = list.sceneObject().AddComponent<StoreManager>();
+    if (const economy::Catalog* catalog = EconomyManager::catalog.get()) {
+        for (const economy::TransactionDefinition* offer : catalog->TransactionsWithTag(EconomyManager::TAG_BOAT)) {
+            economy::StoreItem& item = list.AddItem(offer->key);
+            store.Connect(item);
+            BoatTransactionView& boat = item.sceneObject().AddComponent<BoatTransactionView>();
+            boat.disabledColor = OFFER_DISABLED;
+            // A tap on the boat's picture is reported, as taps on the offer's other parts are.
+            Image* picture = item.itemImage();
+            picture->raycastTarget = true;
+            Button& tap = picture->sceneObject().AddComponent<Button>();
+            tap.transition = SelectableTransition::None;
+            tap.onClick.Add(&boat, &BoatTransactionView::OnGraphicClick);
+        }
+        for (const economy::TransactionDefinition* pack : catalog->TransactionsWithTag(EconomyManager::TAG_COIN_PACK))
+            store.Connect(list.AddItem(pack->key));
+    }
+    list.sceneObject().AddComponent<BoatStoreManager>();
+    return list;
+}
+
+BoatInventoryManager& StorePanels::BuildBoatList(RectTransform& parent, Vector2 size) {
+    RectTransform& panel = RectTransform::Create("Boat List", &parent);
+    panel.SetSizeDelta(size);
+    RectTransform& grid = RectTransform::Create("Grid", &panel);
+    grid.StretchToParent();
+    auto& cells = grid.sceneObject().AddComponent<GridLayoutGroup>();
+    cells.cellSize = BOAT_CELL;
+    cells.spacing = {20, 20};
+    cells.padding = {20, 20, 20, 20};
+    cells.childAlignment = TextAnchor::UpperCenter;
+    BoatInventoryManager& boats = panel.sceneObject().AddComponent<BoatInventoryManager>();
+    boats.inventoryItemTemplate = &BoatEntry();
+    boats.gridParent = &grid.transform();
+    return boats;
+}
+
+economy::CurrencyDisplay& StorePanels::BuildCurrency(RectTransform& parent, const std::string& currencyKey,
+                                                     const std::string& iconSprite) {
+    economy::CurrencyDisplay& display = economy::CurrencyDisplay::Build(parent, currencyKey, iconSprite);
+    display.text()->sceneObject().AddComponent<CurrencyText>();
+    return display;
+}
+
+const Template& StorePanels::BoatEntry() {
+    static const Template entry{"Boat Entry", [](SceneObject& root) {
+                                    RectTransform& rect = RectTransform::Of(root);
+                                    rect.SetSizeDelta(BOAT_CELL);
+                                    Image& background = root.AddComponent<Image>();
+                                    background.SetSprite(InterfaceSprites::PANEL);
+                                    background.type = ImageType::Sliced;
+                                    background.SetColor(ENTRY_BACKGROUND);
+                                    economy::InventoryItemWidget::BuildOn(rect);
+                                    BoatItem& item = root.AddComponent<BoatItem>();
+                                    Button& button = root.AddComponent<Button>();
+                                    button.onClick.Add(&item, &BoatItem::OnClick);
+                                }};
+    return entry;
+}
+
+}  // namespace wl

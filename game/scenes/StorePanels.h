@@ -1,0 +1,41 @@
+#pragma once
+// The economy's panels of the main menu, built where the menu places them:
+// the store tab (boat offers, then currency packs, with the store's purchase
+// handling), the boats tab (the list of owned boats to choose from) and the
+// currency counters. The offers come from the catalog the economy service
+// loaded, so the panels can be built before the economy is initialised.
+#include <string>
+
+#include "engine/math/Vector.h"
+
+namespace wl {
+
+class BoatInventoryManager;
+class RectTransform;
+struct Template;
+
+namespace economy {
+class CurrencyDisplay;
+class StoreList;
+}  // namespace economy
+
+class StorePanels {
+public:
+    static constexpr Vector2 BOAT_CELL{280.0f, 320.0f};
+
+    // A store list of `size`: one offer per transaction tagged "boat" (each with
+    // its BoatTransactionView) and then per "coins" pack, every purchase
+    // reported to the list's StoreManager; its BoatStoreManager refreshes the
+    // boat offers whenever the store opens.
+    static economy::StoreList& BuildStore(RectTransform& parent, Vector2 size);
+    // A boat list of `size` whose BoatInventoryManager fills a grid with one
+    // BoatEntry per owned boat.
+    static BoatInventoryManager& BuildBoatList(RectTransform& parent, Vector2 size);
+    // A currency display whose balance counts (CurrencyText).
+    static economy::CurrencyDisplay& BuildCurrency(RectTransform& parent, const std::string& currencyKey,
+                                                   const std::string& iconSprite);
+    // One boat list entry: inventory item widget, BoatItem and the button that chooses it.
+    static const Template& BoatEntry();
+};
+
+}  // namespace wl
