@@ -226,7 +226,8 @@ void GameManager::OnLevelFinishedLoading(Scene scene, LoadSceneMode /*mode*/) {
 void GameManager::FirstStart() {
     if (backToMenuButton) {
         backToMenuButton->SetActive(true);
-        Tweens::Scale(*backButtonTransform, 1.0f, 1).From(Vector3(0.0f)).Ease(Ease::OutBounce);
+        backButtonTransform->SetLocalScale(Vector3(0.0f));
+        Tweens::Scale(*backButtonTransform, 1.0f, 1).Ease(Ease::OutBounce);
     }
     RunStats::RunStarted();
     ResetScore();
@@ -289,14 +290,18 @@ void GameManager::TweenLosePanelIn() {
                 if (!panel) return;
                 if (auto* sp = panel->GetComponentInChildren<ScorePanel>(true)) sp->DoAnimation();
             };
-            if (g)
-                FadeGroup(*g, 1, 1).From(0.0f).Ease(Ease::InOutCubic).OnComplete(tally);
+            if (g) {
+                g->alpha = 0;
+                FadeGroup(*g, 1, 1).Ease(Ease::InOutCubic).OnComplete(tally);
+            }
             else
                 tally();
         } else if (i <= 3) {
-            Tweens::Scale(*parts[i], 1.0f, 1.12f).From(Vector3(0.0f)).Ease(Ease::OutBounce);
+            parts[i]->SetLocalScale(Vector3(0.0f));
+            Tweens::Scale(*parts[i], 1.0f, 1.12f).Ease(Ease::OutBounce);
         } else {
-            Tweens::Scale(*parts[i], 1.0f, 1.24f).From(Vector3(0.0f)).Delay(0.85f).Ease(Ease::OutBounce);
+            parts[i]->SetLocalScale(Vector3(0.0f));
+            Tweens::Scale(*parts[i], 1.0f, 1.24f).Delay(0.85f).Ease(Ease::OutBounce);
         }
     }
 }
@@ -323,7 +328,10 @@ void GameManager::Lose() {
     }
     if (continuePanel) {
         continuePanel->SetActive(true);
-        if (auto* g = continuePanel->GetComponent<GroupAlpha>()) FadeGroup(*g, 1, 0.35f).From(0.0f);
+        if (auto* g = continuePanel->GetComponent<GroupAlpha>()) {
+            g->alpha = 0;
+            FadeGroup(*g, 1, 0.35f);
+        }
     }
     Ref<GameManager> self = this;
     auto accept = [self](SceneObject* popup) {

@@ -8,6 +8,7 @@
 #include "game/run/RunStats.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/ui/OptionsManager.h"
+#include "game/ui/GroupAlpha.h"
 #include "tests/game/RunFixture.h"
 
 namespace wl::test {
@@ -139,6 +140,24 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     EXPECT_EQ(GameManager::coinsThisRun, 0);
     EXPECT_EQ(GameManager::score, 0);
     EXPECT_EQ(RunStats::totals.runs, 2);
+}
+
+TEST_F(Lifecycle, TheLosePanelOpensAgainAtTheNextGameOver) {
+    GameManager& gm = MakeController();
+    SceneObject& panel = SceneObject::Create("Lose Panel");
+    auto& fade = panel.AddComponent<GroupAlpha>();
+    std::vector<Transform*> parts;
+    for (int i = 0; i < 5; ++i) parts.push_back(&SceneObject::Create("Part", &panel.transform()).transform());
+    gm.losePanel = &panel;
+    StepFrames(2);
+    for (int game = 0; game < 2; ++game) {
+        if (game == 0) gm.FirstStart(); else gm.ResetGame();
+        gm.usedContinue = true;  // straight to the game over
+        gm.Lose();
+        StepSeconds(2.2f);
+        EXPECT_FLOAT_EQ(fade.alpha, 1) << "game " << game;
+        for (Transform* p : parts) EXPECT_FLOAT_EQ(p->localScale().x, 1) << "game " << game;
+    }
 }
 
 TEST_F(Lifecycle, ReturningToTheMenuMidRunEndsOnceAndReportsAScoreOfZero) {
