@@ -11,6 +11,10 @@
 #include "engine/render/Shader.h"
 #include "engine/storage/Application.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "game/economy/CurrencyText.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/audio/UIAudioManager.h"
@@ -236,8 +240,8 @@ void GameManager::FirstStart() {
 
 void GameManager::StartGame() {
     if (OptionsManager::zenMode) {
-        if (backButtonTransform)
-            Tweens::LocalMove(*backButtonTransform, {100, -100, 0}, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
+        for (CurrencyText* wallet : CurrencyDisplays()) Tweens::ScaleY(wallet->transform(), 0, 0.4f).Ease(Ease::InBounce);
+        MoveBackButton({100, -100}, 0.7f);
         if (MeterCounter::Instance) MeterCounter::Instance->FadeOut();
     } else if (MeterCounter::Instance) {
         MeterCounter::Instance->FadeIn();
@@ -306,6 +310,21 @@ void GameManager::TweenLosePanelIn() {
     }
 }
 
+// Zen mode moves the back button out of the wallets' way during a run and
+// dims it; a loss brings both back.
+void GameManager::MoveBackButton(Vector2 to, float alpha) {
+    if (!backToMenuButton) return;
+    UiTweens::AnchorPos(RectTransform::Of(*backToMenuButton), to, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
+    if (auto* picture = backToMenuButton->GetComponent<Image>()) UiTweens::Fade(*picture, alpha, 0.6f).Delay(0.3f);
+}
+
+std::vector<CurrencyText*> GameManager::CurrencyDisplays() {
+    std::vector<CurrencyText*> out;
+    for (CurrencyText* t : FindObjectsOfType<CurrencyText>(true))
+        if (!t->currencyKey.empty()) out.push_back(t);
+    return out;
+}
+
 void GameManager::SpawnPlayer() {
     if (!playerTemplate) return;
     if (playerSpawn)
@@ -318,8 +337,11 @@ void GameManager::Lose() {
     playing = false;
     OnEndGame.Raise();
     if (OptionsManager::zenMode) {
-        if (backButtonTransform)
-            Tweens::LocalMove(*backButtonTransform, {100, -320, 0}, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
+        for (CurrencyText* wallet : CurrencyDisplays()) {
+            wallet->sceneObject().SetActive(true);
+            Tweens::ScaleY(wallet->transform(), 1, 1).Ease(Ease::OutBounce);
+        }
+        MoveBackButton({100, -320}, 1);
         if (MeterCounter::Instance) MeterCounter::Instance->FadeIn();
     }
     if (usedContinue) {

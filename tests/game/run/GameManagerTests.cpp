@@ -5,6 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/CurrencyText.h"
 #include "game/run/RunStats.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/ui/OptionsManager.h"
@@ -158,6 +161,34 @@ TEST_F(Lifecycle, TheLosePanelOpensAgainAtTheNextGameOver) {
         EXPECT_FLOAT_EQ(fade.alpha, 1) << "game " << game;
         for (Transform* p : parts) EXPECT_FLOAT_EQ(p->localScale().x, 1) << "game " << game;
     }
+}
+
+TEST_F(Lifecycle, ZenModeTucksTheWalletsAndTheBackButtonAwayDuringARun) {
+    OptionsManager::zenMode = true;
+    GameManager& gm = MakeController();
+    auto& wallet = SceneObject::Create("Coins").AddComponent<CurrencyText>();
+    wallet.currencyKey = "coins";
+    auto& result = SceneObject::Create("Run Coins").AddComponent<CurrencyText>();
+    SceneObject& back = SceneObject::Create("Back");
+    auto& picture = back.AddComponent<Image>();
+    gm.backToMenuButton = &back;
+    gm.backButtonTransform = &back.transform();
+    StepSeconds(1.5f);  // the wallets' opening count and its pulse are over
+    gm.FirstStart();
+    StepSeconds(1.2f);
+    EXPECT_FLOAT_EQ(wallet.transform().localScale().y, 0);
+    EXPECT_FLOAT_EQ(result.transform().localScale().y, 1) << "only texts bound to a currency are wallets";
+    EXPECT_EQ(RectTransform::Of(back).anchoredPosition(), Vector2(100, -100));
+    EXPECT_NEAR(picture.alpha(), 0.7f, 1e-5f);
+
+    wallet.sceneObject().SetActive(false);
+    gm.usedContinue = true;  // the game over, not the continue that starts the run again
+    gm.Lose();
+    StepSeconds(1.2f);
+    EXPECT_TRUE(wallet.sceneObject().activeSelf());
+    EXPECT_FLOAT_EQ(wallet.transform().localScale().y, 1);
+    EXPECT_EQ(RectTransform::Of(back).anchoredPosition(), Vector2(100, -320));
+    EXPECT_FLOAT_EQ(picture.alpha(), 1);
 }
 
 TEST_F(Lifecycle, ReturningToTheMenuMidRunEndsOnceAndReportsAScoreOfZero) {
