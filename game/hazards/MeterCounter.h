@@ -1,17 +1,19 @@
 #pragma once
 // The distance counter at the top of the screen: whole meters followed by
 // "m", coloured by the game speed, sliding in at run start and out at game
-// over. Keeps its text and colour as a model until the text widget draws it.
-#include <string>
+// over. Its decorations under `secondaryGroup` open only in portrait.
+#include <cstdint>
+#include <vector>
 
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
-#include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 
 namespace wl {
 
-class GroupAlpha;
+class CanvasGroup;
+class RectTransform;
+class Text;
 
 class MeterCounter : public Component {
 public:
@@ -22,11 +24,9 @@ public:
     static inline bool isShown = false;
 
     Gradient speedColor;
-    Ref<Transform> secondaryGroup;
-    Ref<GroupAlpha> group;
-
-    std::string text;
-    Color textColor = Color::white();
+    Ref<CanvasGroup> secondaryGroup;
+    Ref<Text> tmp;
+    Ref<CanvasGroup> group;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -38,7 +38,13 @@ public:
     WL_STATICS_RESET(MeterCounter);
 
 private:
-    std::vector<Transform*> SecondaryElements() const;
+    // The rects under `secondaryGroup`, its own left out; with `skipBasicText`
+    // also those that carry a basic text, which keep their width.
+    std::vector<RectTransform*> SecondaryElements(bool skipBasicText) const;
+    RectTransform* Holder() const;
+    // Ends the counter's running and waiting tweens.
+    void Stop();
+    std::int64_t shownMeters_ = -1;
 };
 
 }  // namespace wl

@@ -5,6 +5,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
@@ -17,6 +20,14 @@ namespace wl {
 namespace {
 constexpr float TEXT_DRIFT = -10;
 constexpr float TEXT_LIFETIME = 2;
+
+// A world point in the space the rect's anchored position lives in.
+Vector2 ParentLocal(RectTransform& rect, const Vector3& world) {
+    Canvas* canvas = rect.canvas();
+    const Vector3 drawing = canvas ? canvas->transform().InverseTransformPoint(world) : world;
+    RectTransform* parent = rect.parentRect();
+    return parent ? Vector2(parent->inverseMatrix() * Vector3(drawing.x, drawing.y, 1)) : Vector2(drawing);
+}
 }  // namespace
 
 void Pickup::OnTrigger(Collider& other) {
@@ -51,6 +62,19 @@ void PickupCoin::SwapForGem() {
     Destroy(sceneObject());
 }
 
+void PickupCoin::FloatText(RectTransform& rect) {
+    Destroy(rect.sceneObject(), TEXT_LIFETIME);
+    if (!canvas) return;  // off any canvas the text would never be drawn
+    rect.transform().SetParent(canvas.get(), true);
+    // Canvas rects place themselves by their anchors: the world point becomes
+    // an anchored position under the canvas.
+    const Vector3 at = transform().position() + textOffset;
+    const Vector2 local = ParentLocal(rect, at);
+    rect.SetAnchoredPosition(rect.anchoredPosition() + local - rect.localPositionInParent());
+    const float drift = ParentLocal(rect, at + Vector3(0, TEXT_DRIFT, 0)).y - local.y;
+    PickupText::ShiftY(rect, drift, TEXT_LIFETIME).Ease(Ease::InSine);
+}
+
 int PickupCoin::AmountFor(const std::string& currency) {
     if (currency == "coins") return UpgradeManager::CoinsPerPickup;
     if (currency == "gems") return UpgradeManager::GemsPerPickup;
@@ -63,15 +87,8 @@ SceneObject* PickupCoin::Collect() {
     GameManager::coinsThisRun += amount;
     EconomyManager::AddBalance(currency, amount);
     SceneObject* fx = Pickup::Collect();
-    if (fx) {
-        if (auto* text = fx->GetComponentInChildren<PickupText>(true)) {
-            Transform& t = text->transform();
-            if (canvas) t.SetParent(canvas.get(), true);
-            t.SetPosition(transform().position() + textOffset);
-            Tweens::MoveY(t, TEXT_DRIFT, TEXT_LIFETIME).Relative().Ease(Ease::InSine);
-            Destroy(t.sceneObject(), TEXT_LIFETIME);
-        }
-    }
+    if (fx)
+        if (auto* picture = fx->GetComponentInChildren<Image>(true)) FloatText(picture->rectTransform());
     Destroy(sceneObject());
     return fx;
 }

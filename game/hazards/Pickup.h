@@ -14,6 +14,7 @@
 namespace wl {
 
 class AudioClip;
+class RectTransform;
 
 class Pickup : public Component {
 public:
@@ -44,6 +45,8 @@ public:
     WL_STATICS_RESET(PickupCoin);
 
 private:
+    // Moves the effect's "+N" onto the world canvas over the pickup and lets it drift down.
+    void FloatText(RectTransform& rect);
     bool swapped_ = false;
 };
 

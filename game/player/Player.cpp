@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -156,10 +157,8 @@ Vector3 Player::ScreenToWorld(const Vector2& pos) const {
     return {w.x, boat.y, boat.z};
 }
 
-bool Player::IsOverUIElement(const Vector3& /*position*/) {
-    // The run's screen has no interactive element under the play field yet;
-    // the interface ray cast takes over here once the widgets exist.
-    return false;
+bool Player::IsOverUIElement(const Vector3& position) {
+    return EventSystem::IsPointerOverInterface({position.x, position.y});
 }
 
 bool Player::WakeActive() const { return ripples && ripples->sceneObject().activeInHierarchy(); }

@@ -11,6 +11,10 @@
 #include "engine/render/Shader.h"
 #include "engine/storage/Application.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "game/economy/CurrencyText.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/audio/UIAudioManager.h"
@@ -226,7 +230,8 @@ void GameManager::OnLevelFinishedLoading(Scene scene, LoadSceneMode /*mode*/) {
 void GameManager::FirstStart() {
     if (backToMenuButton) {
         backToMenuButton->SetActive(true);
-        Tweens::Scale(*backButtonTransform, 1.0f, 1).From(Vector3(0.0f)).Ease(Ease::OutBounce);
+        backButtonTransform->SetLocalScale(Vector3(0.0f));
+        Tweens::Scale(*backButtonTransform, 1.0f, 1).Ease(Ease::OutBounce);
     }
     RunStats::RunStarted();
     ResetScore();
@@ -235,8 +240,8 @@ void GameManager::FirstStart() {
 
 void GameManager::StartGame() {
     if (OptionsManager::zenMode) {
-        if (backButtonTransform)
-            Tweens::LocalMove(*backButtonTransform, {100, -100, 0}, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
+        for (CurrencyText* wallet : CurrencyDisplays()) Tweens::ScaleY(wallet->transform(), 0, 0.4f).Ease(Ease::InBounce);
+        MoveBackButton({100, -100}, 0.7f);
         if (MeterCounter::Instance) MeterCounter::Instance->FadeOut();
     } else if (MeterCounter::Instance) {
         MeterCounter::Instance->FadeIn();
@@ -289,16 +294,35 @@ void GameManager::TweenLosePanelIn() {
                 if (!panel) return;
                 if (auto* sp = panel->GetComponentInChildren<ScorePanel>(true)) sp->DoAnimation();
             };
-            if (g)
-                FadeGroup(*g, 1, 1).From(0.0f).Ease(Ease::InOutCubic).OnComplete(tally);
+            if (g) {
+                g->alpha = 0;
+                FadeGroup(*g, 1, 1).Ease(Ease::InOutCubic).OnComplete(tally);
+            }
             else
                 tally();
         } else if (i <= 3) {
-            Tweens::Scale(*parts[i], 1.0f, 1.12f).From(Vector3(0.0f)).Ease(Ease::OutBounce);
+            parts[i]->SetLocalScale(Vector3(0.0f));
+            Tweens::Scale(*parts[i], 1.0f, 1.12f).Ease(Ease::OutBounce);
         } else {
-            Tweens::Scale(*parts[i], 1.0f, 1.24f).From(Vector3(0.0f)).Delay(0.85f).Ease(Ease::OutBounce);
+            parts[i]->SetLocalScale(Vector3(0.0f));
+            Tweens::Scale(*parts[i], 1.0f, 1.24f).Delay(0.85f).Ease(Ease::OutBounce);
         }
     }
+}
+
+// Zen mode moves the back button out of the wallets' way during a run and
+// dims it; a loss brings both back.
+void GameManager::MoveBackButton(Vector2 to, float alpha) {
+    if (!backToMenuButton) return;
+    UiTweens::AnchorPos(RectTransform::Of(*backToMenuButton), to, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
+    if (auto* picture = backToMenuButton->GetComponent<Image>()) UiTweens::Fade(*picture, alpha, 0.6f).Delay(0.3f);
+}
+
+std::vector<CurrencyText*> GameManager::CurrencyDisplays() {
+    std::vector<CurrencyText*> out;
+    for (CurrencyText* t : FindObjectsOfType<CurrencyText>(true))
+        if (!t->currencyKey().empty()) out.push_back(t);
+    return out;
 }
 
 void GameManager::SpawnPlayer() {
@@ -313,8 +337,11 @@ void GameManager::Lose() {
     playing = false;
     OnEndGame.Raise();
     if (OptionsManager::zenMode) {
-        if (backButtonTransform)
-            Tweens::LocalMove(*backButtonTransform, {100, -320, 0}, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
+        for (CurrencyText* wallet : CurrencyDisplays()) {
+            wallet->sceneObject().SetActive(true);
+            Tweens::ScaleY(wallet->transform(), 1, 1).Ease(Ease::OutBounce);
+        }
+        MoveBackButton({100, -320}, 1);
         if (MeterCounter::Instance) MeterCounter::Instance->FadeIn();
     }
     if (usedContinue) {
@@ -323,7 +350,10 @@ void GameManager::Lose() {
     }
     if (continuePanel) {
         continuePanel->SetActive(true);
-        if (auto* g = continuePanel->GetComponent<GroupAlpha>()) FadeGroup(*g, 1, 0.35f).From(0.0f);
+        if (auto* g = continuePanel->GetComponent<GroupAlpha>()) {
+            g->alpha = 0;
+            FadeGroup(*g, 1, 0.35f);
+        }
     }
     Ref<GameManager> self = this;
     auto accept = [self](SceneObject* popup) {

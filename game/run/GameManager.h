@@ -5,6 +5,7 @@
 // and the water scroll.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Event.h"
 #include "engine/base/Statics.h"
@@ -16,6 +17,7 @@
 
 namespace wl {
 
+class CurrencyText;
 class MeshRenderer;
 class PhaseManager;
 class RewardedAd;
@@ -124,6 +126,9 @@ private:
     void OnLevelFinishedLoading(Scene scene, LoadSceneMode mode);
     void TweenLosePanelOut();
     void TweenLosePanelIn();
+    void MoveBackButton(Vector2 to, float alpha);
+    // The wallet balances on screen: counting texts bound to a currency.
+    static std::vector<CurrencyText*> CurrencyDisplays();
     bool destroyedAsDuplicate_ = false;
 };
 

@@ -12,11 +12,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/meshes/ProceduralMeshes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
+#include "game/hazards/PickupUpgradeCounter.h"
 #include "game/offers/RewardedAd.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
@@ -25,6 +32,7 @@
 #include "game/scenery/SmallBehaviours.h"
 #include "game/scenery/Sun.h"
 #include "game/scenery/WorldCanvas.h"
+#include "game/scenery/WorldCanvasScale.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
@@ -58,6 +66,75 @@ SceneObject& Water(const char* name, const Color& color, const char* shader) {
     r.SetSharedMaterial(m);
     r.castShadows = false;
     return o;
+}
+
+// The run's counters on a screen overlay of their own: the distance at the
+// top centre with a wave either side (portrait only), the "+N" badges for a
+// coin and a gem at the top left.
+void BuildRunCounters(const Tuning& t) {
+    Canvas& hud = Canvas::Create("Run Counters");
+    hud.sortingOrder = 1;
+    RectTransform& holder = RectTransform::Create("Meter Holder", &hud.rectTransform());
+    holder.SetAnchors({0.5f, 1}, {0.5f, 1});
+    holder.SetPivot({0.5f, 1});
+    holder.SetSizeDelta({420, 130});
+    holder.sceneObject().AddComponent<CanvasGroup>().SetAlpha(0);
+    RectTransform& decorations = RectTransform::Create("Decorations", &holder);
+    decorations.StretchToParent();
+    auto& secondary = decorations.sceneObject().AddComponent<CanvasGroup>();
+    secondary.blocksRaycasts = false;
+    for (float side : {-1.0f, 1.0f}) {
+        RectTransform& wave = RectTransform::Create("Wave", &decorations);
+        wave.SetAnchoredPosition({side * 250, 0});
+        wave.SetSizeDelta({80, 16});
+        auto& picture = wave.sceneObject().AddComponent<Image>();
+        picture.SetSprite(InterfaceSprites::BAR_SEGMENT);
+        picture.raycastTarget = false;
+    }
+    RectTransform& meterRect = RectTransform::Create("Meter Counter", &holder);
+    meterRect.StretchToParent();
+    auto& meterText = meterRect.sceneObject().AddComponent<Text>();
+    meterText.SetFontSize(96);
+    meterText.SetAlignment(TextAlignment::Center);
+    meterText.raycastTarget = false;
+    auto& meter = meterRect.sceneObject().AddComponent<MeterCounter>();
+    meter.speedColor = t.scenery.meterSpeedColor;
+    meter.secondaryGroup = &secondary;
+
+    struct Badge { const char* name; const char* sprite; PickupTextType type; float y; };
+    for (const Badge& b : {Badge{"Coin Badge", InterfaceSprites::COIN, PickupTextType::Coin, -190},
+                           Badge{"Gem Badge", InterfaceSprites::GEM, PickupTextType::Gem, -290}}) {
+        RectTransform& rect = RectTransform::Create(b.name, &hud.rectTransform());
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.SetAnchoredPosition({90, b.y});
+        rect.SetSizeDelta({80, 80});
+        auto& icon = rect.sceneObject().AddComponent<Image>();
+        icon.SetSprite(b.sprite);
+        icon.raycastTarget = false;
+        RectTransform& label = RectTransform::Create("Amount", &rect);
+        label.SetAnchors({1, 0.5f}, {1, 0.5f});
+        label.SetPivot({0, 0.5f});
+        label.SetAnchoredPosition({12, 0});
+        label.SetSizeDelta({160, 80});
+        auto& amount = label.sceneObject().AddComponent<Text>();
+        amount.SetFontSize(60);
+        amount.SetAlignment(TextAlignment::Left);
+        amount.raycastTarget = false;
+        auto& badge = rect.sceneObject().AddComponent<PickupUpgradeCounter>();
+        badge.textType = b.type;
+        badge.hideRot = {0, 0, 90};
+    }
+}
+
+// The floating pickup texts' canvas: a plane just above the water, 50 canvas
+// units to a world unit, as wide as the view.
+void BuildWorldCanvas() {
+    Canvas& world = Canvas::Create("World Canvas", CanvasRenderMode::WorldSpace);
+    world.transform().SetPosition({0, 10, -1.5f});
+    world.transform().SetLocalScale(Vector3(0.02f));
+    world.rectTransform().SetSizeDelta({1000, 3000});
+    world.sceneObject().AddComponent<WorldCanvas>();
+    world.sceneObject().AddComponent<WorldCanvasScale>();
 }
 
 void BuildScene(const Tuning& t) {
@@ -133,11 +210,8 @@ void BuildScene(const Tuning& t) {
     SceneObject& canvas = SceneObject::Create("Canvas");
     Tagged("Rewarded Ad", "RewardedAd", &canvas.transform()).AddComponent<RewardedAd>();
     RunPanels::Build();
-    SceneObject& meterHolder = SceneObject::Create("Meter Holder", &canvas.transform());
-    meterHolder.AddComponent<GroupAlpha>().alpha = 0;
-    auto& meter = SceneObject::Create("Meter Counter", &meterHolder.transform()).AddComponent<MeterCounter>();
-    meter.speedColor = t.scenery.meterSpeedColor;
-    SceneObject::Create("World Canvas").AddComponent<WorldCanvas>();
+    BuildRunCounters(t);
+    BuildWorldCanvas();
 
     SceneObject& gmObj = SceneObject::Create("Game Manager");
     auto& phases = gmObj.AddComponent<PhaseManager>();

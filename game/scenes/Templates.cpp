@@ -16,6 +16,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/meshes/ProceduralMeshes.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/hazards/DestroyAfterTime.h"
 #include "game/hazards/Enemy.h"
 #include "game/hazards/MoveAlongPath.h"
@@ -49,6 +53,25 @@ SceneObject& AddModel(SceneObject& parent, const char* name, std::shared_ptr<Mes
     r.mesh = std::move(mesh);
     r.SetSharedMaterial(std::move(mat));
     return o;
+}
+
+// The "+N" the collect effect hands to the world canvas: the currency's icon
+// with the amount beside it, in canvas units (50 to a world unit).
+void AddFloatingText(SceneObject& root, PickupTextType type) {
+    RectTransform& rect = RectTransform::Create("Text", nullptr);
+    rect.transform().SetParent(&root.transform(), false);
+    rect.SetSizeDelta({44, 44});
+    rect.sceneObject().AddComponent<Image>().SetSprite(type == PickupTextType::Coin ? InterfaceSprites::COIN
+                                                                                     : InterfaceSprites::GEM);
+    rect.sceneObject().AddComponent<PickupText>().textType = type;
+    RectTransform& label = RectTransform::Create("Amount", &rect);
+    label.SetAnchors({1, 0.5f}, {1, 0.5f});
+    label.SetPivot({0, 0.5f});
+    label.SetSizeDelta({120, 60});
+    auto& text = label.sceneObject().AddComponent<Text>();
+    text.SetFontSize(44);
+    text.SetAlignment(TextAlignment::Left);
+    text.raycastTarget = false;
 }
 
 void AddEffect(SceneObject& root, const Color& color, int burst, float life) {
@@ -249,13 +272,11 @@ void Templates::Register(const Tuning& t) {
     Library lib;
     Resources::Register("Effects", Template{"Coin Collect", [&t](SceneObject& root) {
         AddEffect(root, t.scenery.coin, 14, 1.0f);
-        SceneObject& text = SceneObject::Create("Text", &root.transform());
-        text.AddComponent<PickupText>().textType = PickupTextType::Coin;
+        AddFloatingText(root, PickupTextType::Coin);
     }});
     Resources::Register("Effects", Template{"Gem Collect", [&t](SceneObject& root) {
         AddEffect(root, t.scenery.gem, 20, 1.0f);
-        SceneObject& text = SceneObject::Create("Text", &root.transform());
-        text.AddComponent<PickupText>().textType = PickupTextType::Gem;
+        AddFloatingText(root, PickupTextType::Gem);
     }});
     Resources::Register("Effects", Template{"Hurt", [&t](SceneObject& root) { AddEffect(root, t.scenery.rock, 6, 0.5f); }});
     Resources::Register("Effects", Template{"Splash", [&t](SceneObject& root) { AddEffect(root, t.wake.startColor, 30, 1.2f); }});

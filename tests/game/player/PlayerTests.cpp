@@ -3,6 +3,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputBackend.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Screen.h"
+#include "engine/storage/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerLine.h"
 #include "tests/game/RunFixture.h"
@@ -132,6 +137,28 @@ TEST(WakeLine, SpriteSheetFrameAtOneSecond) {
     EXPECT_FLOAT_EQ(size.y, 0.25f);
     EXPECT_FLOAT_EQ(offset.x, 0);
     EXPECT_FLOAT_EQ(offset.y, 0);
+}
+
+TEST_F(Boat, AFingerOnTheInterfaceNeitherSteersNorSlows) {
+    Application::isMobilePlatform = true;
+    Screen::SetResolution(1080, 1920);
+    Canvas& hud = Canvas::Create("HUD");
+    RectTransform& button = RectTransform::Create("Button", &hud.rectTransform());
+    button.SetSizeDelta({200, 200});
+    button.sceneObject().AddComponent<Image>();
+    Player& p = Start();
+    StepSeconds(1);
+    const float rushing = GameManager::gameSpeed;
+    const float target = p.followTarget->position().x;
+
+    InputBackend::TouchBegan(0, {540, 960});  // the button, at the screen centre
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(GameManager::gameSpeed, rushing) << "not slowed: the speed is left as it was";
+    EXPECT_EQ(p.followTarget->position().x, target);
+    InputBackend::TouchMoved(0, {1000, 960});  // off the button, over the water
+    StepSeconds(1);
+    EXPECT_LT(GameManager::gameSpeed, rushing);
+    EXPECT_GT(p.followTarget->position().x, target + 1);
 }
 
 }  // namespace

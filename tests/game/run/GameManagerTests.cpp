@@ -5,9 +5,15 @@
 #include "engine/core/Time.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/CurrencyText.h"
+#include "kit/economy/CurrencyDisplay.h"
+#include "engine/ui/Canvas.h"
 #include "game/run/RunStats.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/ui/OptionsManager.h"
+#include "game/ui/GroupAlpha.h"
 #include "tests/game/RunFixture.h"
 
 namespace wl::test {
@@ -139,6 +145,53 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     EXPECT_EQ(GameManager::coinsThisRun, 0);
     EXPECT_EQ(GameManager::score, 0);
     EXPECT_EQ(RunStats::totals.runs, 2);
+}
+
+TEST_F(Lifecycle, TheLosePanelOpensAgainAtTheNextGameOver) {
+    GameManager& gm = MakeController();
+    SceneObject& panel = SceneObject::Create("Lose Panel");
+    auto& fade = panel.AddComponent<GroupAlpha>();
+    std::vector<Transform*> parts;
+    for (int i = 0; i < 5; ++i) parts.push_back(&SceneObject::Create("Part", &panel.transform()).transform());
+    gm.losePanel = &panel;
+    StepFrames(2);
+    for (int game = 0; game < 2; ++game) {
+        if (game == 0) gm.FirstStart(); else gm.ResetGame();
+        gm.usedContinue = true;  // straight to the game over
+        gm.Lose();
+        StepSeconds(2.2f);
+        EXPECT_FLOAT_EQ(fade.alpha, 1) << "game " << game;
+        for (Transform* p : parts) EXPECT_FLOAT_EQ(p->localScale().x, 1) << "game " << game;
+    }
+}
+
+TEST_F(Lifecycle, ZenModeTucksTheWalletsAndTheBackButtonAwayDuringARun) {
+    OptionsManager::zenMode = true;
+    GameManager& gm = MakeController();
+    // A counting text on a currency display is a wallet.
+    auto& display = economy::CurrencyDisplay::Build(Canvas::Create("Wallets").rectTransform(), "coins", "coin");
+    auto& wallet = display.sceneObject().AddComponent<CurrencyText>();
+    auto& result = SceneObject::Create("Run Coins").AddComponent<CurrencyText>();
+    SceneObject& back = SceneObject::Create("Back");
+    auto& picture = back.AddComponent<Image>();
+    gm.backToMenuButton = &back;
+    gm.backButtonTransform = &back.transform();
+    StepSeconds(1.5f);  // the wallets' opening count and its pulse are over
+    gm.FirstStart();
+    StepSeconds(1.2f);
+    EXPECT_FLOAT_EQ(wallet.transform().localScale().y, 0);
+    EXPECT_FLOAT_EQ(result.transform().localScale().y, 1) << "only texts bound to a currency are wallets";
+    EXPECT_EQ(RectTransform::Of(back).anchoredPosition(), Vector2(100, -100));
+    EXPECT_NEAR(picture.alpha(), 0.7f, 1e-5f);
+
+    wallet.sceneObject().SetActive(false);
+    gm.usedContinue = true;  // the game over, not the continue that starts the run again
+    gm.Lose();
+    StepSeconds(1.2f);
+    EXPECT_TRUE(wallet.sceneObject().activeSelf());
+    EXPECT_FLOAT_EQ(wallet.transform().localScale().y, 1);
+    EXPECT_EQ(RectTransform::Of(back).anchoredPosition(), Vector2(100, -320));
+    EXPECT_FLOAT_EQ(picture.alpha(), 1);
 }
 
 TEST_F(Lifecycle, ReturningToTheMenuMidRunEndsOnceAndReportsAScoreOfZero) {
