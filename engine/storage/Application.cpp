@@ -44,7 +44,12 @@ std::filesystem::path Application::dataPath() {
     return WAKELINE_SOURCE_DIR "/assets";
 }
 
-std::filesystem::path Application::streamingAssetsPath() { return dataPath() / "StreamingAssets"; }
+std::filesystem::path Application::generatedDataPath() {
+    if (const char* generated = std::getenv("WAKELINE_GENERATED"); generated && *generated) return generated;
+    return WAKELINE_GENERATED_DIR;
+}
+
+std::filesystem::path Application::streamingAssetsPath() { return generatedDataPath() / "StreamingAssets"; }
 
 // Made absolute now so a later change of working folder cannot move the saves.
 void Application::SetDataDir(const std::filesystem::path& dir) { dataDir = std::filesystem::absolute(dir); }

@@ -18,7 +18,10 @@ public:
     static std::filesystem::path configPath();
     // The game's read-only data: $WAKELINE_ASSETS, else the source tree's assets/.
     static std::filesystem::path dataPath();
-    // dataPath()/StreamingAssets.
+    // What the build generates (sounds, the intro clip): $WAKELINE_GENERATED,
+    // else the build tree's generated/ folder.
+    static std::filesystem::path generatedDataPath();
+    // generatedDataPath()/StreamingAssets.
     static std::filesystem::path streamingAssetsPath();
 
     // `--data-dir DIR`: persistentDataPath() and configPath() both become DIR

@@ -104,7 +104,14 @@ TEST_F(ApplicationTest, GameDataComesFromTheSourceTreeUnlessOverridden) {
 
     env.Set("WAKELINE_ASSETS", "/opt/wakeline/assets");
     EXPECT_EQ(Application::dataPath(), "/opt/wakeline/assets");
-    EXPECT_EQ(Application::streamingAssetsPath(), "/opt/wakeline/assets/StreamingAssets");
+}
+
+TEST_F(ApplicationTest, GeneratedDataComesFromTheBuildTreeUnlessOverridden) {
+    env.Set("WAKELINE_GENERATED", nullptr);
+    EXPECT_EQ(Application::generatedDataPath(), fs::path(WAKELINE_GENERATED_DIR));
+    EXPECT_TRUE(fs::is_regular_file(Application::streamingAssetsPath() / "GIFs" / "intro.gif"));
+    env.Set("WAKELINE_GENERATED", "/opt/wakeline/generated");
+    EXPECT_EQ(Application::streamingAssetsPath(), "/opt/wakeline/generated/StreamingAssets");
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Writes the game's generated data into the build tree: the intro clip (and,
+// as they join, the sounds). Run by the build; `wakeline-assets OUT FONT`.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/IntroClip.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: wakeline-assets OUTPUT_FOLDER FONT.ttf\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::string error;
+    if (!wl::tools::IntroClip::Write(out / "StreamingAssets" / "GIFs" / "intro.gif", argv[2], error)) {
+        std::fprintf(stderr, "wakeline-assets: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
