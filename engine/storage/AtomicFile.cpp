@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace wl {
@@ -62,7 +63,8 @@ std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
 }  // namespace
 
 bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view contents,
-                             std::string* error) {
+                             std::string* error, Flush flush) {
+    const bool toDisk = flush == Flush::ToDisk;
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
@@ -74,7 +76,7 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
     if (fd < 0) return Fail(error, file, std::strerror(errno));
 
     int failure = WriteFully(fd, contents);
-    if (failure == 0) failure = SyncFd(fd);
+    if (failure == 0 && toDisk) failure = SyncFd(fd);
     // After a successful fsync the data is on disk; an EINTR from close still
     // released the descriptor (Linux), so only other errors count.
     if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
@@ -84,6 +86,7 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
         return Fail(error, file, std::strerror(failure));
     }
 
+    if (!toDisk) return true;
     // Without this the rename itself may not survive a power cut.
     int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return Fail(error, file, std::string("folder not synced: ") + std::strerror(errno));
@@ -94,6 +97,26 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
         return Fail(error, file, std::string("folder not synced: ") + std::strerror(failure));
     }
     return true;
+}
+
+std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& file, std::error_code& ec) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path base = file;
+    base += ".corrupt-";
+    base += stamp;
+    std::filesystem::path aside = base;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+        aside = base;
+        aside += "-";
+        aside += std::to_string(n);
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return {};
+    return aside;
 }
 
 std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file, std::string* error) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/base/Statics.h"
 
@@ -16,6 +17,10 @@ namespace wl {
 
 class AtomicFile {
 public:
+    // Whether WriteAtomic waits for the disk. Saves always do; benchmarks that
+    // measure the rest of a save skip it.
+    enum class Flush { ToDisk, Skip };
+
     // Writes contents to a temporary file next to `file`, flushes it to disk,
     // renames it over `file` and flushes the folder. Creates missing parent
     // folders. On failure the previous file is untouched, the temporary is
@@ -23,7 +28,12 @@ public:
     // Only when the last step (flushing the folder) fails are the new contents
     // already in place; the result is false then too, as they may not survive a power cut.
     static bool WriteAtomic(const std::filesystem::path& file, std::string_view contents,
-                            std::string* error = nullptr);
+                            std::string* error = nullptr, Flush flush = Flush::ToDisk);
+
+    // Renames a damaged file to "<file>.corrupt-<YYYYMMDD-HHMMSS>" (with "-N"
+    // added when that exists), never replacing an earlier one. Returns the new
+    // path, or an empty one with the reason in ec.
+    static std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& ec);
 
     // The whole file, or nullopt with "could not read <path>: <reason>" in *error.
     static std::optional<std::string> ReadAll(const std::filesystem::path& file,

@@ -151,30 +151,6 @@ std::optional<std::variant<int, float, std::string>> Decode(const json& entry) {
     return std::nullopt;
 }
 
-// Moves a damaged file out of the way without ever replacing an earlier one.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* error) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path base = file;
-    base += ".corrupt-";
-    base += stamp;
-    std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
-        aside = base;
-        aside += "-" + std::to_string(n);
-    }
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        *error = ec.message();
-        return {};
-    }
-    return aside;
-}
-
 std::string JoinKeys(const std::vector<std::string>& keys) {
     std::string joined;
     for (const auto& k : keys) {
@@ -298,12 +274,12 @@ void Prefs::Load() {
     }
     if (problem.empty()) return;
 
-    std::string moveError;
-    std::filesystem::path aside = MoveAside(file, &moveError);
+    std::error_code moveError;
+    const std::filesystem::path aside = AtomicFile::MoveAside(file, moveError);
     std::string message = "prefs: " + file.string() + " could not be read whole (" + problem + "); kept " +
                           std::to_string(values.size()) + " of its " + std::to_string(entries) + " entries";
     if (aside.empty()) {
-        message += " and could not move it aside: " + moveError;
+        message += " and could not move it aside: " + moveError.message();
     } else {
         message += " and moved it to " + aside.string();
     }

@@ -1,33 +1,16 @@
 // The command line as a player or a script meets it: the real binary, run as a process.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/RunGame.h"
 
 namespace {
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(WAKELINE_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = wl::test::GameRun;
+Result RunGame(const std::string& args) { return wl::test::RunGame(WAKELINE_BINARY, args); }
 }  // namespace
 
 TEST(CommandLine, HelpVersionAndUnknownFlags) {

@@ -13,27 +13,14 @@
 #include "tests/platform/sdl/PixelImage.h"
 #include "tests/platform/sdl/WindowTest.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/RunGame.h"
 
 namespace wl {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = test::GameRun;
 
-// `env` goes before the binary, e.g. "env -u DISPLAY".
-Result RunGame(const std::string& args, const std::string& env = {}) {
-    const std::string cmd = env + " " + std::string(WAKELINE_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+Result RunGame(const std::string& args, const std::string& env = {}) { return test::RunGame(WAKELINE_BINARY, args, env); }
 
 bool IsWater(const Color& c) { return c.b > c.r + 0.25f && c.b > 0.5f && c.g > c.r; }
 bool IsWood(const Color& c) { return c.r > c.b + 0.15f && c.g > c.b && c.r > 0.25f && c.r < 0.9f; }
