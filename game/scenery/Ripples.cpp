@@ -16,6 +16,10 @@ void Ripples::SwitchToHighQuality() {
     if (highQualityRipples) highQualityRipples->emission.enabled = true;
 }
 
+void Ripples::OnEnable() {
+    if (OptionsManager::Exists) CheckQuality();
+}
+
 void Ripples::CheckQuality() {
     if (OptionsManager::prevGFXQuality <= 0)
         SwitchToLowQuality();

@@ -13,6 +13,9 @@ public:
     Ref<ParticleSystem> highQualityRipples;
 
     void OnCreate() override { CheckQuality(); }
+    // An emitter that comes back (a new boat, the end of a ripples-off
+    // stretch) catches up with a quality chosen while it was away.
+    void OnEnable() override;
     void SwitchToLowQuality();
     void SwitchToHighQuality();
     void CheckQuality();

@@ -24,6 +24,7 @@
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
 #include "game/hazards/PickupUpgradeCounter.h"
+#include "game/hazards/ScoreText.h"
 #include "game/offers/RewardedAd.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
@@ -47,6 +48,17 @@ namespace {
 class RippleTexture : public Component {
 public:
     std::unique_ptr<RenderTexture> texture = std::make_unique<RenderTexture>(256, 256, 0, "Ripples");
+};
+
+// Keeps the score text beside the distance current while a run is on; the
+// score is the same sum the game over takes.
+class LiveScore : public Component {
+public:
+    void OnUpdate() override {
+        if (!GameManager::Instance || !GameManager::Instance->playing) return;
+        GameManager::CalculateScore();
+        if (auto* text = GetComponent<ScoreText>()) text->UpdateScoreText();
+    }
 };
 
 SceneObject& Tagged(const char* name, const char* tag, Transform* parent) {
@@ -100,6 +112,19 @@ void BuildRunCounters(const Tuning& t) {
     auto& meter = meterRect.sceneObject().AddComponent<MeterCounter>();
     meter.speedColor = t.scenery.meterSpeedColor;
     meter.secondaryGroup = &secondary;
+
+    // The score under the distance, arriving and leaving with it.
+    RectTransform& scoreRect = RectTransform::Create("Score Text", &holder);
+    scoreRect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    scoreRect.SetPivot({0.5f, 1});
+    scoreRect.SetSizeDelta({420, 64});
+    auto& scoreText = scoreRect.sceneObject().AddComponent<Text>();
+    scoreText.SetFontSize(52);
+    scoreText.SetAlignment(TextAlignment::Center);
+    scoreText.raycastTarget = false;
+    scoreText.SetText("0");
+    scoreRect.sceneObject().AddComponent<ScoreText>();
+    scoreRect.sceneObject().AddComponent<LiveScore>();
 
     struct Badge { const char* name; const char* sprite; PickupTextType type; float y; };
     for (const Badge& b : {Badge{"Coin Badge", InterfaceSprites::COIN, PickupTextType::Coin, -190},

@@ -1,6 +1,7 @@
 // The game binary in window mode, run as a player or a script runs it: the
-// screenshot of the demo scene judged by its pixels (and kept in the build
-// tree as screens/demo-scene.png), and a clear refusal when there is no display.
+// screenshots of the demo scene and of a piloted run judged by their pixels
+// (and kept in the build tree under screens/), and a clear refusal when there
+// is no display.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -54,6 +55,38 @@ TEST(WindowCommandLine, ScreenshotOfTheDemoSceneShowsSeaBoatInterfaceAndDetail) 
     EXPECT_GT(img.FractionWhere(bar, panel), 0.3f);
     EXPECT_GT(img.FractionWhere(bar, white), 0.03f);
     EXPECT_LT(img.FractionWhere(img.Fraction(0.05f, 0.12f, 0.95f, 0.2f), white), 0.01f) << "text only where the bar is";
+}
+
+TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    test::TempFolder data;
+    const std::filesystem::path shot = test::TestOutputDir() / "run.png";
+    std::filesystem::remove(shot);
+    const Result r = RunGame("--window 540x960 --frames 300 --autoplay --seed 1 --screenshot " + shot.string() +
+                             " --data-dir " + data.path().string() + " --summary");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("runs=1 "), std::string::npos) << "the pilot started a run: " << r.out;
+
+    const test::PixelImage img = test::PixelImage::Load(shot);
+    ASSERT_FALSE(img.empty()) << shot;
+    ASSERT_EQ(img.width(), 540);
+    ASSERT_EQ(img.height(), 960);
+    // The water, blue over red, covers most of the screen below the middle, round the boat and what comes down.
+    const auto water = [](const Color& c) { return c.b > c.r + 0.05f && c.b >= c.g; };
+    const float waterBelow = img.FractionWhere(img.Fraction(0, 0.55f, 1, 1), water);
+    EXPECT_GT(waterBelow, 0.6f);
+    // Rocks, the boat, coins and the wake break it up: far from a flat picture,
+    // and not all water up the screen either.
+    EXPECT_GT(img.GreyDeviation(), 0.08f);
+    const float waterAbove = img.FractionWhere(img.Fraction(0, 0.1f, 1, 0.6f), water);
+    EXPECT_LT(waterAbove, 0.97f) << "hazards up the screen";
+    // The distance counter has come down: white text in the top centre, none
+    // in the same band further down.
+    const auto white = [](const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
+    const float textAtTop = img.FractionWhere(img.Fraction(0.3f, 0.01f, 0.7f, 0.08f), white);
+    const float textBelow = img.FractionWhere(img.Fraction(0.3f, 0.4f, 0.7f, 0.47f), white);
+    EXPECT_GT(textAtTop, 0.04f);
+    EXPECT_LT(textBelow, 0.01f);
 }
 
 TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
