@@ -129,6 +129,7 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     w.fullscreen = options.fullscreen;
     w.touch = options.touch;
     w.pauseOnFocusLoss = options.screenshot.empty();
+    w.fixedStep = !options.screenshot.empty();
     std::string error;
     auto platform = SdlPlatform::Create(w, error);
     if (!platform) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include <memory>
+
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -131,6 +133,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     Application::isMobilePlatform = options.touch;
     p->UpdateSurface();
 
+    if (options.fixedStep) {
+        // Waiting advances the simulated time instead of the thread.
+        auto simulated = std::make_shared<double>(0.0);
+        p->clock_ = RealTimeClock([simulated] { return *simulated; }, [simulated](double s) { *simulated += s; });
+    }
     p->engine_ = std::make_unique<Engine>(p->clock_);
     Engine& engine = *p->engine_;
     // The same systems as the headless platform, plus the real drawing.

@@ -26,6 +26,9 @@ struct SdlWindowOptions {
     bool audio = true;
     // Screenshot runs keep playing when a virtual display moves the focus around.
     bool pauseOnFocusLoss = true;
+    // Time steps by exactly one frame period per frame, without waiting, so a
+    // seeded screenshot run draws the same picture however fast the machine is.
+    bool fixedStep = false;
     std::string title = "Wakeline";
 };
 
