@@ -1,6 +1,7 @@
 #include "game/offers/RewardedAd.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/Button.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace wl {
@@ -9,6 +10,7 @@ void RewardedAd::ResetStatics() {
     Instance = nullptr;
     acceptRewardCallback = nullptr;
     declineRewardCallback = nullptr;
+    coinsBeforeLevelButton = nullptr;
 }
 
 void RewardedAd::OnCreate() {
@@ -17,6 +19,11 @@ void RewardedAd::OnCreate() {
 
 void RewardedAd::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void RewardedAd::ShowCoinsBeforeLevelAd(Button* button) {
+    coinsBeforeLevelButton = button;
+    Log::Info("Rewarded video requested: Before Level Coins");
 }
 
 void RewardedAd::ShowContinuePopup(PopupCallback acceptReward, PopupCallback declineRewardContinue, float /*delay*/) {

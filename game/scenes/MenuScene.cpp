@@ -1,24 +1,238 @@
 #include "game/scenes/MenuScene.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/economy/TemporaryUpgrade.h"
+#include "game/economy/UpgradeUI.h"
+#include "game/scenes/StorePanels.h"
 #include "game/ui/CanvasAnimHandler.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/OptionsMenu.h"
+#include "game/ui/TabButton.h"
+#include "game/ui/TabView.h"
 #include "game/ui/UiBuild.h"
 
 namespace wl {
 namespace {
 constexpr int MENU_CANVAS_ORDER = 20;
 const Color INK{0.1f, 0.2f, 0.35f, 1};
+const Color TAB_ON{0.25f, 0.55f, 0.85f, 1};
+const Color TAB_OFF{0.55f, 0.6f, 0.68f, 1};
+const Color TAB_ICON_OFF{0.8f, 0.82f, 0.86f, 1};
+const Color OFFER{0.14f, 0.3f, 0.42f, 1};
+const Color ACCENT{1.0f, 0.8f, 0.2f, 1};
+// The pages of a panel sit between its tab bar and its close button.
+constexpr Vector2 PAGE_AT{0, -40};
+constexpr Vector2 PAGE_SIZE{900, 860};
+constexpr float TAB_BAR_Y = 440;
 
-SceneObject& Panel(const char* name, RectTransform& root, MainMenu& menu, void (MainMenu::*toggle)()) {
+// A slow sway of the title and a breath of the buttons while the menu waits.
+std::shared_ptr<const AnimatorController> IdleController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto clip = std::make_shared<AnimationClip>("Menu Idle", 6.0f, ClipWrap::Loop);
+        AnimationCurve sway;
+        sway.AddKey(0, 0);
+        sway.AddKey(1.5f, 2);
+        sway.AddKey(4.5f, -2);
+        sway.AddKey(6, 0);
+        clip->AddFloatCurve("Title", "localEulerAngles.z", sway);
+        AnimationCurve breath;
+        breath.AddKey(0, 1);
+        breath.AddKey(3, 1.02f);
+        breath.AddKey(6, 1);
+        clip->AddFloatCurve("Buttons", "localScale.x", breath);
+        clip->AddFloatCurve("Buttons", "localScale.y", breath);
+        auto c = std::make_shared<AnimatorController>();
+        c->AddBool(MainMenu::IDLE_PARAMETER);
+        c->AddState("Still");
+        c->AddState("Idle", clip).loop = true;
+        c->AddTransition("Still", "Idle").When(AnimatorCondition::Bool(MainMenu::IDLE_PARAMETER, true));
+        c->AddTransition("Idle", "Still").When(AnimatorCondition::Bool(MainMenu::IDLE_PARAMETER, false));
+        return c;
+    }();
+    return controller;
+}
+
+RectTransform& Page(const char* name, RectTransform& panel) { return ui::Rect(name, panel, PAGE_AT, PAGE_SIZE); }
+
+// A tab bar over a panel's pages: one tab per (name, icon, page), the first selected when it wakes.
+void TabBar(RectTransform& panel, const std::vector<std::pair<const char*, const char*>>& tabs,
+            const std::vector<RectTransform*>& pages) {
+    RectTransform& bar = ui::Rect("Tab Bar", panel, {0, TAB_BAR_Y}, {860, 110});
+    TabView& view = bar.sceneObject().AddComponent<TabView>();
+    const float width = 860.0f / static_cast<float>(tabs.size());
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const Vector2 at{-430 + width * (static_cast<float>(i) + 0.5f), 0};
+        Button& b = ui::MakeButton(tabs[i].first, bar, at, {width - 16, 100}, tabs[i].first, TAB_ON, tabs[i].second);
+        TabButton& tab = b.sceneObject().AddComponent<TabButton>();
+        tab.tabView = &view;
+        tab.tabPage = &pages[i]->sceneObject();
+        tab.offColor = TAB_OFF;
+        tab.offColorIcon = TAB_ICON_OFF;
+        for (Transform* part : b.transform().children())
+            if (part->sceneObject().name == "Icon") tab.iconImage = part->sceneObject().GetComponent<Image>();
+        b.onClick.Add(&tab, &TabButton::Click);
+    }
+}
+
+// Where the rewarded coin and gem videos will be offered.
+void VideoOffer(RectTransform& page, const char* name, Vector2 at, const char* icon, const char* caption) {
+    Image& back = ui::Picture(name, page, at, {860, 220}, InterfaceSprites::PANEL, OFFER);
+    RectTransform& rt = back.rectTransform();
+    ui::Picture("Icon", rt, {-330, 0}, {140, 140}, icon).raycastTarget = false;
+    ui::Label("Caption", rt, {-20, 0}, {420, 120}, caption, 46);
+    ui::MakeButton("Watch", rt, {300, 0}, {220, 120}, "Watch", {0.25f, 0.7f, 0.35f, 1}, InterfaceSprites::PLAY);
+}
+
+void BuildStorePanel(RectTransform& panel) {
+    RectTransform& shop = Page("Shop", panel);
+    StorePanels::BuildStore(shop, PAGE_SIZE);
+    RectTransform& videos = Page("Free", panel);
+    VideoOffer(videos, "Coins Video Offer", {0, 200}, InterfaceSprites::COIN, "Free coins for a video");
+    VideoOffer(videos, "Gems Video Offer", {0, -60}, InterfaceSprites::GEM, "Free gems for a video");
+    TabBar(panel, {{"Shop", InterfaceSprites::BOAT}, {"Free", InterfaceSprites::PLAY}}, {&shop, &videos});
+}
+
+void BuildBoatsPanel(RectTransform& panel) {
+    RectTransform& page = Page("Boats", panel);
+    StorePanels::BuildBoatList(page, PAGE_SIZE);
+}
+
+void BuildUpgradesPanel(RectTransform& panel) {
+    RectTransform& coins = Page("Coins", panel);
+    StorePanels::BuildUpgradeRow(coins, UpgradeType::CoinsPerPickup, {0, 100});
+    RectTransform& gems = Page("Gems", panel);
+    StorePanels::BuildUpgradeRow(gems, UpgradeType::GemsPerPickup, {0, 100});
+    TabBar(panel, {{"Coins", InterfaceSprites::COIN}, {"Gems", InterfaceSprites::GEM}}, {&coins, &gems});
+}
+
+Toggle& MakeToggle(const std::string& name, RectTransform& parent, Vector2 at, const std::string& caption) {
+    Image& box = ui::Picture(name, parent, at, {260, 110}, InterfaceSprites::BUTTON, {0.85f, 0.88f, 0.92f, 1});
+    Toggle& toggle = box.sceneObject().AddComponent<Toggle>();
+    toggle.SetTargetGraphic(&box);
+    RectTransform& rt = box.rectTransform();
+    Image& mark = ui::Picture("Checkmark", rt, {-90, 0}, {60, 60}, InterfaceSprites::CHECK, INK);
+    mark.raycastTarget = false;
+    toggle.SetGraphic(&mark);
+    Image& shine = ui::Picture("Shine", rt, {-90, 0}, {80, 80}, InterfaceSprites::STAR, {1, 1, 1, 0.6f});
+    shine.raycastTarget = false;
+    shine.sceneObject().tag = OptionsMenu::SHINE_TAG;
+    ui::Label("Caption", rt, {30, 0}, {180, 90}, caption, 40, INK);
+    return toggle;
+}
+
+Slider& MakeSlider(const std::string& name, RectTransform& parent, Vector2 at) {
+    Image& track = ui::Picture(name, parent, at, {600, 50}, InterfaceSprites::PANEL, {0.75f, 0.8f, 0.88f, 1});
+    Slider& slider = track.sceneObject().AddComponent<Slider>();
+    slider.SetTargetGraphic(&track);
+    RectTransform& rt = track.rectTransform();
+    Image& fill = ui::Picture("Fill", rt, {0, 0}, {600, 50}, InterfaceSprites::PANEL, TAB_ON);
+    fill.raycastTarget = false;
+    slider.SetFillRect(&fill.rectTransform());
+    Image& handle = ui::Picture("Handle", rt, {0, 0}, {70, 70}, InterfaceSprites::CIRCLE, {1, 1, 1, 1});
+    handle.raycastTarget = false;
+    slider.SetHandleRect(&handle.rectTransform());
+    return slider;
+}
+
+// Controls first and the panel's component last, so it finds them wired when it wakes.
+void BuildOptionsPanel(RectTransform& panel) {
+    SceneObject& o = panel.sceneObject();
+    o.AddComponent<AudioSource>();
+    ui::Label("Quality", panel, {0, 430}, {800, 70}, "Graphics", 52, INK);
+    RectTransform& qualities = ui::Rect("Quality Toggles", panel, {0, 340}, {860, 120});
+    ToggleGroup& group = qualities.sceneObject().AddComponent<ToggleGroup>();
+    const char* names[] = {"Low", "Medium", "High"};
+    std::vector<Toggle*> toggles;
+    for (int i = 0; i < 3; ++i) {
+        Toggle& t = MakeToggle(names[i], qualities, {-290.0f + 290.0f * static_cast<float>(i), 0}, names[i]);
+        t.SetGroup(&group);
+        toggles.push_back(&t);
+    }
+    ui::Label("Music Label", panel, {0, 220}, {800, 70}, "Music", 52, INK);
+    Slider& music = MakeSlider("Music", panel, {0, 150});
+    ui::Label("Effects Label", panel, {0, 60}, {800, 70}, "Effects", 52, INK);
+    Slider& sfx = MakeSlider("Effects", panel, {0, -10});
+    Toggle& zen = MakeToggle("Zen Mode", panel, {-120, -130}, "Zen");
+    Button& zenInfo = ui::MakeButton("Zen Info", panel, {130, -130}, {110, 110}, "?", {0.4f, 0.6f, 0.85f, 1});
+    Button& credits = ui::MakeButton("Credits", panel, {-220, -290}, {360, 120}, "Credits", TAB_ON);
+    Button& privacy = ui::MakeButton("Privacy", panel, {220, -290}, {360, 120}, "Privacy", TAB_ON);
+
+    OptionsMenu& menu = o.AddComponent<OptionsMenu>();
+    menu.gfxToggleGroup = &group;
+    menu.musicSlider = &music;
+    menu.sfxSlider = &sfx;
+    menu.zenToggle = &zen;
+    menu.sfxTestClip = AudioClip::Silent("Effect Preview", 0.2f);
+    for (int i = 0; i < 3; ++i)
+        toggles[static_cast<std::size_t>(i)]->onValueChanged.Add(Delegate<bool>::FromCallable([&menu, i](bool) {
+            menu.OnToggleQuality(i);
+        }));
+    music.onValueChanged.Add(&menu, &OptionsMenu::OnSetMusicVolume);
+    sfx.onValueChanged.Add(&menu, &OptionsMenu::OnSetSFXVolume);
+    zen.onValueChanged.Add(&menu, &OptionsMenu::OnToggleZenMode);
+    zenInfo.onClick.Add(&menu, &OptionsMenu::OnClickZenModeInfo);
+    credits.onClick.Add(&menu, &OptionsMenu::OnCredits);
+    privacy.onClick.Add(&menu, &OptionsMenu::OnPrivacy);
+}
+
+// The temporary "x2" coins offer in the upgrade bar.
+void BuildTemporaryUpgrade(RectTransform& bar) {
+    RectTransform& rt = ui::Rect("Temporary Upgrade", bar, {0, 0}, {140, 140});
+    SceneObject& o = rt.sceneObject();
+    RectTransform& icon = ui::Rect("Icon", rt, {0, 0}, {140, 140});
+    CanvasGroup& iconGroup = icon.sceneObject().AddComponent<CanvasGroup>();
+    Image& ring = ui::Picture("Ring", icon, {0, 0}, {140, 140}, InterfaceSprites::RING, {1, 1, 1, 0.35f});
+    Button& offer = ring.sceneObject().AddComponent<Button>();
+    offer.SetTargetGraphic(&ring);
+    Image& fill = ui::Picture("Fill", icon, {0, 0}, {140, 140}, InterfaceSprites::RING, ACCENT);
+    fill.raycastTarget = false;
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Radial360;
+    fill.fillOrigin = static_cast<int>(RadialOrigin::Top);
+    ui::Picture("Coin", icon, {0, 0}, {80, 80}, InterfaceSprites::COIN).raycastTarget = false;
+    Text& caption = ui::Label("Upgrade Label", rt, {40, -45}, {90, 60}, "x2", 44, ACCENT);
+
+    RectTransform& panel = ui::Rect("Time Panel", rt, {-150, 0}, {220, 80});
+    panel.SetPivot({1, 0.5f});
+    ui::Picture("Back", panel, {0, 0}, {220, 80}, InterfaceSprites::PANEL, {0.1f, 0.2f, 0.35f, 0.9f}).raycastTarget =
+        false;
+    Text& time = ui::Label("Time", panel, {0, 0}, {200, 70}, "05:00", 44);
+    Image& video = ui::Picture("Video Hint", rt, {0, 0}, {70, 70}, InterfaceSprites::PLAY, {1, 1, 1, 1});
+    video.raycastTarget = false;
+
+    TemporaryUpgrade& widget = o.AddComponent<TemporaryUpgrade>();
+    widget.timeLabel = &time;
+    widget.timePanel = &panel;
+    widget.upgradeLabel = &caption;
+    widget.percentImage = &fill;
+    widget.iconGroup = &iconGroup;
+    widget.doVideoAnim = true;
+    widget.videoRT = &video.rectTransform();
+    offer.onClick.Add(Delegate<>::FromCallable([&widget, &offer] { widget.OnClick(offer); }));
+}
+
+RectTransform& Panel(const char* name, RectTransform& root, MainMenu& menu, void (MainMenu::*toggle)()) {
     Image& back = ui::Picture(name, root, {0, 60}, {940, 1300}, InterfaceSprites::PANEL, {0.95f, 0.97f, 1, 0.97f});
     RectTransform& rt = back.rectTransform();
     ui::Label("Heading", rt, {0, 560}, {800, 140}, name, 84, INK);
@@ -27,7 +241,7 @@ SceneObject& Panel(const char* name, RectTransform& root, MainMenu& menu, void (
     close.onClick.Add(Delegate<>::FromCallable([m, toggle] {
         if (m) (m.get()->*toggle)();
     }));
-    return back.sceneObject();
+    return rt;
 }
 
 void Build() {
@@ -38,6 +252,7 @@ void Build() {
     SceneObject& menuObj = root.sceneObject();
     menuObj.AddComponent<CanvasGroup>();
     menuObj.AddComponent<CanvasAnimHandler>();
+    menuObj.AddComponent<Animator>().SetController(IdleController());
 
     Text& title = ui::Label("Title", root, {0, 600}, {1000, 260}, "Wakeline", 190, {1, 1, 1, 1});
     ui::Label("Shadow", title.rectTransform(), {8, -10}, {1000, 260}, "Wakeline", 190, {0.1f, 0.25f, 0.45f, 0.6f});
@@ -45,7 +260,9 @@ void Build() {
     RectTransform& bar = ui::Rect("Upgrade Bar", root, {-20, -860}, {700, 120});
     bar.sceneObject().tag = "UpgradesBar";
     ui::Picture("Back", bar, {0, 0}, {700, 120}, InterfaceSprites::PANEL, {1, 1, 1, 0.8f}).raycastTarget = false;
-    ui::Label("Text", bar, {0, 0}, {660, 100}, "Upgrades", 56, INK);
+    ui::Label("Text", bar, {-120, 0}, {420, 100}, "Upgrades", 56, INK);
+    RectTransform& offers = ui::Rect("Offers", bar, {220, 0}, {240, 140});
+    BuildTemporaryUpgrade(offers);
 
     auto& menu = menuObj.AddComponent<MainMenu>();
     menu.title = &title.rectTransform();
@@ -79,10 +296,18 @@ void Build() {
         if (std::string(e.name) == "Start") menu.startButton = &b;
     }
 
-    menu.inventory = &Panel("Boats", root, menu, &MainMenu::OnClickInventory);
-    menu.store = &Panel("Store", root, menu, &MainMenu::OnClickStore);
-    menu.upgrades = &Panel("Upgrades", root, menu, &MainMenu::OnClickUpgrades);
-    menu.options = &Panel("Options", root, menu, &MainMenu::OnClickOptions);
+    RectTransform& boats = Panel("Boats", root, menu, &MainMenu::OnClickInventory);
+    BuildBoatsPanel(boats);
+    menu.inventory = &boats.sceneObject();
+    RectTransform& store = Panel("Store", root, menu, &MainMenu::OnClickStore);
+    BuildStorePanel(store);
+    menu.store = &store.sceneObject();
+    RectTransform& upgrades = Panel("Upgrades", root, menu, &MainMenu::OnClickUpgrades);
+    BuildUpgradesPanel(upgrades);
+    menu.upgrades = &upgrades.sceneObject();
+    RectTransform& options = Panel("Options", root, menu, &MainMenu::OnClickOptions);
+    BuildOptionsPanel(options);
+    menu.options = &options.sceneObject();
 }
 
 }  // namespace

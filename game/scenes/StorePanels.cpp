@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,8 @@
 #include "game/economy/CurrencyText.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/StoreManager.h"
+#include "game/economy/UpgradeUI.h"
+#include "game/ui/UiBuild.h"
 #include "kit/economy/CurrencyDisplay.h"
 #include "kit/economy/InventoryItemWidget.h"
 #include "kit/economy/StoreItem.h"
@@ -25,6 +28,8 @@ namespace {
 
 const Color OFFER_DISABLED{0.45f, 0.45f, 0.5f, 1};
 const Color ENTRY_BACKGROUND{0.14f, 0.3f, 0.42f, 1};
+const Color SEGMENT_EMPTY{0.1f, 0.16f, 0.24f, 0.6f};
+const Color SEGMENT_LIT{1.0f, 0.8f, 0.2f, 1};
 
 }  // namespace
 
@@ -72,6 +77,41 @@ economy::CurrencyDisplay& StorePanels::BuildCurrency(RectTransform& parent, cons
     economy::CurrencyDisplay& display = economy::CurrencyDisplay::Build(parent, currencyKey, iconSprite);
     display.text()->sceneObject().AddComponent<CurrencyText>();
     return display;
+}
+
+UpgradeUI& StorePanels::BuildUpgradeRow(RectTransform& parent, UpgradeType type, Vector2 position) {
+    const bool coins = type == UpgradeType::CoinsPerPickup;
+    const std::string prefix = coins ? UpgradeManager::UPGRADE_NAME_PICKUP_COINS_TRANSACTION
+                                     : UpgradeManager::UPGRADE_NAME_PICKUP_GEMS_TRANSACTION;
+    economy::StoreItem& item = economy::StoreItem::Build(parent, prefix + "1");
+    item.sceneObject().name = coins ? "Coins Per Pickup" : "Gems Per Pickup";
+    RectTransform& row = RectTransform::Of(item.sceneObject());
+    row.SetAnchoredPosition(position);
+    const float top = economy::StoreItem::SIZE.y / 2;
+
+    ui::Label("Caption", row, {-200, top + 45}, {440, 70}, coins ? "Coins per pickup" : "Gems per pickup", 44);
+    Text& label = ui::Label("Level", row, {-200, top + 105}, {440, 60}, "+1", 48, SEGMENT_LIT);
+
+    // Empty slots behind, lit segments on top that fade in per level bought.
+    RectTransform& bar = ui::Rect("Full Bar", row, {220, top + 70}, {400, 60});
+    const float width = 400.0f / UPGRADE_SEGMENTS;
+    for (int i = 0; i < UPGRADE_SEGMENTS; ++i) {
+        const Vector2 at{-200 + width * (static_cast<float>(i) + 0.5f), 0};
+        ui::Picture("Slot", bar, at, {width - 8, 44}, InterfaceSprites::PANEL, SEGMENT_EMPTY).raycastTarget = false;
+    }
+    for (int i = 0; i < UPGRADE_SEGMENTS; ++i) {
+        const Vector2 at{-200 + width * (static_cast<float>(i) + 0.5f), 0};
+        Image& lit = ui::Picture("Segment", bar, at, {width - 8, 44}, InterfaceSprites::PANEL, SEGMENT_LIT);
+        lit.raycastTarget = false;
+        lit.sceneObject().tag = UpgradeUI::SEGMENT_TAG;
+        lit.sceneObject().AddComponent<CanvasGroup>();
+    }
+
+    UpgradeUI& upgrade = item.sceneObject().AddComponent<UpgradeUI>();
+    upgrade.upgradeType = type;
+    upgrade.fullBar = &bar.transform();
+    upgrade.levelLabel = &label;
+    return upgrade;
 }
 
 const Template& StorePanels::BoatEntry() {

@@ -12,6 +12,8 @@ namespace wl {
 
 class BoatInventoryManager;
 class RectTransform;
+class UpgradeUI;
+enum class UpgradeType;
 struct Template;
 
 namespace economy {
@@ -22,6 +24,7 @@ class StoreList;
 class StorePanels {
 public:
     static constexpr Vector2 BOAT_CELL{280.0f, 320.0f};
+    static constexpr int UPGRADE_SEGMENTS = 6;
 
     // A store list of `size`: one offer per transaction tagged "boat" (each with
     // its BoatTransactionView) and then per "coins" pack, every purchase
@@ -34,6 +37,10 @@ public:
     // A currency display whose balance counts (CurrencyText).
     static economy::CurrencyDisplay& BuildCurrency(RectTransform& parent, const std::string& currencyKey,
                                                    const std::string& iconSprite);
+    // One upgrade row at `position`: the upgrade's name, "+" and the amount per
+    // pickup, a bar of UPGRADE_SEGMENTS level segments above the store item
+    // that offers the next level. It shows its levels once they are recomputed.
+    static UpgradeUI& BuildUpgradeRow(RectTransform& parent, UpgradeType type, Vector2 position);
     // One boat list entry: inventory item widget, BoatItem and the button that chooses it.
     static const Template& BoatEntry();
 };

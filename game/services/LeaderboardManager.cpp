@@ -1,5 +1,8 @@
 #include "game/services/LeaderboardManager.h"
 
+#include "game/services/AnalyticsManager.h"
+#include "game/ui/PopupManager.h"
+
 namespace wl {
 
 void LeaderboardManager::ResetStatics() {
@@ -16,6 +19,21 @@ void LeaderboardManager::ReportDistance(float meters) {
 void LeaderboardManager::ReportScore(std::int32_t score) {
     lastReportedScore = score;
     ++reports;
+}
+
+}  // namespace wl
+
+namespace wl {
+
+void LeaderboardManager::ShowLeaderboard() { ShowLogInPopup("the leaderboard"); }
+
+void LeaderboardManager::ShowLogInPopup(const std::string& serviceName) {
+    PopupManager::ShowPopup(
+        "Not logged in",
+        "You must be logged in to the online game services in order to access " + serviceName + ". Log in now?",
+        nullptr, true, true,
+        [](SceneObject*) { AnalyticsManager::LogUI("acceptedLogInPopup", DesignEventType::Clicked); },
+        [](SceneObject*) { AnalyticsManager::LogUI("declineLogInPopup", DesignEventType::Clicked); });
 }
 
 }  // namespace wl

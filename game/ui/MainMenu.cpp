@@ -1,8 +1,10 @@
 #include "game/ui/MainMenu.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,9 +12,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/UIAudioManager.h"
+#include "game/economy/TemporaryUpgrade.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/run/GameManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/LeaderboardManager.h"
+#include "game/ui/OptionsMenu.h"
 #include "game/ui/ScreenFadeController.h"
 
 namespace wl {
@@ -42,6 +47,7 @@ void MainMenu::ResetStatics() {
 }
 
 void MainMenu::OnCreate() {
+    animator = GetComponent<Animator>();
     ready = false;
     for (Ref<SceneObject>* panel : {&store, &inventory, &options, &upgrades})
         if (*panel) (*panel)->SetActive(false);
@@ -50,6 +56,7 @@ void MainMenu::OnCreate() {
 
 void MainMenu::DoOpenAnimation() {
     const float d = 0.85f * ScreenFadeController::GetFadeTime();
+    if (animator) animator->SetBool(IDLE_PARAMETER, true);
     Ref<MainMenu> self = this;
     CanvasGroup& own = GroupOf(sceneObject());
     Tweens::Float([&own] { return own.alpha(); }, [&own](float a) { own.SetAlpha(a); }, 1, 1, 1)
@@ -100,6 +107,10 @@ void MainMenu::OnClickStart() {
 
 void MainMenu::DoStartGameAnimation() {
     starting_ = true;
+    if (animator) {
+        animator->SetBool(IDLE_PARAMETER, false);
+        animator->SetEnabled(false);
+    }
     if (OnClose.HasSubscribers()) OnClose.Raise(0.3f);
     Ref<MainMenu> self = this;
     if (title) {
@@ -132,7 +143,13 @@ void MainMenu::DoStartGameAnimation() {
                 .Delay(0.15f);
             UiTweens::Scale(rt, 0.87f, 1.1f).Loops(Tween::ENDLESS, LoopType::Yoyo).Ease(Ease::InOutSine).Delay(0.3f);
             for (Transform* part : child->children()) {
-                if (part->sceneObject().tag == "Ripples") continue;
+                if (part->sceneObject().tag == "Ripples") {
+                    if (auto* ripples = part->sceneObject().GetComponent<ParticleSystem>()) {
+                        ripples->emission.rateOverTimeMultiplier = RIPPLES_START_EMISSION;
+                        ripples->emission.rateOverDistanceMultiplier = RIPPLES_START_EMISSION;
+                    }
+                    continue;
+                }
                 RectTransform& p = RectTransform::Of(part->sceneObject());
                 UiTweens::PunchRotation(p, Random::Range(-10.0f, 10.0f), 0.15f);
                 UiTweens::PunchScale(p, {0, 0, Random::Range(0.9f, 1.2f)}, 0.3f).Delay(1.0f / 7.0f);
@@ -144,6 +161,8 @@ void MainMenu::DoStartGameAnimation() {
             if (self) self->OnOutAnimDone();
         });
     }
+    for (TemporaryUpgrade* offer : FindObjectsOfType<TemporaryUpgrade>())
+        if (!offer->isActive) offer->Hide();
     if (upgradeBar) UiTweens::AnchorPosY(*upgradeBar, -100, 1).Relative().Ease(Ease::OutBack).Delay(2.3f);
 }
 
@@ -175,23 +194,21 @@ void MainMenu::OnClickUpgrades() { TogglePanel(upgrades, "mainMenuUpgrades", tru
 void MainMenu::OnClickOptions() {
     UIAudioManager::PlayClickSound();
     if (!options) return;
+    auto* panel = options->GetComponent<OptionsMenu>();
     if (options->activeSelf()) {
-        // The options panel's own close: shrink away, then hide.
-        RectTransform& rt = RectTransform::Of(*options);
-        Ref<SceneObject> panel = options;
-        UiTweens::Scale(rt, 0.0f, 0.35f).OnComplete([panel] {
-            if (panel) panel->SetActive(false);
-        });
+        if (panel) panel->OnClose();
         ShowUpgradeBar();
         AnalyticsManager::LogUI("mainMenuOptions", DesignEventType::Closed);
     } else {
         OpenUI(RectTransform::Of(*options));
+        if (panel) panel->OnOpen();
         AnalyticsManager::LogUI("mainMenuOptions", DesignEventType::Clicked);
     }
 }
 
 void MainMenu::OnClickLeaderboard() {
     UIAudioManager::PlayClickSound();
+    LeaderboardManager::ShowLeaderboard();
     AnalyticsManager::LogUI("mainMenuLeaderboard", DesignEventType::Clicked);
 }
 

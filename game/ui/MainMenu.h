@@ -12,6 +12,7 @@
 
 namespace wl {
 
+class Animator;
 class Button;
 class CanvasGroup;
 class RectTransform;
@@ -21,7 +22,11 @@ public:
     static inline bool ready = false;
     // Raised when the start animation begins, with the punch time.
     static inline Event<float> OnClose;
+    static constexpr const char* IDLE_PARAMETER = "DoIdle";
+    // The menu buttons' ripples slow to this share of their emission as the buttons fall away.
+    static constexpr float RIPPLES_START_EMISSION = 0.3f;
 
+    Ref<Animator> animator;
     Ref<SceneObject> options;
     Ref<SceneObject> inventory;
     Ref<SceneObject> store;

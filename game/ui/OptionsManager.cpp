@@ -10,6 +10,7 @@
 #include "game/scenery/Ripples.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/OptionsMenu.h"
 
 namespace wl {
 
@@ -92,7 +93,12 @@ void OptionsManager::LowToHighGFX(bool fromMenu) {
 void OptionsManager::OverrideToLowGFX() {
     if (hasOverrideGFX) return;
     hasOverrideGFX = true;
-    // The options panel, once it exists, takes this request when it is open.
+    if (Engine::Exists())
+        for (OptionsMenu* panel : FindObjectsOfType<OptionsMenu>())
+            if (panel->sceneObject().activeInHierarchy()) {
+                panel->SetOverrideGFX(0);
+                return;
+            }
     ConfirmQuality(0, false);
 }
 

@@ -5,7 +5,10 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/MenuScene.h"
+#include "engine/anim/Animator.h"
+#include "game/economy/TemporaryUpgrade.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/OptionsMenu.h"
 #include "tests/game/RunFixture.h"
 
 namespace wl::test {
@@ -81,6 +84,31 @@ TEST_F(Menu, EachOpenPanelMovesTheUpgradeBarOutAndAnyCloseBringsItBack) {
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(bar.anchoredPosition().x, -20);
     EXPECT_FALSE(menu->store->activeSelf());
+}
+
+TEST_F(Menu, StartEndsTheIdleAnimationAndTucksAwayAnIdleTemporaryOffer) {
+    ASSERT_NE(menu->animator.get(), nullptr);
+    StepSeconds(2);
+    EXPECT_TRUE(menu->animator->IsInState("Idle"));
+    TemporaryUpgrade* offer = FindObjectOfType<TemporaryUpgrade>();
+    ASSERT_NE(offer, nullptr);
+    const float x = RectTransform::Of(offer->sceneObject()).anchoredPosition().x;
+    menu->startButton->Press();
+    EXPECT_FALSE(menu->animator->enabled());
+    EXPECT_FALSE(menu->animator->GetBool(MainMenu::IDLE_PARAMETER));
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(RectTransform::Of(offer->sceneObject()).anchoredPosition().x, x + 500);
+}
+
+TEST_F(Menu, TheOptionsButtonOpensThePanelReadyAndClosesItThroughItsOwnClose) {
+    StepSeconds(2);
+    menu->OnClickOptions();
+    StepFrames(1);
+    EXPECT_EQ(OptionsMenu::state, OptionsState::Ready);
+    menu->OnClickOptions();
+    EXPECT_EQ(OptionsMenu::state, OptionsState::Closed);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(menu->options->activeSelf()) << "shrunk away in 0.35 s, not the 0.65 s of the other panels";
 }
 
 }  // namespace
