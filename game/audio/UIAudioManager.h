@@ -1,26 +1,35 @@
 #pragma once
-// The interface click sound, played on a source of its own.
+// The interface click sound, played on a source of its own. One live at a
+// time; it belongs to its scene.
 #include <memory>
+#include <vector>
 
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
+#include "engine/math/RandomStream.h"
 
 namespace wl {
 
 class AudioClip;
+class AudioSource;
 
 class UIAudioManager : public Component {
 public:
     static inline UIAudioManager* Instance = nullptr;
-    std::shared_ptr<const AudioClip> clickClip;
+    std::vector<std::shared_ptr<const AudioClip>> clickSounds;
+    AudioSource* source = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;
 
-    // With no clip, the default click; nothing without a live manager.
-    static void PlayClickSound(std::shared_ptr<const AudioClip> clip = nullptr);
+    // With no clip, one of the click sounds at random; nothing without a live manager.
+    static void PlayClickSound(std::shared_ptr<const AudioClip> clipOverride = nullptr);
+    void InternalPlayClickSound(std::shared_ptr<const AudioClip> clipOverride);
 
     WL_STATICS_RESET(UIAudioManager);
+
+private:
+    static inline RandomStream random_{5};
 };
 
 }  // namespace wl

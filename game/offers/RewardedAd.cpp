@@ -1,38 +1,206 @@
 #include "game/offers/RewardedAd.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/storage/Application.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/run/GameManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/ScreenFadeController.h"
+#include "kit/ads/RewardedVideos.h"
 
 namespace wl {
 
+using ads::AdPlacement;
+using ads::RewardedVideos;
+
 void RewardedAd::ResetStatics() {
     Instance = nullptr;
+    lastPlace.reset();
+    coinsBeforeLevelButton = {};
     acceptRewardCallback = nullptr;
     declineRewardCallback = nullptr;
-    coinsBeforeLevelButton = nullptr;
 }
 
 void RewardedAd::OnCreate() {
-    if (!Instance) Instance = this;
+    if (Instance && Instance != this) {
+        Destroy(sceneObject());
+        return;
+    }
+    Instance = this;
+    KeepAcrossScenes(sceneObject());
+    RewardedVideos::Install(Engine::Get());
+    try {
+        LoadBeforeLevelCoins();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Rewarded video preload failed: ") + e.what());
+    }
 }
 
 void RewardedAd::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    Unsubscribe();
+}
+
+int RewardedAd::GetRewardedCoinsAmount() { return Instance ? Instance->coinRewardAmount : 0; }
+int RewardedAd::GetRewardedGemsAmount() { return Instance ? Instance->gemRewardAmount : 0; }
+
+void RewardedAd::LogAd(const char* action, const char* reason, const std::string& placement) {
+    // The facade's ad event carries an action and a placement; the reason rides
+    // with the action the way progression events carry their level.
+    AnalyticsManager::LogAd(std::string(action) + ":" + reason, placement);
+}
+
+void RewardedAd::Cover() {
+    if (ScreenFadeController::Instance) ScreenFadeController::Instance->FadeOutTween(-1);
+}
+
+void RewardedAd::Uncover() {
+    if (ScreenFadeController::Instance) ScreenFadeController::Instance->FadeInTween(-1);
+}
+
+void RewardedAd::ShowAd(const AdPlacement& placement) {
+    if (!Application::internetReachable) {
+        PopupManager::ShowPopup("No connection", "You must be connected to the internet to do that");
+        LogAd("FailedShow", "Offline", placement.name);
+        return;
+    }
+    if (!RewardedVideos::IsRuntimeInitialized()) RewardedVideos::InitializeRuntime();
+    Cover();
+    Subscribe();
+    if (RewardedVideos::IsRewardedVideoReady(placement)) {
+        lastPlace = placement;
+        RewardedVideos::ShowRewardedVideo(placement);
+        LogAd("Show", "Undefined", placement.name);
+        return;
+    }
+    Instance->StartRoutine(Instance->LoadAndShow(placement));
+}
+
+Routine RewardedAd::LoadAndShow(AdPlacement placement) {
+    RewardedVideos::LoadRewardedVideo(placement);
+    int polls = 0;
+    while (!RewardedVideos::IsRewardedVideoReady(placement)) {
+        co_await WaitForSeconds{POLL_SECONDS};
+        if (++polls >= POLLS_BEFORE_UNCOVER) {
+            Uncover();
+            co_await NextFrame{};
+        }
+    }
+    lastPlace = placement;
+    if (RewardedVideos::IsRewardedVideoReady(placement))
+        RewardedVideos::ShowRewardedVideo(placement);
+    else
+        Log::Warning("Ad failed to load " + placement.name);
+}
+
+void RewardedAd::ShowRewardedCoinsAd() {
+    if (Instance) Instance->ShowAd(rewardedCoinsAd);
+}
+
+void RewardedAd::ShowRewardedGemsAd() {
+    if (Instance) Instance->ShowAd(rewardedGemsAd);
 }
 
 void RewardedAd::ShowCoinsBeforeLevelAd(Button* button) {
     coinsBeforeLevelButton = button;
-    Log::Info("Rewarded video requested: Before Level Coins");
+    if (Instance) Instance->ShowAd(beforeLevelCoinsAd);
 }
 
 void RewardedAd::ShowContinuePopup(PopupCallback acceptReward, PopupCallback declineRewardContinue, float /*delay*/) {
     acceptRewardCallback = std::move(acceptReward);
     declineRewardCallback = std::move(declineRewardContinue);
     // The continue costs no video: it is granted as if one had been watched.
-    Log::Info("Rewarded video completed: Continue");
-    AnalyticsManager::LogAd("RewardReceived", "Continue");
-    if (acceptRewardCallback) acceptRewardCallback(nullptr);
+    Completed(continueAd);
+}
+
+void RewardedAd::LoadBeforeLevelCoins() { RewardedVideos::LoadRewardedVideo(beforeLevelCoinsAd); }
+void RewardedAd::LoadRewardedCoins() { RewardedVideos::LoadRewardedVideo(rewardedCoinsAd); }
+void RewardedAd::LoadRewardedGems() { RewardedVideos::LoadRewardedVideo(rewardedGemsAd); }
+
+void RewardedAd::Subscribe() {
+    // Attaching again replaces, so a second show before an outcome still pays once.
+    Unsubscribe();
+    RewardedVideos::RewardedAdCompleted.Add(&RewardedAdCompletedHandler);
+    RewardedVideos::RewardedAdSkipped.Add(&RewardedAdSkippedHandler);
+    RewardedVideos::RewardedAdFailedToLoad.Add(&RewardedAdFailedToLoadHandler);
+    RewardedVideos::RewardedAdFailedToShow.Add(&RewardedAdFailedToShowHandler);
+}
+
+void RewardedAd::Unsubscribe() {
+    RewardedVideos::RewardedAdCompleted.Remove(&RewardedAdCompletedHandler);
+    RewardedVideos::RewardedAdSkipped.Remove(&RewardedAdSkippedHandler);
+    RewardedVideos::RewardedAdFailedToLoad.Remove(&RewardedAdFailedToLoadHandler);
+    RewardedVideos::RewardedAdFailedToShow.Remove(&RewardedAdFailedToShowHandler);
+}
+
+void RewardedAd::Completed(const AdPlacement& placement) {
+    Log::Info("Rewarded ad has completed. The user should be rewarded now.");
+    Uncover();
+    LogAd("RewardReceived", "Undefined", placement.name);
+    if (placement == continueAd) {
+        if (acceptRewardCallback) acceptRewardCallback(nullptr);
+    } else if (placement == rewardedCoinsAd) {
+        RewardWithCoins();
+    } else if (placement == rewardedGemsAd) {
+        RewardWithGems();
+    } else if (placement == beforeLevelCoinsAd) {
+        RewardWithBeforeLevelCoins();
+    }
+}
+
+void RewardedAd::RewardedAdCompletedHandler(ads::AdNetwork&, const AdPlacement& placement) {
+    Completed(placement);
+    Unsubscribe();
+}
+
+void RewardedAd::RewardedAdSkippedHandler(ads::AdNetwork&, const AdPlacement& placement) {
+    Log::Info("Rewarded ad was skipped. The user should NOT be rewarded.");
+    PopupManager::ShowPopup("Ad Skipped", "You must watch the entire ad to receive the reward.");
+    Uncover();
+    if (placement == beforeLevelCoinsAd && coinsBeforeLevelButton) coinsBeforeLevelButton->SetInteractable(true);
+    Unsubscribe();
+}
+
+void RewardedAd::RewardedAdFailedToLoadHandler(ads::AdNetwork&, const ads::AdError& error) {
+    Log::Warning("Failed to load rewarded ad: " + error.message);
+    // Nothing handed to the service yet: the event names no placement.
+    LogAd("FailedShow", "InternalError", lastPlace ? lastPlace->name : "");
+    Unsubscribe();
+}
+
+void RewardedAd::RewardedAdFailedToShowHandler(ads::AdNetwork&, const ads::AdError&) {
+    LogAd("FailedShow", "InternalError", lastPlace ? lastPlace->name : "");
+    Unsubscribe();
+}
+
+void RewardedAd::RewardWithCoins() {
+    const int amount = GameManager::coinsThisRun > 0 ? GameManager::coinsThisRun : GetRewardedCoinsAmount();
+    EconomyManager::AddBalance(EconomyManager::CURRENCY_COINS, amount);
+    EconomyManager::Save();
+}
+
+void RewardedAd::RewardWithGems() {
+    EconomyManager::AddBalance(EconomyManager::CURRENCY_GEMS, GetRewardedGemsAmount());
+    EconomyManager::Save();
+}
+
+void RewardedAd::RewardWithBeforeLevelCoins() {
+    UpgradeManager::BeginTemporary(&UpgradeManager::GetCoinsPerPickupMultiplier,
+                                   &UpgradeManager::SetCoinsPerPickupMultiplier, 1, BEFORE_LEVEL_SECONDS);
+    // Scaled game time, so the offer comes back with the multiplier's end.
+    Tweens::Float([](float) {}, 1, 0, BEFORE_LEVEL_SECONDS).OnComplete([] {
+        if (coinsBeforeLevelButton) coinsBeforeLevelButton->SetInteractable(true);
+    });
 }
 
 }  // namespace wl

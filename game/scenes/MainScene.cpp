@@ -18,6 +18,9 @@
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SetFXSourceVolume.h"
+#include "game/audio/SoundBank.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
@@ -25,6 +28,7 @@
 #include "game/hazards/MeterCounter.h"
 #include "game/hazards/PickupUpgradeCounter.h"
 #include "game/hazards/ScoreText.h"
+#include "game/offers/AdManager.h"
 #include "game/offers/RewardedAd.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
@@ -225,15 +229,21 @@ void BuildScene(const Tuning& t) {
     SceneObject::Create("Economy").AddComponent<EconomyManager>();
     SceneObject::Create("Upgrades").AddComponent<UpgradeManager>();
 
+    // The music player comes before the options, which apply the saved volume to it.
+    SceneObject& music = SceneObject::Create("Music");
+    music.AddComponent<AudioSource>();
+    music.AddComponent<AudioManager>().themes = SoundBank::Themes();
     SceneObject& options = SceneObject::Create("Options");
     options.AddComponent<OptionsManager>();
     SceneObject& clicks = SceneObject::Create("UI Audio");
     clicks.AddComponent<AudioSource>();
-    clicks.AddComponent<UIAudioManager>();
+    clicks.AddComponent<SetFXSourceVolume>();
+    clicks.AddComponent<UIAudioManager>().clickSounds = {SoundBank::Click()};
 
+    // The rewarded videos outlive the scene, so their objects are roots.
+    SceneObject::Create("Ad Manager").AddComponent<AdManager>();
+    Tagged("Rewarded Ad", "RewardedAd", nullptr).AddComponent<RewardedAd>();
     // The interface: panels and counters the run controller finds by tag.
-    SceneObject& canvas = SceneObject::Create("Canvas");
-    Tagged("Rewarded Ad", "RewardedAd", &canvas.transform()).AddComponent<RewardedAd>();
     RunPanels::Build();
     BuildRunCounters(t);
     BuildWorldCanvas();

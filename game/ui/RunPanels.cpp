@@ -9,6 +9,7 @@
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/CurrencyText.h"
 #include "game/offers/DoubleCoinsReward.h"
 #include "game/run/GameManager.h"
 #include "game/ui/GroupAlpha.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int RUN_CANVAS_ORDER = 10;
 constexpr int POPUP_CANVAS_ORDER = 500;
 constexpr int FADE_CANVAS_ORDER = 1000;
+constexpr float DOUBLE_COINS_HIDE_Y = 1500;
 const Color INK{0.1f, 0.2f, 0.35f, 1};
 const Color GOLD{1.0f, 0.8f, 0.25f, 1};
 
@@ -68,8 +70,19 @@ void BuildLosePanel(RectTransform& canvas) {
     star.raycastTarget = false;
     score.starRT = &star.rectTransform();
 
-    Button& twice = ui::MakeButton("Double Coins", c, {0, -330}, {620, 150}, "Double coins", {0.35f, 0.6f, 0.95f, 1});
-    twice.sceneObject().AddComponent<DoubleCoinsReward>();
+    // The double-coins offer: the run's coins counting up beside a video button.
+    // Hidden, it waits above the screen's top edge.
+    RectTransform& offer = ui::Rect("Double Coins", c, {0, -330}, {860, 170});
+    ui::Picture("Coin Icon", offer, {-360, 0}, {100, 100}, InterfaceSprites::COIN).raycastTarget = false;
+    Text& amount = ui::Label("Amount", offer, {-190, 0}, {220, 120}, "+0", 80, INK);
+    auto& counter = amount.sceneObject().AddComponent<CurrencyText>();
+    counter.isCurrency = false;
+    counter.beginOnStart = false;
+    Button& twice = ui::MakeButton("Watch Video", offer, {170, 0}, {480, 150}, "Double coins", {0.35f, 0.6f, 0.95f, 1});
+    OnPress(twice, [] {
+        if (DoubleCoinsReward::Instance) DoubleCoinsReward::Instance->OnClick();
+    });
+    offer.sceneObject().AddComponent<DoubleCoinsReward>().hideYPos = DOUBLE_COINS_HIDE_Y;
 
     Button& again = ui::MakeButton("Play Again", c, {-220, -520}, {380, 160}, "Play again", {0.3f, 0.75f, 0.45f, 1});
     OnPress(again, [] {

@@ -48,7 +48,7 @@ TEST_F(Tally, CountsTheThreeNumbersOneAfterTheOtherInFixedTimes) {
     EXPECT_EQ(panel->scoreText->text(), "0");
     Until(ScorePanel::SCORE_AT + 1.15f);
     EXPECT_EQ(panel->scoreText->text(), "117");
-    EXPECT_TRUE(DoubleCoinsReward::Instance->sceneObject().activeSelf()) << "a run with coins gets the offer";
+    EXPECT_TRUE(DoubleCoinsReward::Instance->shown) << "a run with coins gets the offer";
 }
 
 TEST_F(Tally, AllNumbersLastTheSameTimeWhateverTheirSize) {
@@ -71,7 +71,7 @@ TEST_F(Tally, WithNoCoinsThereIsNoOfferButThePlusStillPops) {
     }
     EXPECT_GT(biggest, 1.1f);
     EXPECT_EQ(panel->coinText->text(), "0");
-    EXPECT_FALSE(DoubleCoinsReward::Instance->sceneObject().activeSelf());
+    EXPECT_FALSE(DoubleCoinsReward::Instance->shown);
 }
 
 TEST_F(Tally, TitleAndLeaderboardSlideInFromTheirStartWhereverTheLastTallyLeftThem) {

@@ -29,7 +29,7 @@ protected:
         logged = AnalyticsManager::sent.Connect([this](const AnalyticsEvent& e) { events.push_back(e.name); });
         SceneObject& audio = SceneObject::Create("UI Audio");
         clicks = &audio.AddComponent<AudioSource>();
-        audio.AddComponent<UIAudioManager>().clickClip = AudioClip::Silent("click", 1);
+        audio.AddComponent<UIAudioManager>().clickSounds = {AudioClip::Silent("click", 1)};
 
         engine().BeginConstruction();
         Canvas& canvas = MakeCanvas();
