@@ -115,9 +115,9 @@ void Sailboat(MeshBuilder& b, const Matrix4& f) {
     Rod(b, f, {0, 0.1f, 0.35f}, {0, 2.0f, 0.35f}, 0.08f, Palette::DARK_WOOD, 6);
     // Sheeted out over the side, so the sails read from above.
     const std::array<Vector2, 3> main{{{0, 0}, {0, 1.7f}, {-1.25f, 0}}};
-    b.AddPrism(f * At({0.02f, 0.3f, 0.35f}) * Turn(90, Y) * Turn(-14, Y) * Turn(55, Z) , main, 0.05f, Palette::SAIL);
+    b.AddPrism(f * At({0.02f, 0.3f, 0.35f}) * Turn(50, Z) * Turn(-105, Y), main, 0.05f, Palette::SAIL);
     const std::array<Vector2, 3> jib{{{0, 0}, {0, 1.35f}, {0.85f, 0}}};
-    b.AddPrism(f * At({0.02f, 0.3f, 0.4f}) * Turn(90, Y) * Turn(-10, Y) * Turn(55, Z), jib, 0.05f, Palette::CORAL);
+    b.AddPrism(f * At({0.02f, 0.3f, 0.4f}) * Turn(50, Z) * Turn(-80, Y), jib, 0.05f, Palette::CORAL);
 }
 
 void Motorboat(MeshBuilder& b, const Matrix4& f) {
