@@ -38,6 +38,7 @@
 #include "game/scenery/Sun.h"
 #include "game/scenery/WorldCanvas.h"
 #include "game/scenery/WorldCanvasScale.h"
+#include "game/scenes/Art.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
@@ -76,10 +77,8 @@ SceneObject& Water(const char* name, const Color& color, const char* shader) {
     o.transform().SetPosition({0, 10, 0.6f});
     o.transform().SetEulerAngles({-90, 0, 0});  // the plane faces the camera
     auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = ProceduralMeshes::Plane(40, 90, 8, 18);
-    auto m = std::make_shared<Material>(shader, name);
-    m->SetColor(color);
-    r.SetSharedMaterial(m);
+    r.mesh = Art::Sea(40, 90);
+    r.SetSharedMaterial(Art::Sea(color, shader, name));
     r.castShadows = false;
     return o;
 }
@@ -186,6 +185,7 @@ void BuildScene(const Tuning& t) {
     auto& rcam = rippleCam.AddComponent<Camera>();
     rcam.orthographic = true;
     rcam.orthographicSize = 12;
+    rcam.backgroundColor = Color::black();  // the sea shows foam only where something was drawn
     rcam.cullingMask = 1 << GameLayers::RIPPLES;
     rcam.targetTexture = rt.texture.get();
     rippleCam.AddComponent<SetInteractiveShaderEffects>().rt = rt.texture.get();
@@ -200,17 +200,15 @@ void BuildScene(const Tuning& t) {
     sun.brightnessCurve = t.scenery.sunBrightness;
     sun.color = t.scenery.sunColor;
 
-    static const auto cloudMesh = ProceduralMeshes::Sphere(4, 7);
-    auto cloudMat = std::make_shared<Material>("Standard", "Cloud");
-    cloudMat->SetColor(Color(1, 1, 1, 0.85f));
+    Art::ApplyLighting();
     const Vector3 clouds[] = {{-7, 18, -6}, {6, 8, -7}, {-4, -4, -6.5f}, {8, 26, -6}};
     for (const Vector3& at : clouds) {
         SceneObject& c = SceneObject::Create("Cloud");
         c.transform().SetPosition(at);
-        c.transform().SetLocalScale({4, 2, 1});
+        c.transform().SetLocalScale(Art::CLOUD_SCALE);
         auto& r = c.AddComponent<MeshRenderer>();
-        r.mesh = cloudMesh;
-        r.SetSharedMaterial(cloudMat);
+        r.mesh = Art::Cloud(static_cast<std::uint32_t>(&at - clouds) + 1);
+        r.SetSharedMaterial(Art::VertexColoured());
         c.AddComponent<Cloud>();
         auto& f = c.AddComponent<Float>();
         f.amplitude = 0.3f;

@@ -32,6 +32,7 @@
 #include "game/player/Projectile.h"
 #include "game/scenery/Ripples.h"
 #include "game/scenery/SmallBehaviours.h"
+#include "game/scenes/Art.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/Tuning.h"
 
@@ -102,10 +103,9 @@ struct Library {
 // A pickup on a path: a child of the path object, which moves with its owner.
 void BuildPickup(SceneObject& o, const Tuning& t, const Library& lib, bool gem) {
     o.layer = GameLayers::PICKUPS;
-    static const auto coinMesh = ProceduralMeshes::Cylinder(10);
-    static const auto gemMesh = ProceduralMeshes::Sphere(3, 5);
-    AddModel(o, "Model", gem ? gemMesh : coinMesh, Solid(gem ? t.scenery.gem : t.scenery.coin),
-         gem ? Vector3(0.9f) : Vector3(0.9f, 0.15f, 0.9f))
+    static const auto coinMesh = Art::Coin();
+    static const auto gemMesh = Art::Gem();
+    AddModel(o, "Model", gem ? gemMesh : coinMesh, Art::Glowing(gem ? t.scenery.gem : t.scenery.coin), Vector3(0.9f))
         .AddComponent<RotateOverTime>()
         .amt = {0, 180, 0};
     o.AddComponent<SphereCollider>(0.7f).isTrigger = true;
@@ -144,9 +144,7 @@ struct HazardShape {
 void BuildHazard(SceneObject& root, const HazardShape& s, const Tuning& t, const Library& lib) {
     root.tag = "Enemy";
     root.layer = GameLayers::HAZARDS;
-    static const auto rockMesh = ProceduralMeshes::Sphere(4, 6);
-    static const auto cliffMesh = ProceduralMeshes::Cube();
-    AddModel(root, "Model", s.cliff ? cliffMesh : rockMesh, Solid(s.cliff ? t.scenery.cliff : t.scenery.rock), s.size);
+    AddModel(root, "Model", Art::Hazard(s.name, s.cliff, s.size), Solid(s.cliff ? t.scenery.cliff : t.scenery.rock), s.size);
     const Vector3 boxSize(s.size.x * 0.85f, s.size.y * 0.85f, 2.0f);
     root.AddComponent<BoxCollider>(boxSize).isTrigger = true;
     // A solid twin on the same object: a new boat's shock and projectiles hit it
@@ -290,10 +288,10 @@ void Templates::Register(const Tuning& t) {
     Resources::Register("Pickups", Template{"Coin", [&t, lib](SceneObject& root) { BuildPickup(root, t, lib, false); }});
     lib.coin = Resources::Load("Pickups/Coin");
 
-    Resources::Register("Boats", Template{"raft", [&t](SceneObject& root) {
-        AddModel(root, "Deck", ProceduralMeshes::Cube(), Solid(t.scenery.boat), {1.0f, 2.0f, 0.3f});
-        AddModel(root, "Mast", ProceduralMeshes::Cylinder(6), Solid(t.scenery.boat), {0.12f, 0.12f, 1.4f}, {0, 0.2f, -0.7f});
-    }});
+    for (const char* key : Art::BOAT_KEYS)
+        Resources::Register("Boats", Template{key, [&t, key](SceneObject& root) {
+            AddModel(root, "Model", Art::Boat(key, t.scenery.boat), Art::VertexColoured(), Vector3(1.0f));
+        }});
     Resources::Register("Projectiles", Template{"Projectile", [&t](SceneObject& root) {
         root.layer = GameLayers::PROJECTILES;
         static const auto mesh = ProceduralMeshes::Sphere(3, 5);

@@ -30,6 +30,11 @@ out vec4 vColor;
 out vec4 vEmission;
 out vec2 vUv;
 out vec4 vShadowPos;
+// Where on its own plane a water vertex lies, and the plane's axes in the
+// world: the sea may lie flat or stand facing the camera.
+out vec2 vWave;
+out vec3 vAcross;
+out vec3 vAlong;
 
 float Waves(vec2 p) {
     return sin(p.x * 0.9 + p.y * 0.45 + uTime * 1.3) * 0.55 + sin(p.y * 0.8 - p.x * 0.3 - uTime * 0.9) * 0.45;
@@ -37,8 +42,11 @@ float Waves(vec2 p) {
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    vAcross = normalize(aModel[0].xyz);
+    vAlong = normalize(aModel[2].xyz);
+    vWave = vec2(dot(world.xyz - aModel[3].xyz, vAcross), dot(world.xyz - aModel[3].xyz, vAlong));
 #ifdef WATER
-    world.y += Waves(vec2(world.x, world.z + uWaterOffsetY)) * uWaveHeight;
+    world.xyz += normalize(aModel[1].xyz) * Waves(vec2(vWave.x, vWave.y + uWaterOffsetY)) * uWaveHeight;
 #endif
     vWorld = world.xyz;
     vColor = aColor * aTint;
@@ -147,16 +155,20 @@ uniform vec4 uEffectPos;
 uniform float uEffectSize;
 uniform float uWaterOffsetY;
 uniform vec4 uDeepColor;
+in vec2 vWave;
+in vec3 vAcross;
+in vec3 vAlong;
 
 void main() {
     vec3 n = FacetNormal();
-    vec2 p = vec2(vWorld.x, vWorld.z + uWaterOffsetY);
+    vec2 p = vec2(vWave.x, vWave.y + uWaterOffsetY);
     float band = sin(p.y * 0.35 + sin(p.x * 0.25) * 2.0);
     vec3 base = mix(uDeepColor.rgb, vColor.rgb, 0.6 + 0.4 * band);
     float sparkle = smoothstep(0.93, 1.0, sin(p.x * 1.7 + sin(p.y * 0.9)) * sin(p.y * 1.3 + 0.5 * sin(p.x * 1.1)));
     vec3 c = Lighting(base, n) + vec3(0.35) * sparkle;
     if (uHasEffect != 0) {
-        vec2 ruv = (vWorld.xz - uEffectPos.xz) / (2.0 * uEffectSize) + 0.5;
+        vec3 d = vWorld - uEffectPos.xyz;
+        vec2 ruv = vec2(dot(d, vAcross), dot(d, vAlong)) / (2.0 * uEffectSize) + 0.5;
         if (ruv.x > 0.0 && ruv.x < 1.0 && ruv.y > 0.0 && ruv.y < 1.0)
             c = mix(c, vec3(1.0), clamp(texture(uEffectTex, ruv).r, 0.0, 1.0) * 0.8);
     }

@@ -1,7 +1,7 @@
 // The game binary in window mode, run as a player or a script runs it: the
-// screenshots of the demo scene and of a piloted run judged by their pixels
-// (and kept in the build tree under screens/), and a clear refusal when there
-// is no display.
+// screenshots of the demo scene and of the game's own run judged by their
+// pixels (and kept in the build tree under screens/), and a clear refusal when
+// there is no display.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -87,6 +87,28 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     const float textBelow = img.FractionWhere(img.Fraction(0.3f, 0.4f, 0.7f, 0.47f), white);
     EXPECT_GT(textAtTop, 0.04f);
     EXPECT_LT(textBelow, 0.01f);
+}
+
+TEST(WindowCommandLine, ScreenshotOfARunShowsABrightSea) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    test::TempFolder data;
+    const std::filesystem::path shot = test::TestOutputDir() / "game-run.png";
+    std::filesystem::remove(shot);
+    // By frame 130 the pilot has left the menu and the run is under way.
+    const Result r = RunGame("--window 360x640 --frames 130 --autoplay --seed 1 --screenshot " + shot.string() +
+                             " --data-dir " + data.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const test::PixelImage img = test::PixelImage::Load(shot);
+    ASSERT_FALSE(img.empty()) << shot;
+
+    // A clear, sunny blue: not the murky grey-teal of an unlit sea.
+    const auto brightSea = [](const Color& c) {
+        return c.b > 0.7f && c.b > c.r + 0.35f && c.g > c.r + 0.15f && c.grayscale() > 0.4f;
+    };
+    const auto lower = img.Fraction(0, 0.5f, 1, 1);
+    EXPECT_GT(img.FractionWhere(lower, brightSea), 0.7f) << "the sea fills the lower half";
+    EXPECT_LT(img.FractionWhere(lower, [](const Color& c) { return c.grayscale() < 0.2f; }), 0.01f) << "no dark patches";
+    EXPECT_GT(img.GreyDeviation(), 0.04f) << "waves, clouds and boat: not a flat fill";
 }
 
 TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
