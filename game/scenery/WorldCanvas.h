@@ -8,6 +8,9 @@ namespace wl {
 class WorldCanvas : public Component {
 public:
     static inline WorldCanvas* Instance = nullptr;
+    // World units per canvas unit: the canvas's scale, and the scale that
+    // floating texts are built at so they keep their size when moved onto it.
+    static constexpr float SCALE = 0.02f;
 
     void OnCreate() override;
     void OnDestroy() override;

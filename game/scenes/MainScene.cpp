@@ -159,7 +159,7 @@ void BuildRunCounters(const Tuning& t) {
 void BuildWorldCanvas() {
     Canvas& world = Canvas::Create("World Canvas", CanvasRenderMode::WorldSpace);
     world.transform().SetPosition({0, 10, -1.5f});
-    world.transform().SetLocalScale(Vector3(0.02f));
+    world.transform().SetLocalScale(Vector3(WorldCanvas::SCALE));
     world.rectTransform().SetSizeDelta({1000, 3000});
     world.sceneObject().AddComponent<WorldCanvas>();
     world.sceneObject().AddComponent<WorldCanvasScale>();

@@ -32,6 +32,7 @@
 #include "game/player/Projectile.h"
 #include "game/scenery/Ripples.h"
 #include "game/scenery/SmallBehaviours.h"
+#include "game/scenery/WorldCanvas.h"
 #include "game/scenes/Art.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/Tuning.h"
@@ -61,6 +62,9 @@ SceneObject& AddModel(SceneObject& parent, const char* name, std::shared_ptr<Mes
 void AddFloatingText(SceneObject& root, PickupTextType type) {
     RectTransform& rect = RectTransform::Create("Text", nullptr);
     rect.transform().SetParent(&root.transform(), false);
+    // Built at the world canvas's scale: moved onto it keeping its world size,
+    // it lands there at scale 1, in canvas units.
+    rect.transform().SetLocalScale(Vector3(WorldCanvas::SCALE));
     rect.SetSizeDelta({44, 44});
     rect.sceneObject().AddComponent<Image>().SetSprite(type == PickupTextType::Coin ? InterfaceSprites::COIN
                                                                                      : InterfaceSprites::GEM);

@@ -5,6 +5,8 @@
 #include "engine/core/Template.h"
 #include "game/GameApp.h"
 #include "game/hazards/Enemy.h"
+#include "game/hazards/PickupText.h"
+#include "game/scenery/WorldCanvas.h"
 #include "game/scenes/Templates.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -45,6 +47,20 @@ TEST_F(GameTemplates, AProjectileFliesUpAndHurtsTheFirstHazardItHits) {
     ASSERT_TRUE(boulder) << "20 health outlasts one 10-damage shot";
     EXPECT_FLOAT_EQ(enemy->health, enemy->maxHealth - 10);
     EXPECT_FALSE(shot) << "the projectile is spent on its hit";
+}
+
+TEST_F(GameTemplates, FloatingTextsKeepTheirCanvasSizeOnTheWorldCanvas) {
+    // A collect effect's text moves onto the world canvas keeping its world
+    // size, so it must be built at the canvas's scale to land there at 1.
+    for (const char* path : {"Effects/Coin Collect", "Effects/Gem Collect"}) {
+        const Ref<SceneObject> fx = Make(path, {0, 0, 0});
+        ASSERT_TRUE(fx) << path;
+        auto* text = fx->GetComponentInChildren<PickupText>(true);
+        ASSERT_NE(text, nullptr) << path;
+        const Vector3 scale = text->transform().lossyScale();
+        EXPECT_FLOAT_EQ(scale.x, WorldCanvas::SCALE) << path;
+        EXPECT_FLOAT_EQ(scale.y, WorldCanvas::SCALE) << path;
+    }
 }
 
 }  // namespace
