@@ -1,10 +1,12 @@
-// Writes the game's generated data into the build tree: the intro clip (and,
-// as they join, the sounds). Run by the build; `wakeline-assets OUT FONT`.
+// Writes the game's generated data into the build tree: the sounds as WAV
+// files and the intro clip. Run by the build; `wakeline-assets OUT FONT`.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tools/IntroClip.h"
+#include "tools/SoundSynth.h"
+#include "tools/WavFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -13,6 +15,13 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::string error;
+    for (const wl::tools::SynthSound& sound : wl::tools::SoundSynth::All()) {
+        if (!wl::tools::WavFile::Write(out / "Sounds" / (sound.name + ".wav"), sound.samples,
+                                       wl::tools::SoundSynth::RATE, error)) {
+            std::fprintf(stderr, "wakeline-assets: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!wl::tools::IntroClip::Write(out / "StreamingAssets" / "GIFs" / "intro.gif", argv[2], error)) {
         std::fprintf(stderr, "wakeline-assets: %s\n", error.c_str());
         return 1;

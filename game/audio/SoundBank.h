@@ -1,7 +1,8 @@
 #pragma once
-// The game's sounds, made in code the first time they are asked for: the
-// interface click, the coin, gem and star chimes, the counting tick, the
-// boat's destruction, a splash, and three short music loops.
+// The game's sounds, read the first time they are asked for from the WAV
+// files the build generates (tools/): the interface click, the coin, gem and
+// star chimes, the counting tick, the boat's destruction, a splash, and three
+// short music loops.
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,6 @@ class AudioClip;
 
 class SoundBank {
 public:
-    static constexpr int RATE = 22050;
-
     using Clip = std::shared_ptr<const AudioClip>;
 
     static Clip Click();

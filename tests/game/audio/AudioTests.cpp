@@ -2,9 +2,15 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
+
+#include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/base/Statics.h"
 #include "engine/core/SceneObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/PlayRandomSoundOnSpawn.h"
@@ -125,6 +131,24 @@ TEST(SoundBankTest, EverySoundHasSamplesAndTheThemesLastHalfAMinuteToAMinute) {
         EXPECT_GE(theme->length(), 30) << theme->name();
         EXPECT_LE(theme->length(), 60) << theme->name();
     }
+}
+
+TEST(SoundBankTest, AMissingSoundIsReportedAndPlaysAsSilence) {
+    TempFolder empty;
+    ::setenv("WAKELINE_GENERATED", empty.path().c_str(), 1);
+    Statics::ResetAll();
+    std::vector<std::string> errors;
+    auto c = Log::OnMessage.Connect([&](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Error) errors.push_back(m);
+    });
+    const auto click = SoundBank::Click();
+    ::unsetenv("WAKELINE_GENERATED");
+    Statics::ResetAll();
+    ASSERT_TRUE(click);
+    EXPECT_FALSE(click->hasSamples());
+    EXPECT_GT(click->length(), 0);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("click.wav"), std::string::npos) << errors.front();
 }
 
 }  // namespace
