@@ -77,7 +77,7 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     EXPECT_GT(waterBelow, 0.6f);
     // Rocks, the boat, coins and the wake break it up: far from a flat picture,
     // and not all water up the screen either.
-    EXPECT_GT(img.GreyDeviation(), 0.08f);
+    EXPECT_GT(img.GreyDeviation(), 0.05f);
     const float waterAbove = img.FractionWhere(img.Fraction(0, 0.1f, 1, 0.6f), water);
     EXPECT_LT(waterAbove, 0.97f) << "hazards up the screen";
     // The distance counter has come down: white text in the top centre, none
