@@ -34,7 +34,7 @@
 #include "game/run/PhaseManager.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
-#include "game/scenery/SmallBehaviours.h"
+#include "game/scenery/Float.h"
 #include "game/scenery/Sun.h"
 #include "game/scenery/WorldCanvas.h"
 #include "game/scenery/WorldCanvasScale.h"

@@ -31,7 +31,7 @@
 #include "game/player/PlayerSpawnEffect.h"
 #include "game/player/Projectile.h"
 #include "game/scenery/Ripples.h"
-#include "game/scenery/SmallBehaviours.h"
+#include "game/scenery/RotateOverTime.h"
 #include "game/scenery/WorldCanvas.h"
 #include "game/scenes/Art.h"
 #include "game/scenes/GameLayers.h"

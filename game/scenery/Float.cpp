@@ -1,8 +1,9 @@
-#include "game/scenery/SmallBehaviours.h"
+#include "game/scenery/Float.h"
 
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 
 namespace wl {
@@ -18,7 +19,5 @@ void Float::OnUpdate() {
     p.z = startHeight + amplitude * std::sin(startOffset + rate * (Time::time - startTime_));
     transform().SetPosition(p);
 }
-
-void RotateOverTime::OnUpdate() { transform().Rotate(amt * rate * Time::deltaTime, false); }
 
 }  // namespace wl
