@@ -54,6 +54,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     GameOptions g;
     g.autoplay = options.autoplay;
     if (options.seed) g.seed = *options.seed;
+    if (options.dev) g.devScenario = options.devScenario;
     return g;
 }
 

@@ -22,6 +22,7 @@ struct SessionOptions {
     bool touch = false;
     std::string screenshot;  // PNG of the last frame, when set
     bool demo = false;       // the renderer's demo scene instead of the game
+    std::string devScenario;  // with --dev only: a DevScenarios name
 };
 
 // "540x960" into width and height; false for anything else.

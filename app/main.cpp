@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Session.h"
+#include "game/DevScenarios.h"
 
 int main(int argc, char** argv) {
     wl::SessionOptions options;
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
     cli.add_flag("--touch", options.touch, "Mobile input paths: a touch screen, or the mouse as one finger");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (with --frames)");
     cli.add_flag("--demo", options.demo, "Show the renderer's demo scene instead of the game");
+    std::string scenarios;
+    for (const std::string& n : wl::DevScenarios::Names()) scenarios += (scenarios.empty() ? "" : ", ") + n;
+    cli.add_option("--dev-scenario", options.devScenario,
+                   "Development only, with --dev: drive the game into a fixed state (" + scenarios + ")")
+        ->check(CLI::Validator(
+            [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
+            "NAME"));
 
     try {
         cli.parse(argc, argv);
@@ -43,6 +51,10 @@ int main(int argc, char** argv) {
     }
     if (options.headless && !options.screenshot.empty()) {
         std::cerr << "wakeline: --screenshot needs a window; it cannot be used with --headless.\n";
+        return 2;
+    }
+    if (!options.devScenario.empty() && !options.dev) {
+        std::cerr << "wakeline: --dev-scenario is a development feature; it needs --dev.\n";
         return 2;
     }
     return wl::RunSession(options);

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/storage/Application.h"
 #include "game/Autopilot.h"
+#include "game/DevScenarios.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/scenes/GameLayers.h"
@@ -32,6 +33,11 @@ const char* FirstScene() { return MainScene::NAME; }
 
 void StartGame(const GameOptions& options) {
     SceneManager::LoadScene(FirstScene());
+    if (!options.devScenario.empty()) {
+        SceneObject& driver = SceneObject::Create("Dev Scenario");
+        KeepAcrossScenes(driver);
+        driver.AddComponent<DevScenarios>(options.devScenario);
+    }
     if (!options.autoplay) return;
     SceneObject& pilot = SceneObject::Create("Autopilot");
     KeepAcrossScenes(pilot);

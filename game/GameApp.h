@@ -14,6 +14,8 @@ namespace wl {
 struct GameOptions {
     bool autoplay = false;
     std::uint32_t seed = 1;
+    // Development only: the DevScenarios driver's scenario, empty for none.
+    std::string devScenario;
     // Empty: assets/tuning.json under the game's data folder.
     std::filesystem::path tuningPath;
 };

@@ -13,7 +13,13 @@ void AudioManager::ResetStatics() {
     _themes.clear();
     _maxMusicVolume = 0.6f;
     _sfxVolume = 1;
+    SFXVolumeChanged.Clear();
     random_ = RandomStream(7);
+}
+
+void AudioManager::SetSFXVolume(float volume) {
+    _sfxVolume = volume;
+    SFXVolumeChanged.Raise(volume);
 }
 
 void AudioManager::OnCreate() {

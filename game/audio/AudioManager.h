@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 #include "engine/math/RandomStream.h"
@@ -34,7 +35,9 @@ public:
     // Also the music source's volume, at once.
     static void SetMaxMusicVolume(float volume);
     static float GetSFXVolume() { return _sfxVolume; }
-    static void SetSFXVolume(float volume) { _sfxVolume = volume; }
+    // Tells the effect sources that follow it (SetFXSourceVolume).
+    static void SetSFXVolume(float volume);
+    static inline Event<float> SFXVolumeChanged;
     static void PlayRandomTheme(bool loop);
     // The clip waits on the source without starting.
     static void SetTrack(Clip clipToSet);

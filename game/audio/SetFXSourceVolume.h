@@ -1,6 +1,7 @@
 #pragma once
-// Sets the audio source on its object to the sound-effect volume when the
-// object first becomes active.
+// Keeps the audio source on its object at the sound-effect volume: set when
+// the object first becomes active and again whenever the volume changes.
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 
 namespace wl {
@@ -8,6 +9,11 @@ namespace wl {
 class SetFXSourceVolume : public Component {
 public:
     void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void Apply(float volume);
+    ScopedConnection following_;
 };
 
 }  // namespace wl

@@ -41,7 +41,10 @@ SceneObject* Pickup::Collect() {
     SceneObject& fx = Instantiate(*collectFX, transform().position(), Quaternion::identity(), grandparent);
     if (AudioManager::_sfxVolume > 0 && !clips.empty()) {
         if (auto* source = fx.GetComponent<AudioSource>())
-            source->PlayOneShot(clips[static_cast<std::size_t>(Random::Range(0, static_cast<int>(clips.size())))]);
+            // One clip draws nothing from the game's random stream, so runs stay as they were.
+            source->PlayOneShot(clips.size() == 1 ? clips.front()
+                                                  : clips[static_cast<std::size_t>(
+                                                        Random::Range(0, static_cast<int>(clips.size())))]);
     }
     return &fx;
 }

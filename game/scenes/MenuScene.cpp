@@ -24,6 +24,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/economy/TemporaryUpgrade.h"
 #include "game/economy/UpgradeUI.h"
+#include "game/offers/RewardedCurrency.h"
 #include "game/scenes/StorePanels.h"
 #include "game/ui/CanvasAnimHandler.h"
 #include "game/ui/MainMenu.h"
@@ -95,21 +96,31 @@ void TabBar(RectTransform& panel, const std::vector<std::pair<const char*, const
     }
 }
 
-// Where the rewarded coin and gem videos will be offered.
-void VideoOffer(RectTransform& page, const char* name, Vector2 at, const char* icon, const char* caption) {
+// A store offer of a fixed amount of coins or gems for a video; the amount is
+// the rewarded videos' own, shown once the offer wakes.
+void VideoOffer(RectTransform& page, const char* name, Vector2 at, const char* icon, const char* caption,
+                RewardedCurrencyType type) {
     Image& back = ui::Picture(name, page, at, {860, 220}, InterfaceSprites::PANEL, OFFER);
     RectTransform& rt = back.rectTransform();
     ui::Picture("Icon", rt, {-330, 0}, {140, 140}, icon).raycastTarget = false;
-    ui::Label("Caption", rt, {-20, 0}, {420, 120}, caption, 46);
-    ui::MakeButton("Watch", rt, {300, 0}, {220, 120}, "Watch", {0.25f, 0.7f, 0.35f, 1}, InterfaceSprites::PLAY);
+    Text& amount = ui::Label("Amount", rt, {-20, 35}, {420, 80}, "0", 60, ACCENT);
+    ui::Label("Caption", rt, {-20, -40}, {420, 70}, caption, 40);
+    Button& watch =
+        ui::MakeButton("Watch", rt, {300, 0}, {220, 120}, "Watch", {0.25f, 0.7f, 0.35f, 1}, InterfaceSprites::PLAY);
+    RewardedCurrency& offer = back.sceneObject().AddComponent<RewardedCurrency>();
+    offer.type = type;
+    offer.amtText = &amount;
+    watch.onClick.Add(&offer, &RewardedCurrency::OnClick);
 }
 
 void BuildStorePanel(RectTransform& panel) {
     RectTransform& shop = Page("Shop", panel);
     StorePanels::BuildStore(shop, PAGE_SIZE);
     RectTransform& videos = Page("Free", panel);
-    VideoOffer(videos, "Coins Video Offer", {0, 200}, InterfaceSprites::COIN, "Free coins for a video");
-    VideoOffer(videos, "Gems Video Offer", {0, -60}, InterfaceSprites::GEM, "Free gems for a video");
+    VideoOffer(videos, "Rewarded Coins", {0, 200}, InterfaceSprites::COIN, "coins for a video",
+               RewardedCurrencyType::Coins);
+    VideoOffer(videos, "Rewarded Gems", {0, -60}, InterfaceSprites::GEM, "gems for a video",
+               RewardedCurrencyType::Gems);
     TabBar(panel, {{"Shop", InterfaceSprites::BOAT}, {"Free", InterfaceSprites::PLAY}}, {&shop, &videos});
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Resources.h"
@@ -20,6 +21,9 @@
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/PlayRandomSoundOnSpawn.h"
+#include "game/audio/SetFXSourceVolume.h"
+#include "game/audio/SoundBank.h"
 #include "game/hazards/DestroyAfterTime.h"
 #include "game/hazards/Enemy.h"
 #include "game/hazards/MoveAlongPath.h"
@@ -95,6 +99,13 @@ void AddEffect(SceneObject& root, const Color& color, int burst, float life) {
     root.AddComponent<DestroyAfterTime>().time = life;
 }
 
+// A source at the effect volume on `o`; with `clip`, the effect plays it as it appears.
+void AddSound(SceneObject& o, SoundBank::Clip clip = nullptr) {
+    o.AddComponent<AudioSource>();
+    o.AddComponent<SetFXSourceVolume>();
+    if (clip) o.AddComponent<PlayRandomSoundOnSpawn>().options = {std::move(clip)};
+}
+
 struct Library {
     const Template* coin = nullptr;
     const Template* gem = nullptr;
@@ -102,6 +113,7 @@ struct Library {
     const Template* collectGem = nullptr;
     const Template* hurt = nullptr;
     const Template* death = nullptr;
+    const Template* wreck = nullptr;
 };
 
 // A pickup on a path: a child of the path object, which moves with its owner.
@@ -118,6 +130,7 @@ void BuildPickup(SceneObject& o, const Tuning& t, const Library& lib, bool gem) 
     p.gemChance = gem ? 0 : t.pickups.gemChance;
     p.gemSwap = lib.gem;
     p.collectFX = gem ? lib.collectGem : lib.collectCoin;
+    p.clips = {gem ? SoundBank::Gem() : SoundBank::Coin()};
     p.textOffset = {0, t.pickups.textOffsetY, 0};
     auto& mover = o.AddComponent<MoveAlongPath>();
     mover.speed = t.pickups.pathSpeed;
@@ -265,7 +278,7 @@ void BuildRig(SceneObject& root, const Tuning& t, const Library& lib) {
     player.followTarget = &target.transform();
     player.ripples = &ps;
     player.killLayers = LayerMask(1u << GameLayers::HAZARDS);
-    player.deathEffect = lib.death;
+    player.deathEffect = lib.wreck;
 }
 
 }  // namespace
@@ -275,17 +288,29 @@ void Templates::Register(const Tuning& t) {
     Resources::Register("Effects", Template{"Coin Collect", [&t](SceneObject& root) {
         AddEffect(root, t.scenery.coin, 14, 1.0f);
         AddFloatingText(root, PickupTextType::Coin);
+        AddSound(root);
     }});
     Resources::Register("Effects", Template{"Gem Collect", [&t](SceneObject& root) {
         AddEffect(root, t.scenery.gem, 20, 1.0f);
         AddFloatingText(root, PickupTextType::Gem);
+        AddSound(root);
     }});
     Resources::Register("Effects", Template{"Hurt", [&t](SceneObject& root) { AddEffect(root, t.scenery.rock, 6, 0.5f); }});
-    Resources::Register("Effects", Template{"Splash", [&t](SceneObject& root) { AddEffect(root, t.wake.startColor, 30, 1.2f); }});
+    Resources::Register("Effects", Template{"Splash", [&t](SceneObject& root) {
+        AddEffect(root, t.wake.startColor, 30, 1.2f);
+        AddSound(root, SoundBank::Splash());
+    }});
+    // The boat's end: the splash, with the crack of the hull over it.
+    Resources::Register("Effects", Template{"Boat Wreck", [&t](SceneObject& root) {
+        AddEffect(root, t.wake.startColor, 30, 1.2f);
+        AddSound(root, SoundBank::Splash());
+        AddSound(SceneObject::Create("Hull", &root.transform()), SoundBank::BoatDestroyed());
+    }});
     lib.collectCoin = Resources::Load("Effects/Coin Collect");
     lib.collectGem = Resources::Load("Effects/Gem Collect");
     lib.hurt = Resources::Load("Effects/Hurt");
     lib.death = Resources::Load("Effects/Splash");
+    lib.wreck = Resources::Load("Effects/Boat Wreck");
 
     Resources::Register("Pickups", Template{"Gem", [&t, lib](SceneObject& root) { BuildPickup(root, t, lib, true); }});
     lib.gem = Resources::Load("Pickups/Gem");

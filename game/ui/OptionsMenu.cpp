@@ -132,7 +132,7 @@ void OptionsMenu::OnSetMusicVolume(float v) {
 }
 
 void OptionsMenu::OnSetSFXVolume(float v) {
-    AudioManager::_sfxVolume = v;
+    AudioManager::SetSFXVolume(v);
     OptionsManager::sfx = v;
     Prefs::SetFloat(OptionsManager::PREF_SFX, v);
     Prefs::Save();

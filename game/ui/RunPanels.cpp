@@ -9,6 +9,8 @@
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SetFXSourceVolume.h"
+#include "game/audio/SoundBank.h"
 #include "game/economy/CurrencyText.h"
 #include "game/offers/DoubleCoinsReward.h"
 #include "game/run/GameManager.h"
@@ -56,19 +58,24 @@ void BuildLosePanel(RectTransform& canvas) {
     ui::Picture("Coin Icon", c, {-360, 270}, {110, 110}, InterfaceSprites::COIN).raycastTarget = false;
     Text& coins = ui::Label("Coins", c, {-160, 270}, {280, 130}, "0", 100, INK);
     coins.sceneObject().AddComponent<AudioSource>();
+    coins.sceneObject().AddComponent<SetFXSourceVolume>();
     score.coinText = &coins;
     score.coinScoreMultiplierText = &ui::Label("Multiplier", c, {60, 270}, {160, 100}, "x2", 70, GOLD);
     score.plusRT = &ui::Label("Plus", c, {300, 270}, {120, 120}, "+", 110, INK).rectTransform();
     Text& meters = ui::Label("Meters", c, {-60, 90}, {460, 130}, "0", 100, INK);
     meters.sceneObject().AddComponent<AudioSource>();
+    meters.sceneObject().AddComponent<SetFXSourceVolume>();
     score.meterText = &meters;
     score.equalsRT = &ui::Label("Equals", c, {300, 90}, {120, 120}, "=", 110, INK).rectTransform();
     Text& total = ui::Label("Score", c, {-40, -110}, {480, 160}, "0", 130, INK);
     total.sceneObject().AddComponent<AudioSource>();
+    total.sceneObject().AddComponent<SetFXSourceVolume>();
     score.scoreText = &total;
     Image& star = ui::Picture("Star", c, {300, -110}, {140, 140}, InterfaceSprites::STAR, GOLD);
     star.raycastTarget = false;
     score.starRT = &star.rectTransform();
+    score.coinClip = score.metersClip = score.scoreClip = SoundBank::Tick();
+    score.starClip = SoundBank::Star();
 
     // The double-coins offer: the run's coins counting up beside a video button.
     // Hidden, it waits above the screen's top edge.

@@ -117,6 +117,8 @@ TEST_F(Effects, AnEffectSourceTakesTheEffectVolume) {
     o.AddComponent<SetFXSourceVolume>();
     StepFrames(1);
     EXPECT_FLOAT_EQ(source.volume(), 0.5f);
+    AudioManager::SetSFXVolume(0.25f);
+    EXPECT_FLOAT_EQ(source.volume(), 0.25f) << "later changes follow";
 }
 
 TEST(SoundBankTest, EverySoundHasSamplesAndTheThemesLastHalfAMinuteToAMinute) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "game/GameApp.h"
 #include "game/hazards/Enemy.h"
+#include "game/hazards/Pickup.h"
 #include "game/hazards/PickupText.h"
 #include "game/scenery/WorldCanvas.h"
 #include "game/scenes/Templates.h"
@@ -36,6 +38,24 @@ TEST_F(GameTemplates, ANewBoatsShockDestroysTheHazardsNearItOnly) {
     const Ref<SceneObject> later = Make("Enemies/Medium/Cliff", {2, 1, 0});
     StepFrames(3);
     EXPECT_TRUE(later) << "the shock lasts only the boat's first moments";
+}
+
+TEST_F(GameTemplates, ACollectedCoinChimesAndTheBoatsWreckPlaysTheSplashAndTheHull) {
+    const Ref<SceneObject> coin = Make("Pickups/Coin", {0, 0, 0});
+    ASSERT_TRUE(coin);
+    auto* pickup = coin->GetComponent<PickupCoin>();
+    ASSERT_NE(pickup, nullptr);
+    SceneObject* fx = pickup->Collect();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_NE(fx->GetComponent<AudioSource>(), nullptr);
+    EXPECT_EQ(fx->GetComponent<AudioSource>()->playingOneShots(), 1);
+
+    const Ref<SceneObject> wreck = Make("Effects/Boat Wreck", {0, 0, 0});
+    StepFrames(1);
+    ASSERT_TRUE(wreck);
+    int sounds = 0;
+    for (AudioSource* source : wreck->GetComponentsInChildren<AudioSource>()) sounds += source->playingOneShots();
+    EXPECT_EQ(sounds, 2);
 }
 
 TEST_F(GameTemplates, AProjectileFliesUpAndHurtsTheFirstHazardItHits) {

@@ -4,12 +4,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/audio/SetFXSourceVolume.h"
 #include "game/ui/OptionsManager.h"
 #include "game/ui/OptionsMenu.h"
 #include "game/ui/PopupManager.h"
@@ -79,6 +82,20 @@ TEST_F(OptionsPanel, DraggingTheEffectSliderPreviewsAtMostOnceASecondAndNotWhile
     }
     EXPECT_EQ(source->playingOneShots(), 2) << "2.5 s of dragging, a preview after each full second";
     EXPECT_FLOAT_EQ(Prefs::GetFloat(OptionsManager::PREF_SFX), sfx->value());
+}
+
+TEST_F(OptionsPanel, TheEffectSliderReachesTheClickSourceAlreadyStarted) {
+    SceneObject& clicks = SceneObject::Create("UI Audio");
+    AudioSource& click = clicks.AddComponent<AudioSource>();
+    clicks.AddComponent<SetFXSourceVolume>();
+    StepFrames(1);
+    menu->OnOpen();
+    sfx->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(click.volume(), 0.3f);
+    Destroy(clicks);
+    StepFrames(1);
+    sfx->SetValue(0.7f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.7f) << "a destroyed follower is simply gone";
 }
 
 TEST_F(OptionsPanel, HighAsksFirstAndADeclineGoesBackToThePreviousQuality) {

@@ -1,0 +1,72 @@
+#include "game/DevScenarios.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "game/player/Player.h"
+#include "game/run/GameManager.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/OptionsMenu.h"
+
+namespace wl {
+namespace {
+// How long each panel stays open in "panels", and the pause after opening one.
+constexpr float PANEL_SECONDS = 1.5f;
+// Time in a run before the scenario sinks the boat, so there are metres to count.
+constexpr float RUN_SECONDS = 3;
+}  // namespace
+
+const std::vector<std::string>& DevScenarios::Names() {
+    static const std::vector<std::string> names{"menu", "store", "upgrades", "credits", "panels", "tally"};
+    return names;
+}
+
+bool DevScenarios::Known(const std::string& name) {
+    const auto& n = Names();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+void DevScenarios::OnStart() { StartRoutine(Play()); }
+
+Routine DevScenarios::Play() {
+    co_await WaitUntil{[] { return MainMenu::ready && FindObjectOfType<MainMenu>() != nullptr; }};
+    MainMenu* menu = FindObjectOfType<MainMenu>();
+    if (name_ == "store") {
+        menu->OnClickStore();
+    } else if (name_ == "upgrades") {
+        menu->OnClickUpgrades();
+    } else if (name_ == "credits") {
+        menu->OnClickOptions();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        if (OptionsMenu* options = FindObjectOfType<OptionsMenu>()) options->OnCredits();
+    } else if (name_ == "panels") {
+        void (MainMenu::*toggles[])() = {&MainMenu::OnClickStore, &MainMenu::OnClickInventory,
+                                         &MainMenu::OnClickUpgrades, &MainMenu::OnClickOptions};
+        for (auto toggle : toggles) {
+            Ref<MainMenu> m = FindObjectOfType<MainMenu>();
+            if (!m) co_return;
+            (m.get()->*toggle)();
+            co_await WaitForSeconds{PANEL_SECONDS};
+            if (m) (m.get()->*toggle)();
+            co_await WaitForSeconds{PANEL_SECONDS / 2};
+        }
+    } else if (name_ == "tally") {
+        if (menu->startButton) menu->startButton->Press();
+        // Two losses: the first is continued at once, the second ends the run.
+        for (int loss = 0; loss < 2; ++loss) {
+            co_await WaitUntil{[] {
+                GameManager* gm = GameManager::Instance;
+                Player* boat = FindObjectOfType<Player>();
+                return gm && gm->playing && boat && !boat->dead && !boat->_invulnerable;
+            }};
+            co_await WaitForSeconds{RUN_SECONDS};
+            Player* boat = FindObjectOfType<Player>();
+            if (GameManager::Instance && GameManager::Instance->playing && boat && !boat->dead) boat->Die("dev scenario");
+        }
+    }
+}
+
+}  // namespace wl

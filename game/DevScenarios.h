@@ -1,0 +1,30 @@
+#pragma once
+// Development only (`--dev --dev-scenario NAME`): drives the game into one
+// of a few fixed states for screenshots and frame figures, calling the
+// menu's and the run controller's own operations as a player's presses would.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace wl {
+
+class DevScenarios : public Component {
+public:
+    // "menu": the menu, left to animate in. "store", "upgrades": that panel
+    // open. "credits": the options panel with the credits popup over it.
+    // "panels": every panel opened in turn, each for a while. "tally": a run
+    // lost twice (the continue in between), the game-over tally counting.
+    static const std::vector<std::string>& Names();
+    static bool Known(const std::string& name);
+
+    explicit DevScenarios(std::string name) : name_(std::move(name)) {}
+
+    void OnStart() override;
+
+private:
+    Routine Play();
+    std::string name_;
+};
+
+}  // namespace wl

@@ -1,0 +1,93 @@
+// The menu, an open panel, a popup and the game-over tally, each a run of
+// the game binary driven by a development scenario with a fixed seed, judged
+// by the structure of their pixels (kept in the build tree under screens/):
+// light panels carrying dark text over the darker sea, whatever the palette.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/sdl/PixelImage.h"
+#include "tests/platform/sdl/WindowTest.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/RunGame.h"
+
+namespace wl {
+namespace {
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+bool Light(const Color& c) { return c.grayscale() > 0.75f; }
+bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
+
+// Runs `scenario` for `frames` frames and loads its screenshot.
+test::PixelImage Screen(const std::string& scenario, int frames) {
+    test::TempFolder data;
+    const std::filesystem::path shot = test::TestOutputDir() / ("menu-" + scenario + ".png");
+    std::filesystem::remove(shot);
+    const test::GameRun r = test::RunGame(
+        WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
+                             std::to_string(HEIGHT) + " --frames " + std::to_string(frames) + " --screenshot " +
+                             shot.string() + " --data-dir " + data.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    test::PixelImage img = test::PixelImage::Load(shot);
+    EXPECT_FALSE(img.empty()) << shot;
+    if (!img.empty()) {
+        EXPECT_EQ(img.width(), WIDTH);
+        EXPECT_EQ(img.height(), HEIGHT);
+    }
+    return img;
+}
+
+TEST(MenuScreens, TheMenuAnimatedInShowsItsTitleAndButtonsOverTheSea) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img = Screen("menu", 240);
+    ASSERT_FALSE(img.empty());
+    // The title's light letters across the top, the sea's darker water round them.
+    const auto title = img.Fraction(0.05f, 0.08f, 0.95f, 0.2f);
+    EXPECT_GT(img.FractionWhere(title, Light), 0.08f);
+    EXPECT_LT(img.FractionWhere(title, Light), 0.8f);
+    // The buttons break up the middle of the screen.
+    EXPECT_GT(img.GreyDeviation(), 0.06f);
+    EXPECT_LT(img.FractionWhere(img.Fraction(0, 0, 1, 1), Light), 0.5f) << "no panel is open";
+}
+
+TEST(MenuScreens, TheOpenStoreIsALightPanelWithRowsAndCaptions) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img = Screen("store", 240);
+    ASSERT_FALSE(img.empty());
+    // The panel's light frame (its heading band) stands apart from the sea beside it.
+    const auto heading = img.Fraction(0.1f, 0.14f, 0.9f, 0.2f);
+    EXPECT_GT(img.FractionWhere(heading, Light), 0.5f);
+    EXPECT_LT(img.FractionWhere(img.Fraction(0, 0.85f, 0.05f, 1), Light), 0.2f) << "the sea outside the panel";
+    // The heading's dark letters, and rows of offers inside the panel.
+    EXPECT_GT(img.FractionWhere(heading, Dark), 0.03f);
+    EXPECT_GT(img.FractionWhere(img.Fraction(0.12f, 0.28f, 0.88f, 0.7f), [](const Color& c) { return !Light(c); }),
+              0.3f);
+}
+
+TEST(MenuScreens, TheCreditsPopupSitsOverTheOptionsWithItsTextAndItsButton) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img = Screen("credits", 300);
+    ASSERT_FALSE(img.empty());
+    const auto popup = img.Fraction(0.15f, 0.3f, 0.85f, 0.65f);
+    EXPECT_GT(img.FractionWhere(popup, Light), 0.5f);
+    EXPECT_GT(img.FractionWhere(popup, Dark), 0.03f) << "the credits' lines";
+    // The dim behind the popup darkens the options panel's frame.
+    EXPECT_LT(img.FractionWhere(img.Fraction(0.08f, 0.14f, 0.12f, 0.2f), Light), 0.5f);
+}
+
+TEST(MenuScreens, TheTallyShowsTheGameOverCardWithItsCounts) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img = Screen("tally", 900);
+    ASSERT_FALSE(img.empty());
+    const auto card = img.Fraction(0.08f, 0.15f, 0.92f, 0.75f);
+    EXPECT_GT(img.FractionWhere(card, Light), 0.5f);
+    // The counts' big dark figures in the card's left half.
+    EXPECT_GT(img.FractionWhere(img.Fraction(0.25f, 0.27f, 0.6f, 0.56f), Dark), 0.03f);
+    EXPECT_LT(img.FractionWhere(img.Fraction(0, 0.85f, 1, 1), Light), 0.1f) << "the sea below the card";
+}
+
+}  // namespace
+}  // namespace wl
