@@ -101,7 +101,7 @@ std::vector<double> ClearOnlyFrames(SdlPlatform& platform, long frames) {
         engine.Step();
         platform.Present();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
-                     platform.clock().lastWait() * 1000.0);
+                     platform.pacingWait() * 1000.0);
     }
     return ms;
 }
@@ -170,7 +170,7 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
             if (figures.firstFrameSeconds < 0) figures.firstFrameSeconds = SecondsSinceProcessStart();
             figures.frameMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count() -
-                platform->clock().lastWait() * 1000.0);
+                platform->pacingWait() * 1000.0);
         }
         if (last) break;
     }

@@ -5,7 +5,9 @@
 namespace wl {
 
 float UiBatch::SdfEdge() const {
-    return std::clamp(0.5f - 0.5f * (faceDilation + weight), 0.0f, 1.0f);
+    // The glyph quads end where the distance field reaches 0; an edge at or
+    // near 0 would fill them whole, so growth stops a little inside them.
+    return std::clamp(0.5f - 0.5f * (faceDilation + weight), MIN_SDF_EDGE, 1.0f);
 }
 
 void UiDrawList::Clear() {

@@ -47,7 +47,9 @@ struct UiBatch {
     std::size_t quadCount = 0;
 
     // The SDF value at which a glyph's edge sits: 0.5 is the true outline,
-    // dilation (and weight) of 1 grows it by the full distance range, -1 thins it away.
+    // dilation (and weight) of 1 grows it by the full distance range (short of
+    // the glyph quad's border, MIN_SDF_EDGE), -1 thins it away.
+    static constexpr float MIN_SDF_EDGE = 0.1f;
     float SdfEdge() const;
 };
 

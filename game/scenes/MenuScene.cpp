@@ -287,6 +287,7 @@ void Build() {
         Vector2 size;
         const char* icon;
         void (MainMenu::*press)();
+        const char* caption = nullptr;  // the name when none: a long name would not fit the button
     };
     const Entry entries[] = {
         {"Start", {0, 260}, {520, 220}, InterfaceSprites::PLAY, &MainMenu::OnClickStart},
@@ -294,12 +295,13 @@ void Build() {
         {"Store", {0, 0}, {240, 200}, InterfaceSprites::COIN, &MainMenu::OnClickStore},
         {"Upgrades", {250, 0}, {240, 200}, InterfaceSprites::ARROW, &MainMenu::OnClickUpgrades},
         {"Options", {-250, -240}, {240, 200}, InterfaceSprites::GEAR, &MainMenu::OnClickOptions},
-        {"Leaderboard", {0, -240}, {240, 200}, InterfaceSprites::TROPHY, &MainMenu::OnClickLeaderboard},
+        {"Leaderboard", {0, -240}, {240, 200}, InterfaceSprites::TROPHY, &MainMenu::OnClickLeaderboard, "Scores"},
         {"Gallery", {250, -240}, {240, 200}, InterfaceSprites::STAR, &MainMenu::OnClickGallery},
     };
     Ref<MainMenu> m = &menu;
     for (const Entry& e : entries) {
-        Button& b = ui::MakeButton(e.name, buttons, e.at, e.size, e.name, {0.25f, 0.55f, 0.85f, 1}, e.icon);
+        Button& b = ui::MakeButton(e.name, buttons, e.at, e.size, e.caption ? e.caption : e.name,
+                                   {0.25f, 0.55f, 0.85f, 1}, e.icon);
         auto press = e.press;
         b.onClick.Add(Delegate<>::FromCallable([m, press] {
             if (m) (m.get()->*press)();

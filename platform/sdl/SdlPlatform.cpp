@@ -133,6 +133,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     Application::isMobilePlatform = options.touch;
     p->UpdateSurface();
 
+    p->fixedStep_ = options.fixedStep;
     if (options.fixedStep) {
         // Waiting advances the simulated time instead of the thread.
         auto simulated = std::make_shared<double>(0.0);

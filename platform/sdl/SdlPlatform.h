@@ -45,6 +45,9 @@ public:
     GlRenderer& renderer() { return *renderer_; }
     SdlInputMapper& input() { return input_; }
     const RealTimeClock& clock() const { return clock_; }
+    // Real seconds the last frame waited for its start; none when time steps
+    // by exact frames (the waits are simulated then).
+    double pacingWait() const { return fixedStep_ ? 0.0 : clock_.lastWait(); }
 
     // A frame is PumpEvents, engine().Step() (which draws), Present.
     // PumpEvents returns false once the window was closed.
@@ -76,6 +79,7 @@ private:
     bool videoStarted_ = false;
     std::unique_ptr<GlRenderer> renderer_;
     RealTimeClock clock_;
+    bool fixedStep_ = false;
     std::unique_ptr<Engine> engine_;
     SdlInputMapper input_;
     bool quit_ = false;

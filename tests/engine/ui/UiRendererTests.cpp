@@ -135,6 +135,8 @@ TEST_F(Drawing, TextsDrawSignedDistanceGlyphsWithTheirMaterialValues) {
     EXPECT_FLOAT_EQ(b.SdfEdge(), 1.0f) << "fully thinned away";
     text.SetFaceDilation(0);
     EXPECT_FLOAT_EQ(Draw().batches[0].SdfEdge(), 0.5f);
+    text.SetFaceDilation(1);
+    EXPECT_GT(Draw().batches[0].SdfEdge(), 0.05f) << "fattened, yet short of filling the glyph quads";
     // Glyph quads stay inside the text's rect horizontally, give or take the distance field's margin.
     const float margin = Font::SDF_PADDING * 96 / Font::ATLAS_PIXEL_SIZE + 1;
     for (const UiQuad& q : list.quads) {
