@@ -7,6 +7,8 @@
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PopupComponents.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupTemplate.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -68,6 +70,27 @@ TEST_F(Popups, BodyTextAlignmentAndSizeComeFromTheRequestAndThePictureIsTinted) 
     manager->Close(popup);
     StepSeconds(1);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(Popups, ALongTextScrollsInsideTheBodyInsteadOfSpillingOver) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "A line of the credits\n";
+    SceneObject* popup = PopupManager::ShowPopup("Credits", lines);
+    PopupComponents& parts = Parts(popup);
+    StepSeconds(1);
+    RectTransform& text = parts.text->rectTransform();
+    RectTransform& body = *text.transform().parent()->sceneObject().GetComponent<RectTransform>();
+    EXPECT_GT(text.rect().height, body.rect().height * 2) << "the text's rect holds all its lines";
+    EXPECT_NE(body.sceneObject().GetComponent<RectMask2D>(), nullptr) << "and is clipped to the body";
+    auto* scroll = body.sceneObject().GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->content(), &text);
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 1) << "starts at the top";
+
+    PopupBuilder brief("Short", "One line");
+    PopupComponents& shortParts = Parts(brief.Show());
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(shortParts.text->rectTransform().rect().height, body.rect().height) << "a short text keeps the body's height";
 }
 
 TEST_F(Popups, ADelayedBodyWaitsWhileTheHeadingBouncesInAtOnce) {
