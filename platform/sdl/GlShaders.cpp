@@ -35,6 +35,9 @@ out vec4 vShadowPos;
 out vec2 vWave;
 out vec3 vAcross;
 out vec3 vAlong;
+// The sea's slow colour band, made per vertex: it changes over many facets,
+// and a sine less per pixel keeps the software renderer's frames short.
+out float vBand;
 
 float Waves(vec2 p) {
     return sin(p.x * 0.9 + p.y * 0.45 + uTime * 1.3) * 0.55 + sin(p.y * 0.8 - p.x * 0.3 - uTime * 0.9) * 0.45;
@@ -45,8 +48,11 @@ void main() {
     vAcross = normalize(aModel[0].xyz);
     vAlong = normalize(aModel[2].xyz);
     vWave = vec2(dot(world.xyz - aModel[3].xyz, vAcross), dot(world.xyz - aModel[3].xyz, vAlong));
+    vBand = 0.0;
 #ifdef WATER
-    world.xyz += normalize(aModel[1].xyz) * Waves(vec2(vWave.x, vWave.y + uWaterOffsetY)) * uWaveHeight;
+    vec2 scrolled = vec2(vWave.x, vWave.y + uWaterOffsetY);
+    world.xyz += normalize(aModel[1].xyz) * Waves(scrolled) * uWaveHeight;
+    vBand = sin(scrolled.y * 0.35 + sin(scrolled.x * 0.25) * 2.0);
 #endif
     vWorld = world.xyz;
     vColor = aColor * aTint;
@@ -158,13 +164,17 @@ uniform vec4 uDeepColor;
 in vec2 vWave;
 in vec3 vAcross;
 in vec3 vAlong;
+in float vBand;
 
 void main() {
     vec3 n = FacetNormal();
     vec2 p = vec2(vWave.x, vWave.y + uWaterOffsetY);
-    float band = sin(p.y * 0.35 + sin(p.x * 0.25) * 2.0);
-    vec3 base = mix(uDeepColor.rgb, vColor.rgb, 0.6 + 0.4 * band);
-    float sparkle = smoothstep(0.93, 1.0, sin(p.x * 1.7 + sin(p.y * 0.9)) * sin(p.y * 1.3 + 0.5 * sin(p.x * 1.1)));
+    vec3 base = mix(uDeepColor.rgb, vColor.rgb, 0.6 + 0.4 * vBand);
+    // Sparkles: a short glint in about one cell of four of a grid over the sea.
+    vec2 grid = p * vec2(0.9, 0.6);
+    vec2 inCell = (fract(grid) - 0.5) * vec2(1.0, 2.2);
+    float chance = fract(sin(dot(floor(grid), vec2(12.9898, 78.233))) * 43758.5453);
+    float sparkle = chance > 0.75 ? smoothstep(0.24, 0.12, length(inCell)) : 0.0;
     vec3 c = Lighting(base, n) + vec3(0.35) * sparkle;
     if (uHasEffect != 0) {
         vec3 d = vWorld - uEffectPos.xyz;
