@@ -16,8 +16,8 @@ int ScriptedAdNetwork::Count(const std::map<std::string, int>& counts, const std
 
 void ScriptedAdNetwork::Load(const AdPlacement& placement) {
     ++loads_[placement.name];
-    if (ready_.contains(placement) || loading_.contains(placement)) return;
-    loading_[placement] = ScriptFor(placement).loadSeconds;
+    if (ready_.contains(placement) || loading_.Contains(placement)) return;
+    loading_.Start(placement, ScriptFor(placement).loadSeconds);
 }
 
 void ScriptedAdNetwork::Show(const AdPlacement& placement) {
@@ -36,19 +36,12 @@ void ScriptedAdNetwork::Show(const AdPlacement& placement) {
 }
 
 void ScriptedAdNetwork::Update(float realSeconds) {
-    for (auto it = loading_.begin(); it != loading_.end();) {
-        it->second -= realSeconds;
-        if (it->second > 0) {
-            ++it;
-            continue;
-        }
-        const AdPlacement placement = it->first;
-        it = loading_.erase(it);
+    loading_.Advance(realSeconds, [this](const AdPlacement& placement) {
         if (const auto& error = ScriptFor(placement).loadError)
             RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {*error});
         else
             ready_.insert(placement);
-    }
+    });
 }
 
 }  // namespace wl::ads

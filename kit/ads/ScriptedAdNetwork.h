@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/ads/AdNetwork.h"
+#include "kit/ads/PendingLoads.h"
 
 namespace wl::ads {
 
@@ -45,7 +46,7 @@ private:
     static int Count(const std::map<std::string, int>& counts, const std::string& key);
 
     std::map<std::string, Script> scripts_;
-    std::map<AdPlacement, float> loading_;
+    PendingLoads loading_;
     std::set<AdPlacement> ready_;
     std::map<std::string, int> loads_, shows_;
 };

@@ -18,8 +18,8 @@ Sponsor SponsorCardNetwork::SponsorFor(const AdPlacement& placement) {
 }
 
 void SponsorCardNetwork::Load(const AdPlacement& placement) {
-    if (ready_.contains(placement) || loading_.contains(placement)) return;
-    loading_[placement] = loadSeconds;
+    if (ready_.contains(placement) || loading_.Contains(placement)) return;
+    loading_.Start(placement, loadSeconds);
 }
 
 void SponsorCardNetwork::Show(const AdPlacement& placement) {
@@ -38,21 +38,14 @@ void SponsorCardNetwork::Show(const AdPlacement& placement) {
 }
 
 void SponsorCardNetwork::Update(float realSeconds) {
-    for (auto it = loading_.begin(); it != loading_.end();) {
-        it->second -= realSeconds;
-        if (it->second > 0) {
-            ++it;
-            continue;
-        }
-        const AdPlacement placement = it->first;
-        it = loading_.erase(it);
+    loading_.Advance(realSeconds, [this](const AdPlacement& placement) {
         if (!Application::internetReachable)
             RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {"No internet connection"});
         else if (loadFailureChance >= 1 || (loadFailureChance > 0 && random_.Value() < loadFailureChance))
             RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {"No sponsor available for " + placement.name});
         else
             ready_.insert(placement);
-    }
+    });
 }
 
 }  // namespace wl::ads

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/RandomStream.h"
 #include "kit/ads/AdNetwork.h"
+#include "kit/ads/PendingLoads.h"
 #include "kit/ads/SponsorCard.h"
 
 namespace wl::ads {
@@ -34,10 +35,10 @@ public:
 
     // The card on screen, if any.
     SponsorCard* card() const { return card_.get(); }
-    bool isLoading(const AdPlacement& placement) const { return loading_.contains(placement); }
+    bool isLoading(const AdPlacement& placement) const { return loading_.Contains(placement); }
 
 private:
-    std::map<AdPlacement, float> loading_;  // seconds until the load ends
+    PendingLoads loading_;
     std::set<AdPlacement> ready_;
     Ref<SponsorCard> card_;
     RandomStream random_;
