@@ -22,6 +22,7 @@
 #include "engine/math/Random.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
+#include "game/DevScenarios.h"
 #include "game/GameApp.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DemoScene.h"
@@ -166,8 +167,10 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
                 Log::Error("screenshot: " + error);
         }
         platform->Present();
-        if (options.dev) {
-            if (figures.firstFrameSeconds < 0) figures.firstFrameSeconds = SecondsSinceProcessStart();
+        // A scenario's figures are those of its screen, not of the way there.
+        const bool counted = options.devScenario.empty() || DevScenarios::screenShown;
+        if (options.dev && figures.firstFrameSeconds < 0) figures.firstFrameSeconds = SecondsSinceProcessStart();
+        if (options.dev && counted) {
             figures.frameMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count() -
                 platform->pacingWait() * 1000.0);

@@ -29,20 +29,35 @@ bool DevScenarios::Known(const std::string& name) {
     return std::find(n.begin(), n.end(), name) != n.end();
 }
 
-void DevScenarios::OnStart() { StartRoutine(Play()); }
+void DevScenarios::ResetStatics() { screenShown = false; }
+
+void DevScenarios::OnStart() {
+    screenShown = false;
+    StartRoutine(Play());
+}
 
 Routine DevScenarios::Play() {
     co_await WaitUntil{[] { return MainMenu::ready && FindObjectOfType<MainMenu>() != nullptr; }};
     MainMenu* menu = FindObjectOfType<MainMenu>();
-    if (name_ == "store") {
+    if (name_ == "menu") {
+        screenShown = true;
+    } else if (name_ == "store") {
         menu->OnClickStore();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
     } else if (name_ == "upgrades") {
         menu->OnClickUpgrades();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
     } else if (name_ == "credits") {
         menu->OnClickOptions();
         co_await WaitForSeconds{PANEL_SECONDS};
         if (OptionsMenu* options = FindObjectOfType<OptionsMenu>()) options->OnCredits();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
     } else if (name_ == "panels") {
+        // Opening, open, closing and the pause between: the whole cycle counts.
+        screenShown = true;
         void (MainMenu::*toggles[])() = {&MainMenu::OnClickStore, &MainMenu::OnClickInventory,
                                          &MainMenu::OnClickUpgrades, &MainMenu::OnClickOptions};
         for (auto toggle : toggles) {
@@ -53,6 +68,7 @@ Routine DevScenarios::Play() {
             if (m) (m.get()->*toggle)();
             co_await WaitForSeconds{PANEL_SECONDS / 2};
         }
+        screenShown = false;
     } else if (name_ == "tally") {
         if (menu->startButton) menu->startButton->Press();
         // Two losses: the first is continued at once, the second ends the run.
@@ -66,6 +82,13 @@ Routine DevScenarios::Play() {
             Player* boat = FindObjectOfType<Player>();
             if (GameManager::Instance && GameManager::Instance->playing && boat && !boat->dead) boat->Die("dev scenario");
         }
+        co_await WaitUntil{[] {
+            GameManager* gm = GameManager::Instance;
+            return gm && gm->losePanel && gm->losePanel->activeInHierarchy();
+        }};
+        // The panel fades in for a second; the tally counts from there.
+        co_await WaitForSeconds{1};
+        screenShown = true;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 
 namespace wl {
@@ -17,6 +18,12 @@ public:
     // lost twice (the continue in between), the game-over tally counting.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
+
+    // True while the screen a scenario is about is fully shown (the menu
+    // animated in, a panel open, the tally up), so frame figures can leave
+    // out the way there. Without a scenario every frame counts.
+    static inline bool screenShown = false;
+    WL_STATICS_RESET(DevScenarios);
 
     explicit DevScenarios(std::string name) : name_(std::move(name)) {}
 

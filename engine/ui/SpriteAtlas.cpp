@@ -25,6 +25,15 @@ bool SpriteAtlas::Add(std::string name, int width, int height, const std::functi
             const Color c = pixel(x, y);
             if (c.a > 0) texture_->SetPixel(x0 + x, y0 + y, c);
         }
+    // The edge texels again, one texel out: a sprite stretched or sliced is
+    // filtered against its own edge, not against the clear padding, so a
+    // square sprite stays solid to its last pixel.
+    for (int y = -1; y <= height; ++y)
+        for (int x = -1; x <= width; ++x) {
+            if (x >= 0 && x < width && y >= 0 && y < height) continue;
+            const Color c = texture_->GetPixel(x0 + std::clamp(x, 0, width - 1), y0 + std::clamp(y, 0, height - 1));
+            if (c.a > 0) texture_->SetPixel(x0 + x, y0 + y, c);
+        }
     cursorX_ += width + PADDING;
     shelfHeight_ = std::max(shelfHeight_, height);
     texture_->Apply();

@@ -13,7 +13,9 @@ namespace wl {
 
 class SpriteAtlas {
 public:
-    // Pixels between sprites, so bilinear filtering never bleeds a neighbour in.
+    // Pixels between sprites. Each sprite's edge is repeated into the first
+    // of them, so bilinear filtering reads the sprite's own edge there and
+    // never a neighbour.
     static constexpr int PADDING = 2;
 
     SpriteAtlas(int width, int height, std::string name);

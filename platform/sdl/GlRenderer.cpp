@@ -179,6 +179,11 @@ void GlRenderer::Render() {
     glCullFace(GL_BACK);
 
     if (sun.shadows) RenderShadowMap(sun);
+    // The interface is known before the scene is drawn, so its opaque parts
+    // can spare the scene the pixels they cover.
+    UiRenderer::CollectAll(uiLists_);
+    ui_->Prepare(uiLists_);
+    stats_.interfaceOccluders = static_cast<int>(ui_->occluderQuads());
 
     std::vector<Camera*> cameras = Camera::allCameras();
     // Low quality has no ripples, so the camera that draws them rests.
@@ -414,6 +419,7 @@ void GlRenderer::RenderCamera(Camera& camera, const Sun& sun) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera.targetTexture) stats_.drawCalls += ui_->DrawOccluders(Screen::width(), Screen::height());
 
     const Matrix4 toWorld = camera.cameraToWorldMatrix();
     View view{camera.projectionMatrix() * camera.worldToCameraMatrix(), camera.transform().position(),
@@ -559,7 +565,6 @@ void GlRenderer::DrawParticles(const Camera& camera, const View& view, const Sun
 }
 
 void GlRenderer::DrawInterface() {
-    UiRenderer::CollectAll(uiLists_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const Camera* main = Camera::main();
     const bool world = main && !main->targetTexture;

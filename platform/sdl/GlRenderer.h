@@ -38,6 +38,7 @@ struct GlFrameStats {
     int particles = 0;
     int interfaceDrawCalls = 0;
     int interfaceQuads = 0;
+    int interfaceOccluders = 0;  // opaque interface quads that hid the scene behind them
 };
 
 class GlRenderer {

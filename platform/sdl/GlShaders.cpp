@@ -24,6 +24,8 @@ uniform vec4 uTexST;
 uniform float uWaterOffsetY;
 uniform float uWaveHeight;
 uniform float uTime;
+uniform vec4 uEffectPos;
+uniform float uEffectSize;
 
 out vec3 vWorld;
 out vec4 vColor;
@@ -38,6 +40,8 @@ out vec3 vAlong;
 // The sea's slow colour band, made per vertex: it changes over many facets,
 // and a sine less per pixel keeps the software renderer's frames short.
 out float vBand;
+// Where on the ripple camera's picture a water vertex lies.
+out vec2 vRipple;
 
 float Waves(vec2 p) {
     return sin(p.x * 0.9 + p.y * 0.45 + uTime * 1.3) * 0.55 + sin(p.y * 0.8 - p.x * 0.3 - uTime * 0.9) * 0.45;
@@ -49,10 +53,15 @@ void main() {
     vAlong = normalize(aModel[2].xyz);
     vWave = vec2(dot(world.xyz - aModel[3].xyz, vAcross), dot(world.xyz - aModel[3].xyz, vAlong));
     vBand = 0.0;
+    vRipple = vec2(0.0);
 #ifdef WATER
     vec2 scrolled = vec2(vWave.x, vWave.y + uWaterOffsetY);
     world.xyz += normalize(aModel[1].xyz) * Waves(scrolled) * uWaveHeight;
     vBand = sin(scrolled.y * 0.35 + sin(scrolled.x * 0.25) * 2.0);
+    // The ripple camera's picture is an affine map of the world, so it
+    // blends across a facet exactly.
+    vec3 d = world.xyz - uEffectPos.xyz;
+    vRipple = vec2(dot(d, vAcross), dot(d, vAlong)) / (2.0 * uEffectSize) + 0.5;
 #endif
     vWorld = world.xyz;
     vColor = aColor * aTint;
@@ -157,14 +166,11 @@ void main() {
 constexpr const char* FRAGMENT_WATER = R"(
 uniform sampler2D uEffectTex;
 uniform int uHasEffect;
-uniform vec4 uEffectPos;
-uniform float uEffectSize;
 uniform float uWaterOffsetY;
 uniform vec4 uDeepColor;
 in vec2 vWave;
-in vec3 vAcross;
-in vec3 vAlong;
 in float vBand;
+in vec2 vRipple;
 
 void main() {
     vec3 n = FacetNormal();
@@ -176,12 +182,8 @@ void main() {
     float chance = fract(sin(dot(floor(grid), vec2(12.9898, 78.233))) * 43758.5453);
     float sparkle = chance > 0.75 ? smoothstep(0.24, 0.12, length(inCell)) : 0.0;
     vec3 c = Lighting(base, n) + vec3(0.35) * sparkle;
-    if (uHasEffect != 0) {
-        vec3 d = vWorld - uEffectPos.xyz;
-        vec2 ruv = vec2(dot(d, vAcross), dot(d, vAlong)) / (2.0 * uEffectSize) + 0.5;
-        if (ruv.x > 0.0 && ruv.x < 1.0 && ruv.y > 0.0 && ruv.y < 1.0)
-            c = mix(c, vec3(1.0), clamp(texture(uEffectTex, ruv).r, 0.0, 1.0) * 0.8);
-    }
+    if (uHasEffect != 0 && all(greaterThan(vRipple, vec2(0.0))) && all(lessThan(vRipple, vec2(1.0))))
+        c = mix(c, vec3(1.0), clamp(texture(uEffectTex, vRipple).r, 0.0, 1.0) * 0.8);
     fragColor = vec4(Fog(c + vEmission.rgb), vColor.a);
 }
 )";

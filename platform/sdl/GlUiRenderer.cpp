@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,25 @@ void main() {
 )";
 }
 
+// Opaque quads into the depth buffer only, at the near plane, so the scene
+// drawn next skips what they will cover.
+const char* GlUiRenderer::OccluderVertexSource() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMatrix;
+void main() {
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+    gl_Position.z = -gl_Position.w;
+}
+)";
+}
+
+const char* GlUiRenderer::OccluderFragmentSource() {
+    return R"(#version 330 core
+void main() {}
+)";
+}
+
 // Sprites are tinted textures; glyphs keep their distance in alpha, and the
 // edge (moved by face dilation and weight) is smoothed over about a pixel.
 const char* GlUiRenderer::FragmentSource() {
@@ -41,8 +61,13 @@ uniform sampler2D uTexture;
 uniform int uHasTexture;
 uniform int uText;
 uniform float uEdge;
+// Quads over all-white opaque texels carry this texture coordinate: their
+// colour is the vertex colour, with no sampling.
+const float UNSAMPLED = -1000.0;
 void main() {
-    if (uText != 0) {
+    if (vUv.x < UNSAMPLED * 0.5) {
+        fragColor = vColor;
+    } else if (uText != 0) {
         float d = texture(uTexture, vUv).a;
         float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
         float a = smoothstep(uEdge - w, uEdge + w, d);
@@ -61,6 +86,9 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(std::string& error) {
     if (!r->program_) return nullptr;
     r->program_->Use();
     r->program_->Set("uTexture", 0);
+    r->occluderProgram_ =
+        GlShaderProgram::Build("Interface occluders", OccluderVertexSource(), OccluderFragmentSource(), error);
+    if (!r->occluderProgram_) return nullptr;
     glUseProgram(0);
     glGenVertexArrays(1, &r->vao_);
     glGenBuffers(1, &r->vertexBuffer_);
@@ -75,6 +103,13 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->indexBuffer_);
+    glGenVertexArrays(1, &r->occluderVao_);
+    glGenBuffers(1, &r->occluderBuffer_);
+    glBindVertexArray(r->occluderVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, r->occluderBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->indexBuffer_);
     glBindVertexArray(0);
     return r;
 }
@@ -83,6 +118,8 @@ GlUiRenderer::~GlUiRenderer() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteVertexArrays(1, &occluderVao_);
+    glDeleteBuffers(1, &occluderBuffer_);
 }
 
 void GlUiRenderer::EnsureIndices(std::size_t quads) {
@@ -99,14 +136,57 @@ void GlUiRenderer::EnsureIndices(std::size_t quads) {
                  indices.data(), GL_STATIC_DRAW);
 }
 
+void GlUiRenderer::Prepare(const std::vector<UiDrawList>& lists) {
+    vertices_.clear();
+    occluders_.clear();
+    firstVertex_.clear();
+    for (const UiDrawList& l : lists) {
+        firstVertex_.push_back(vertices_.size());
+        for (const UiQuad& q : l.quads) vertices_.insert(vertices_.end(), q.v.begin(), q.v.end());
+        if (l.worldSpace) continue;
+        for (const UiBatch& b : l.batches) {
+            if (b.material != UiMaterial::Sprite || !b.texture) continue;
+            for (std::size_t k = b.firstQuad; k < b.firstQuad + b.quadCount; ++k) {
+                const UiQuad& q = l.quads[k];
+                const TexelFill fill = texels_.Of(*b.texture, q);
+                if (fill == TexelFill::Mixed) continue;
+                UiVertex* v = &vertices_[firstVertex_.back() + k * 4];
+                if (fill == TexelFill::OpaqueWhite)
+                    for (int c = 0; c < 4; ++c) v[c].uv = Vector2(UNSAMPLED_UV);
+                // A clipped quad may show less than its rectangle; it hides nothing.
+                const bool solid = std::all_of(q.v.begin(), q.v.end(), [](const UiVertex& u) { return u.color.a >= 1.0f; });
+                if (solid && !b.clipped)
+                    for (const UiVertex& u : q.v) occluders_.push_back(u.position);
+            }
+        }
+    }
+}
+
+int GlUiRenderer::DrawOccluders(int screenWidth, int screenHeight) {
+    if (occluders_.empty()) return 0;
+    glBindVertexArray(occluderVao_);
+    EnsureIndices(occluders_.size() / 4);
+    glBindBuffer(GL_ARRAY_BUFFER, occluderBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(occluders_.size() * sizeof(Vector3)), occluders_.data(),
+                 GL_STREAM_DRAW);
+    occluderProgram_->Use();
+    occluderProgram_->Set("uMatrix", glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f,
+                                                static_cast<float>(screenHeight)));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(occluders_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    glEnable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return 1;
+}
+
 int GlUiRenderer::Draw(const std::vector<UiDrawList>& lists, int screenWidth, int screenHeight,
                        const Matrix4* worldViewProj, GlTextureCache& textures, long frame) {
-    vertices_.clear();
-    std::vector<std::size_t> firstVertex;
-    for (const UiDrawList& l : lists) {
-        firstVertex.push_back(vertices_.size());
-        for (const UiQuad& q : l.quads) vertices_.insert(vertices_.end(), q.v.begin(), q.v.end());
-    }
     if (vertices_.empty()) return 0;
 
     glBindVertexArray(vao_);
@@ -149,7 +229,7 @@ int GlUiRenderer::Draw(const std::vector<UiDrawList>& lists, int screenWidth, in
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            const std::size_t firstQuad = firstVertex[li] / 4 + b.firstQuad;
+            const std::size_t firstQuad = firstVertex_[li] / 4 + b.firstQuad;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                            Offset(firstQuad * 6 * sizeof(std::uint32_t)));
             ++draws;

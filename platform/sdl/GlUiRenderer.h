@@ -2,6 +2,8 @@
 // Draws the interface's draw lists: overlay canvases in screen pixels over
 // everything, world-space canvases in the scene through the main camera.
 // One upload per frame; one draw per batch (texture, material, clip).
+// Before the scene, the overlays' opaque quads go into each screen camera's
+// depth buffer so the scene is not shaded where they will cover it.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "engine/math/Vector.h"
 #include "engine/ui/UiDrawList.h"
 #include "platform/sdl/GlShaderProgram.h"
+#include "platform/sdl/InterfaceTexels.h"
 
 namespace wl {
 
@@ -24,24 +27,41 @@ public:
     GlUiRenderer(const GlUiRenderer&) = delete;
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
-    // `lists` back to front. World-space lists need `worldViewProj` (skipped
-    // without one). Returns the draw calls made.
+    // Takes this frame's lists (back to front) and finds the quads that
+    // need no sampling and those that hide the scene.
+    void Prepare(const std::vector<UiDrawList>& lists);
+    // The opaque overlay quads of the prepared lists into the bound depth
+    // buffer at the near plane, colour untouched. Returns the draw calls made.
+    int DrawOccluders(int screenWidth, int screenHeight);
+    std::size_t occluderQuads() const { return occluders_.size() / 4; }
+    // The prepared `lists` again. World-space lists need `worldViewProj`
+    // (skipped without one). Returns the draw calls made.
     int Draw(const std::vector<UiDrawList>& lists, int screenWidth, int screenHeight, const Matrix4* worldViewProj,
              GlTextureCache& textures, long frame);
 
     static const char* VertexSource();
     static const char* FragmentSource();
+    static const char* OccluderVertexSource();
+    static const char* OccluderFragmentSource();
+    // Matches UNSAMPLED in the fragment source.
+    static constexpr float UNSAMPLED_UV = -1000.0f;
 
 private:
     GlUiRenderer() = default;
     void EnsureIndices(std::size_t quads);
 
     std::unique_ptr<GlShaderProgram> program_;
+    std::unique_ptr<GlShaderProgram> occluderProgram_;
+    GLuint occluderVao_ = 0;
+    GLuint occluderBuffer_ = 0;
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     std::size_t indexQuads_ = 0;
     std::vector<UiVertex> vertices_;
+    std::vector<std::size_t> firstVertex_;  // per list, into vertices_
+    std::vector<Vector3> occluders_;        // four corners a quad
+    InterfaceTexels texels_;
 };
 
 }  // namespace wl

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InterfaceSprites.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
@@ -71,6 +72,26 @@ TEST_F(Drawing, EveryInterfaceSpriteIsDrawnAntiAliasedIntoTheAtlas) {
     EXPECT_FLOAT_EQ(t.GetPixel(x0 + 64, y0 + 64).a, 1.0f);
     EXPECT_FLOAT_EQ(t.GetPixel(x0 + 1, y0 + 1).a, 0.0f);
     EXPECT_EQ(SpriteRegistry::Get("no such sprite"), nullptr);
+}
+
+// Filtering at a sprite's border reads one texel beyond it: that texel must
+// be the sprite's own edge, or a stretched square fades at its rim, and two
+// sprites must never meet.
+TEST_F(Drawing, AtlasSpritesRepeatTheirEdgeIntoThePaddingAndNoFurther) {
+    SpriteAtlas atlas(64, 32, "test atlas");
+    Sprite solid, round;
+    ASSERT_TRUE(atlas.Add("solid", 8, 8, [](int, int) { return Color::red(); }, Vector4(0), solid));
+    ASSERT_TRUE(atlas.Add("dot", 8, 8, [](int x, int y) { return x == 4 && y == 4 ? Color::white() : Color::clear(); },
+                          Vector4(0), round));
+    const Texture& t = atlas.texture();
+    const int sx = static_cast<int>(solid.pixelRect.x), sy = static_cast<int>(solid.pixelRect.y);
+    for (const auto& [x, y] : {std::pair{-1, 3}, {8, 3}, {3, -1}, {3, 8}, {-1, -1}, {8, 8}})
+        EXPECT_EQ(t.GetPixel(sx + x, sy + y), Color::red()) << x << "," << y;
+    // The next sprite starts two texels on; its own clear edge repeats as clear.
+    const int rx = static_cast<int>(round.pixelRect.x);
+    EXPECT_EQ(rx, sx + 8 + SpriteAtlas::PADDING);
+    EXPECT_EQ(t.GetPixel(rx - 1, sy + 3).a, 0.0f);
+    EXPECT_EQ(t.GetPixel(rx + 4, sy + 4), Color::white());
 }
 
 TEST_F(Drawing, ImagesBecomeQuadsInScreenPixelsWithTheirGroupAlpha) {

@@ -5,6 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/meshes/ProceduralMeshes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -69,6 +72,50 @@ TEST_F(GlUiRendererTest, TextIsDrawnWhereItsRectIs) {
     const auto white = [](const Color& c) { return c.grayscale() > 0.8f; };
     EXPECT_GT(img.FractionWhere(img.Fraction(0, 0, 1, 0.5f), white), 0.02f);
     EXPECT_EQ(img.FractionWhere(img.Fraction(0, 0.5f, 1, 1), white), 0.0f);
+}
+
+// Opaque interface quads keep the scene from being shaded behind them; what
+// shows must not change. A red wall fills the view behind the canvas.
+TEST_F(GlUiRendererTest, OpaqueQuadsHideTheSceneAndEverythingElseStillShowsIt) {
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.transform().SetPosition(Vector3(0, 0, 5));
+    wall.transform().SetLocalScale(Vector3(40));
+    auto& r = wall.AddComponent<MeshRenderer>();
+    r.mesh = ProceduralMeshes::Quad();
+    auto unlit = std::make_shared<Material>("Unlit");
+    unlit->SetColor(Color::red());
+    r.SetSharedMaterial(unlit);
+
+    Canvas& canvas = Canvas::Create("Interface");
+    Image& solid = Fill(canvas, Color::blue(), {0, 0}, {0.5f, 1});
+    Fill(canvas, Color(0, 1, 0, 0.5f), {0.5f, 0.5f}, {1, 1});
+    RectTransform& card = RectTransform::Create("Card", &canvas.rectTransform());
+    card.SetAnchors({0.5f, 0}, {1, 0.5f});
+    card.SetSizeDelta(Vector2(0));
+    auto& panel = card.sceneObject().AddComponent<Image>();
+    panel.SetSprite(InterfaceSprites::PANEL);
+    panel.type = ImageType::Sliced;
+    panel.SetColor(Color::white());
+
+    PixelImage img = Draw();
+    const int w = img.width(), h = img.height();
+    EXPECT_TRUE(Near(img.At(w / 4, h / 2), Color::blue()));
+    // Through the half-clear green: the wall, not the background.
+    EXPECT_TRUE(Near(img.At(w * 3 / 4, h / 4), Color(0.5f, 0.5f, 0)));
+    // The card's middle is white; its rounded corner lets the wall through
+    // (softly: the corner is drawn small).
+    EXPECT_TRUE(Near(img.At(w * 3 / 4, h * 3 / 4), Color::white()));
+    const Color corner = img.At(w - 1, h - 1);
+    EXPECT_GT(corner.r, 0.5f) << "the wall, not the black background, in the corner";
+    EXPECT_LT(corner.g, 0.3f);
+    const int hidden = renderer().lastFrame().interfaceOccluders;
+    EXPECT_GE(hidden, 2);  // the blue half and the card's middle
+
+    // Barely see-through is see-through: the wall shows in the blend.
+    solid.SetColor(Color(0, 0, 1, 0.9f));
+    img = Draw();
+    EXPECT_EQ(renderer().lastFrame().interfaceOccluders, hidden - 1);
+    EXPECT_TRUE(Near(img.At(w / 4, h / 2), Color(0.1f, 0, 0.9f)));
 }
 
 }  // namespace
