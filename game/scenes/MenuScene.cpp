@@ -244,7 +244,7 @@ void BuildTemporaryUpgrade(RectTransform& bar) {
 }
 
 RectTransform& Panel(const char* name, RectTransform& root, MainMenu& menu, void (MainMenu::*toggle)()) {
-    Image& back = ui::Picture(name, root, {0, 60}, {940, 1300}, InterfaceSprites::PANEL, {0.95f, 0.97f, 1, 0.97f});
+    Image& back = ui::Picture(name, root, {0, 60}, {940, 1300}, InterfaceSprites::PANEL, {0.95f, 0.97f, 1, 1});
     RectTransform& rt = back.rectTransform();
     ui::Label("Heading", rt, {0, 560}, {800, 140}, name, 84, INK);
     Button& close = ui::MakeButton("Close", rt, {0, -540}, {320, 140}, "Close", {0.85f, 0.4f, 0.35f, 1});

@@ -158,6 +158,7 @@ void GlRenderer::EnsureShadowMap(int size) {
 
 void GlRenderer::Render() {
     stats_ = {};
+    screenDepthReady_ = false;
     ++frame_;
     const int quality = QualitySettings::GetQualityLevel();
 
@@ -201,6 +202,8 @@ void GlRenderer::Render() {
     if (frame_ % 120 == 0) {
         meshes_.Sweep();
         textures_.Sweep(frame_);
+        // Surfaces still drawn say again next frame; gone ones are forgotten.
+        blankTargets_.clear();
     }
 }
 
@@ -357,6 +360,7 @@ GlShaderProgram& GlRenderer::Begin(GlShaderKind kind, const View& view, const Su
         p.Set("uWaterOffsetY", Shader::GetGlobalFloat(Ids().waterOffsetY));
         // Low quality keeps the sea flat and skips the ripples.
         const RenderTexture* effect = lowQuality ? nullptr : Shader::GetGlobalTexture(Ids().effectTexture);
+        if (auto blank = blankTargets_.find(effect); blank != blankTargets_.end() && blank->second) effect = nullptr;
         const GLuint effectTex = effect ? textures_.ColorOf(effect, frame_) : 0;
         glActiveTexture(GL_TEXTURE0 + UNIT_EFFECT);
         glBindTexture(GL_TEXTURE_2D, effectTex);
@@ -419,7 +423,11 @@ void GlRenderer::RenderCamera(Camera& camera, const Sun& sun) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera.targetTexture) stats_.drawCalls += ui_->DrawOccluders(Screen::width(), Screen::height());
+    if (!camera.targetTexture) {
+        stats_.drawCalls += ui_->DrawOccluders(Screen::width(), Screen::height());
+        // From here on every pixel's depth is this frame's: the interface can test against it.
+        if (x <= 0 && y <= 0 && x + w >= Screen::width() && y + h >= Screen::height()) screenDepthReady_ = true;
+    }
 
     const Matrix4 toWorld = camera.cameraToWorldMatrix();
     View view{camera.projectionMatrix() * camera.worldToCameraMatrix(), camera.transform().position(),
@@ -443,14 +451,18 @@ void GlRenderer::RenderCamera(Camera& camera, const Sun& sun) {
     glDepthMask(GL_FALSE);
     DrawBatches(split, batches_.size(), view, sun);
     glDisable(GL_CULL_FACE);
-    DrawLines(camera, view, sun);
-    DrawParticles(camera, view, sun);
+    const bool lines = DrawLines(camera, view, sun);
+    const bool particles = DrawParticles(camera, view, sun);
+    // A surface left at a clear colour with no red holds no foam: the sea
+    // need not read it (the ripple camera over an empty sea, in the menu).
+    if (camera.targetTexture)
+        blankTargets_[camera.targetTexture] = batches_.empty() && !lines && !particles && bg.r <= 0.0f;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawLines(const Camera& camera, const View& view, const Sun& sun) {
+bool GlRenderer::DrawLines(const Camera& camera, const View& view, const Sun& sun) {
     struct Span {
         const Material* material;
         std::size_t firstIndex;
@@ -497,7 +509,7 @@ void GlRenderer::DrawLines(const Camera& camera, const View& view, const Sun& su
                          indices_.size() - firstIndex});
         ++stats_.lines;
     }
-    if (spans.empty()) return;
+    if (spans.empty()) return false;
     lineGeometry_->Upload(vertices_, indices_);
     GlVertexLayout::BindInstances(instanceBuffer_, (instances_.size() - 1) * sizeof(GlInstance));
     for (const Span& s : spans) {
@@ -517,9 +529,10 @@ void GlRenderer::DrawLines(const Camera& camera, const View& view, const Sun& su
                                 reinterpret_cast<const void*>(s.firstIndex * sizeof(std::uint32_t)), 1);
         ++stats_.drawCalls;
     }
+    return true;
 }
 
-void GlRenderer::DrawParticles(const Camera& camera, const View& view, const Sun& sun) {
+bool GlRenderer::DrawParticles(const Camera& camera, const View& view, const Sun& sun) {
     vertices_.clear();
     indices_.clear();
     // Low quality draws every other particle: the model still simulates them all.
@@ -550,7 +563,7 @@ void GlRenderer::DrawParticles(const Camera& camera, const View& view, const Sun
             ++stats_.particles;
         }
     }
-    if (indices_.empty()) return;
+    if (indices_.empty()) return false;
     particleGeometry_->Upload(vertices_, indices_);
     GlShaderProgram& p = Begin(GlShaderKind::Particle, view, sun);
     BindMaterial(p, GlShaderKind::Particle, 0, Vector4(1, 1, 0, 0), nullptr);
@@ -562,6 +575,7 @@ void GlRenderer::DrawParticles(const Camera& camera, const View& view, const Sun
     GlVertexLayout::BindInstances(instanceBuffer_, (instances_.size() - 1) * sizeof(GlInstance));
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr, 1);
     ++stats_.drawCalls;
+    return true;
 }
 
 void GlRenderer::DrawInterface() {
@@ -571,7 +585,8 @@ void GlRenderer::DrawInterface() {
     const Matrix4 viewProj = world ? main->projectionMatrix() * main->worldToCameraMatrix() : Matrix4(1.0f);
     for (const UiDrawList& l : uiLists_) stats_.interfaceQuads += static_cast<int>(l.quads.size());
     stats_.interfaceDrawCalls =
-        ui_->Draw(uiLists_, Screen::width(), Screen::height(), world ? &viewProj : nullptr, textures_, frame_);
+        ui_->Draw(uiLists_, Screen::width(), Screen::height(), world ? &viewProj : nullptr, screenDepthReady_, textures_,
+                  frame_);
     stats_.drawCalls += stats_.interfaceDrawCalls;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -108,8 +109,9 @@ private:
     void BuildBatches(bool transparent);
     void UploadInstances();
     void DrawBatches(std::size_t from, std::size_t to, const View& view, const Sun& sun);
-    void DrawLines(const Camera& camera, const View& view, const Sun& sun);
-    void DrawParticles(const Camera& camera, const View& view, const Sun& sun);
+    // Each true when it drew anything.
+    bool DrawLines(const Camera& camera, const View& view, const Sun& sun);
+    bool DrawParticles(const Camera& camera, const View& view, const Sun& sun);
     GlShaderProgram& Begin(GlShaderKind kind, const View& view, const Sun& sun);
     void BindMaterial(GlShaderProgram& program, GlShaderKind kind, GLuint texture, const Vector4& texST,
                       const Material* material);
@@ -119,6 +121,9 @@ private:
     std::array<std::unique_ptr<GlShaderProgram>, static_cast<int>(GlShaderKind::Count)> programs_;
     std::array<long, static_cast<int>(GlShaderKind::Count)> programPass_{};
     long pass_ = 0;
+    bool screenDepthReady_ = false;  // a screen camera cleared the whole screen's depth this frame
+    // Render textures whose last picture was only a clear colour without red.
+    std::unordered_map<const RenderTexture*, bool> blankTargets_;
     long frame_ = 0;
 
     GlMeshCache meshes_;

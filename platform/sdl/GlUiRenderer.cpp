@@ -31,16 +31,13 @@ void main() {
 )";
 }
 
-// Opaque quads into the depth buffer only, at the near plane, so the scene
-// drawn next skips what they will cover.
+// Opaque quads into the depth buffer only, so the scene drawn next, and the
+// quads before them, skip what they will cover.
 const char* GlUiRenderer::OccluderVertexSource() {
     return R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uMatrix;
-void main() {
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
-    gl_Position.z = -gl_Position.w;
-}
+void main() { gl_Position = uMatrix * vec4(aPosition, 1.0); }
 )";
 }
 
@@ -140,10 +137,30 @@ void GlUiRenderer::Prepare(const std::vector<UiDrawList>& lists) {
     vertices_.clear();
     occluders_.clear();
     firstVertex_.clear();
-    for (const UiDrawList& l : lists) {
+    // Overlay quads get depths by draw order, later ones nearer, all in front
+    // of the scene: an opaque quad then hides what is drawn before it, the
+    // scene and other quads alike, and nothing drawn after it.
+    std::size_t overlayQuads = 0;
+    std::size_t lastWorld = 0;  // one past the last world-space list
+    for (std::size_t li = 0; li < lists.size(); ++li) {
+        if (lists[li].worldSpace)
+            lastWorld = li + 1;
+        else
+            overlayQuads += lists[li].quads.size();
+    }
+    std::size_t order = 0;
+    for (std::size_t li = 0; li < lists.size(); ++li) {
+        const UiDrawList& l = lists[li];
         firstVertex_.push_back(vertices_.size());
         for (const UiQuad& q : l.quads) vertices_.insert(vertices_.end(), q.v.begin(), q.v.end());
         if (l.worldSpace) continue;
+        for (std::size_t k = 0; k < l.quads.size(); ++k) {
+            const double depth = OVERLAY_DEPTH * (1.0 - static_cast<double>(++order) / static_cast<double>(overlayQuads + 1));
+            // The overlay projection maps z to window depth (1 - z) / 2.
+            for (int c = 0; c < 4; ++c) vertices_[firstVertex_.back() + k * 4 + c].position.z = static_cast<float>(1.0 - 2.0 * depth);
+        }
+        // A world-space canvas drawn later must not be hidden by these.
+        const bool mayHide = li >= lastWorld;
         for (const UiBatch& b : l.batches) {
             if (b.material != UiMaterial::Sprite || !b.texture) continue;
             for (std::size_t k = b.firstQuad; k < b.firstQuad + b.quadCount; ++k) {
@@ -155,8 +172,8 @@ void GlUiRenderer::Prepare(const std::vector<UiDrawList>& lists) {
                     for (int c = 0; c < 4; ++c) v[c].uv = Vector2(UNSAMPLED_UV);
                 // A clipped quad may show less than its rectangle; it hides nothing.
                 const bool solid = std::all_of(q.v.begin(), q.v.end(), [](const UiVertex& u) { return u.color.a >= 1.0f; });
-                if (solid && !b.clipped)
-                    for (const UiVertex& u : q.v) occluders_.push_back(u.position);
+                if (solid && !b.clipped && mayHide)
+                    for (int c = 0; c < 4; ++c) occluders_.push_back(v[c].position);
             }
         }
     }
@@ -186,7 +203,7 @@ int GlUiRenderer::DrawOccluders(int screenWidth, int screenHeight) {
 }
 
 int GlUiRenderer::Draw(const std::vector<UiDrawList>& lists, int screenWidth, int screenHeight,
-                       const Matrix4* worldViewProj, GlTextureCache& textures, long frame) {
+                       const Matrix4* worldViewProj, bool occludersInDepth, GlTextureCache& textures, long frame) {
     if (vertices_.empty()) return 0;
 
     glBindVertexArray(vao_);
@@ -208,11 +225,14 @@ int GlUiRenderer::Draw(const std::vector<UiDrawList>& lists, int screenWidth, in
         const UiDrawList& l = lists[li];
         if (l.worldSpace && !worldViewProj) continue;
         program_->Set("uMatrix", l.worldSpace ? *worldViewProj : overlay);
-        // World-space canvases hide behind the scene; overlays sit on top of it.
-        if (l.worldSpace)
+        // World-space canvases hide behind the scene; overlays sit on top of
+        // it, and behind the opaque overlay quads drawn after them.
+        if (l.worldSpace || occludersInDepth) {
             glEnable(GL_DEPTH_TEST);
-        else
+            glDepthFunc(GL_LEQUAL);
+        } else {
             glDisable(GL_DEPTH_TEST);
+        }
         for (const UiBatch& b : l.batches) {
             if (b.quadCount == 0) continue;
             const GLuint tex = b.texture ? textures.Get(*b.texture, frame) : 0;

@@ -31,13 +31,15 @@ public:
     // need no sampling and those that hide the scene.
     void Prepare(const std::vector<UiDrawList>& lists);
     // The opaque overlay quads of the prepared lists into the bound depth
-    // buffer at the near plane, colour untouched. Returns the draw calls made.
+    // buffer, in front of any scene, colour untouched. Returns the draw calls made.
     int DrawOccluders(int screenWidth, int screenHeight);
     std::size_t occluderQuads() const { return occluders_.size() / 4; }
     // The prepared `lists` again. World-space lists need `worldViewProj`
-    // (skipped without one). Returns the draw calls made.
+    // (skipped without one). `occludersInDepth`: the bound depth buffer holds
+    // this frame's occluders over the whole screen, so overlay quads they
+    // cover are skipped. Returns the draw calls made.
     int Draw(const std::vector<UiDrawList>& lists, int screenWidth, int screenHeight, const Matrix4* worldViewProj,
-             GlTextureCache& textures, long frame);
+             bool occludersInDepth, GlTextureCache& textures, long frame);
 
     static const char* VertexSource();
     static const char* FragmentSource();
@@ -45,6 +47,8 @@ public:
     static const char* OccluderFragmentSource();
     // Matches UNSAMPLED in the fragment source.
     static constexpr float UNSAMPLED_UV = -1000.0f;
+    // Window depths below this are the overlays'; the scene lies behind them.
+    static constexpr double OVERLAY_DEPTH = 1.0 / 4096.0;
 
 private:
     GlUiRenderer() = default;

@@ -296,6 +296,48 @@ TEST_F(GlRendererTest, TheSeaScrollsWithTheWaterOffset) {
     EXPECT_GT(difference(still, Draw()), 0.2f);
 }
 
+// The ripple camera looks down on the sea from above; whatever it draws
+// turns the sea white at the same place, and once it draws nothing the sea
+// is plain again.
+TEST_F(GlRendererTest, FoamShowsOnTheSeaWhereTheRippleCameraDrewSomething) {
+    constexpr int RIPPLES = 8;
+    MakeTopCamera(12).cullingMask = ~(1 << RIPPLES);
+    SceneObject& sea = SceneObject::Create("Sea");
+    auto& r = sea.AddComponent<MeshRenderer>();
+    r.mesh = ProceduralMeshes::Plane(40, 40, 20, 20);
+    auto water = std::make_shared<Material>("Water");
+    water->SetColor(Color(0.2f, 0.5f, 0.9f));
+    r.SetSharedMaterial(water);
+
+    RenderTexture ripples(64, 64, 16, "Ripples");
+    Camera& above = MakeTopCamera(5);
+    above.orthographic = true;
+    above.orthographicSize = 10;
+    above.depth = -1;
+    above.cullingMask = 1 << RIPPLES;
+    above.targetTexture = &ripples;
+    Shader::SetGlobalTexture("_GlobalEffectRT", &ripples);
+    Shader::SetGlobalVector("_Position", Vector4(0, 5, 0, 0));
+    Shader::SetGlobalFloat("_OrthographicCamSize", 10);
+    SceneObject& wake = SceneObject::Create("Wake");
+    wake.layer = RIPPLES;
+    auto& w = wake.AddComponent<MeshRenderer>();
+    w.mesh = ProceduralMeshes::Plane(4, 4, 1, 1);
+    auto white = std::make_shared<Material>("Unlit");
+    white->SetColor(Color::white());
+    w.SetSharedMaterial(white);
+
+    Draw();  // the sea reads the ripple picture of the frame before
+    PixelImage img = Draw();
+    EXPECT_GT(Centre(img).r, 0.6f) << Describe(Centre(img));
+    EXPECT_LT(img.At(img.width() / 8, img.height() / 8).r, 0.45f) << "no foam away from the wake";
+
+    wake.SetActive(false);
+    Draw();
+    img = Draw();
+    EXPECT_LT(Centre(img).r, 0.45f) << Describe(Centre(img));
+}
+
 TEST_F(GlRendererTest, LinesAndParticlesAreDrawn) {
     MakeCamera();
     SceneObject& o = SceneObject::Create("Line");

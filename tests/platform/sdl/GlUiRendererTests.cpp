@@ -96,10 +96,15 @@ TEST_F(GlUiRendererTest, OpaqueQuadsHideTheSceneAndEverythingElseStillShowsIt) {
     panel.SetSprite(InterfaceSprites::PANEL);
     panel.type = ImageType::Sliced;
     panel.SetColor(Color::white());
+    // Drawn after the blue, so over it, not hidden by it.
+    Canvas& front = Canvas::Create("Front");
+    front.sortingOrder = 3;
+    Fill(front, Color(0, 1, 0, 0.5f), {0, 0.75f}, {0.5f, 1});
 
     PixelImage img = Draw();
     const int w = img.width(), h = img.height();
     EXPECT_TRUE(Near(img.At(w / 4, h / 2), Color::blue()));
+    EXPECT_TRUE(Near(img.At(w / 4, h / 16), Color(0, 0.5f, 0.5f)));
     // Through the half-clear green: the wall, not the background.
     EXPECT_TRUE(Near(img.At(w * 3 / 4, h / 4), Color(0.5f, 0.5f, 0)));
     // The card's middle is white; its rounded corner lets the wall through
