@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,11 +25,17 @@ void UpgradeUI::OnEnable() {
         [this](const economy::TransactionDefinition& t, const economy::TransactionResult& r) {
             OnTransactionSucceeded(t, r);
         });
+    // A press the wallet cannot pay for says why, as a press of UpgradeButton does.
+    if (economy::PurchaseButton* buy = transactionItemView ? transactionItemView->purchaseButton() : nullptr)
+        failed_ = buy->onPurchaseFailed.Connect([](const economy::TransactionDefinition& t, const std::string& error) {
+            Log::Error("Upgrade " + t.key + " not bought: " + error);
+        });
     UpgradeManager::OnUpdateUpgrades.Add(this, &UpgradeUI::UpdateWithNextUpgrade);
 }
 
 void UpgradeUI::OnDisable() {
     succeeded_.Reset();
+    failed_.Reset();
     UpgradeManager::OnUpdateUpgrades.Remove(this, &UpgradeUI::UpdateWithNextUpgrade);
 }
 

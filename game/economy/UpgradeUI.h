@@ -43,6 +43,7 @@ public:
 
 private:
     ScopedConnection succeeded_;
+    ScopedConnection failed_;
 };
 
 }  // namespace wl

@@ -38,8 +38,11 @@ void DoubleCoinsReward::Show() {
     if (button) button->SetInteractable(true);
     if (text) text->UpdateQuantity(0, GameManager::coinsThisRun, COUNT_SECONDS, true, "+", "", nullptr, 3, COUNT_DELAY);
     if (!rt) return;
-    UiTweens::Kill(*rt);
-    UiTweens::AnchorPosY(*rt, -hideYPos, animTime).Relative().Delay(animDelay).Ease(Ease::OutBounce);
+    // Only the offer's own slide stops: the game-over panel scales every
+    // part of itself in at the same time, and killing that would leave the
+    // offer small.
+    slide_.Kill();
+    slide_ = UiTweens::AnchorPosY(*rt, -hideYPos, animTime).Relative().Delay(animDelay).Ease(Ease::OutBounce);
 }
 
 void DoubleCoinsReward::Hide() {
@@ -47,8 +50,8 @@ void DoubleCoinsReward::Hide() {
     shown = false;
     if (button) button->SetInteractable(false);
     if (!rt) return;
-    UiTweens::Kill(*rt);
-    UiTweens::AnchorPosY(*rt, hideYPos, animTime).Relative();
+    slide_.Kill();
+    slide_ = UiTweens::AnchorPosY(*rt, hideYPos, animTime).Relative();
 }
 
 void DoubleCoinsReward::OnClick() {

@@ -5,6 +5,7 @@
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 
 namespace wl {
 
@@ -34,6 +35,9 @@ public:
     void OnClick();
 
     WL_STATICS_RESET(DoubleCoinsReward);
+
+private:
+    Tween slide_;
 };
 
 }  // namespace wl

@@ -49,7 +49,7 @@ void BuildLosePanel(RectTransform& canvas) {
 
     Image& card = ui::Picture("Card", panel, {0, 80}, {960, 1240}, InterfaceSprites::PANEL, {0.96f, 0.98f, 1, 1});
     RectTransform& c = card.rectTransform();
-    RectTransform& title = ui::Rect("Title", c, {217, 500}, {480, 150});
+    RectTransform& title = ui::Rect("Title", c, {200, 500}, {480, 150});
     ui::Label("Text", title, {0, 0}, {480, 150}, "Game Over", 84, INK);
     score.titlePanel = &title;
     Button& board = ui::MakeButton("Leaderboard", c, {-152, 500}, {200, 200}, "", GOLD, InterfaceSprites::TROPHY);

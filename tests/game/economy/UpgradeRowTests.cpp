@@ -96,6 +96,14 @@ TEST_F(UpgradeRows, TheLastLevelLightsEverySegmentAndHidesThePurchaseButton) {
     EXPECT_TRUE(BuyShown(*gems));
 }
 
+TEST_F(UpgradeRows, TheRowsOwnButtonSaysWhyAPurchaseFailed) {
+    coins->transactionItemView->purchaseButton()->Purchase();
+    EXPECT_TRUE(Logged("not enough coins"));
+    EXPECT_TRUE(Logged("coinsPerPickupLevel1"));
+    EXPECT_EQ(UpgradeManager::LevelCoinsPerPickup, 0);
+    EXPECT_TRUE(bought.empty());
+}
+
 TEST_F(UpgradeRows, AnUpgradeButtonBuysItsLevelAndAFailedPurchaseChangesNothing) {
     UpgradeButton& button = coins->sceneObject().AddComponent<UpgradeButton>();
     StepFrames(1);

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyText.h"
+#include "engine/ui/UiTweens.h"
 #include "game/offers/DoubleCoinsReward.h"
 #include "game/offers/RewardedCurrency.h"
 #include "game/run/GameManager.h"
@@ -59,6 +60,19 @@ TEST_F(DoubleCoins, PressingHidesAtOnceAndAsksForTheCoinsVideo) {
     StepSeconds(1.2f);
     EXPECT_NEAR(Y(), -30, 0.5f);
     EXPECT_EQ(network->loads("Rewarded Coins"), 1);
+}
+
+// The game-over panel scales each of its parts in while the offer starts
+// to drop: the offer must still reach full size.
+TEST_F(DoubleCoins, ShowingStopsOnlyTheOffersOwnSlide) {
+    offer->transform().SetLocalScale(Vector3(0.0f));
+    UiTweens::Scale(*offer->rt, 1.0f, 1.24f);
+    StepSeconds(0.2f);
+    GameManager::coinsThisRun = 5;
+    offer->Show();
+    StepSeconds(2.2f);
+    EXPECT_FLOAT_EQ(offer->transform().localScale().x, 1.0f);
+    EXPECT_NEAR(Y(), -330, 0.5f);
 }
 
 TEST_F(DoubleCoins, WithNoCoinsTheCountStaysAtZero) {
