@@ -20,7 +20,7 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu", "store", "upgrades", "credits", "panels", "tally"};
+    static const std::vector<std::string> names{"menu", "store", "upgrades", "options", "credits", "panels", "tally"};
     return names;
 }
 
@@ -47,6 +47,10 @@ Routine DevScenarios::Play() {
         screenShown = true;
     } else if (name_ == "upgrades") {
         menu->OnClickUpgrades();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "options") {
+        menu->OnClickOptions();
         co_await WaitForSeconds{PANEL_SECONDS};
         screenShown = true;
     } else if (name_ == "credits") {

@@ -12,8 +12,8 @@ namespace wl {
 
 class DevScenarios : public Component {
 public:
-    // "menu": the menu, left to animate in. "store", "upgrades": that panel
-    // open. "credits": the options panel with the credits popup over it.
+    // "menu": the menu, left to animate in. "store", "upgrades", "options": that
+    // panel open. "credits": the options panel with the credits popup over it.
     // "panels": every panel opened in turn, each for a while. "tally": a run
     // lost twice (the continue in between), the game-over tally counting.
     static const std::vector<std::string>& Names();

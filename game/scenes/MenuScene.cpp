@@ -159,8 +159,12 @@ Slider& MakeSlider(const std::string& name, RectTransform& parent, Vector2 at) {
     RectTransform& rt = track.rectTransform();
     Image& fill = ui::Picture("Fill", rt, {0, 0}, {600, 50}, InterfaceSprites::PANEL, TAB_ON);
     fill.raycastTarget = false;
+    // The slider sets the fill's and the handle's anchors; their sizes are
+    // added to the anchored area, so the fill adds nothing and the round
+    // handle only reaches 10 past the track's 50 above and below.
+    fill.rectTransform().SetSizeDelta({0, 0});
     slider.SetFillRect(&fill.rectTransform());
-    Image& handle = ui::Picture("Handle", rt, {0, 0}, {70, 70}, InterfaceSprites::CIRCLE, {1, 1, 1, 1});
+    Image& handle = ui::Picture("Handle", rt, {0, 0}, {70, 20}, InterfaceSprites::CIRCLE, {1, 1, 1, 1});
     handle.raycastTarget = false;
     slider.SetHandleRect(&handle.rectTransform());
     return slider;

@@ -30,6 +30,8 @@ const Color OFFER_DISABLED{0.45f, 0.45f, 0.5f, 1};
 const Color ENTRY_BACKGROUND{0.14f, 0.3f, 0.42f, 1};
 const Color SEGMENT_EMPTY{0.1f, 0.16f, 0.24f, 0.6f};
 const Color SEGMENT_LIT{1.0f, 0.8f, 0.2f, 1};
+// The upgrade rows' captions sit on the light panel, in the panels' ink.
+const Color CAPTION_INK{0.1f, 0.2f, 0.35f, 1};
 
 }  // namespace
 
@@ -89,7 +91,8 @@ UpgradeUI& StorePanels::BuildUpgradeRow(RectTransform& parent, UpgradeType type,
     row.SetAnchoredPosition(position);
     const float top = economy::StoreItem::SIZE.y / 2;
 
-    ui::Label("Caption", row, {-200, top + 45}, {440, 70}, coins ? "Coins per pickup" : "Gems per pickup", 44);
+    ui::Label("Caption", row, {-200, top + 45}, {440, 70}, coins ? "Coins per pickup" : "Gems per pickup", 44,
+              CAPTION_INK);
     Text& label = ui::Label("Level", row, {-200, top + 105}, {440, 60}, "+1", 48, SEGMENT_LIT);
 
     // Empty slots behind, lit segments on top that fade in per level bought.
