@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/scenes/MenuScene.h"
 #include "engine/anim/Animator.h"
 #include "game/economy/TemporaryUpgrade.h"
@@ -109,6 +110,27 @@ TEST_F(Menu, TheOptionsButtonOpensThePanelReadyAndClosesItThroughItsOwnClose) {
     EXPECT_EQ(OptionsMenu::state, OptionsState::Closed);
     StepSeconds(0.4f);
     EXPECT_FALSE(menu->options->activeSelf()) << "shrunk away in 0.35 s, not the 0.65 s of the other panels";
+}
+
+// The volume sliders' fill and handle sit on their track at every value:
+// sizes added to the anchored area once made the fill overhang the panel.
+TEST_F(Menu, TheVolumeSlidersFillAndHandleStayOnTheTrack) {
+    menu->OnClickOptions();
+    StepSeconds(1);
+    OptionsMenu* options = FindObjectOfType<OptionsMenu>();
+    ASSERT_NE(options, nullptr);
+    for (Slider* slider : {options->musicSlider.get(), options->sfxSlider.get()}) {
+        ASSERT_NE(slider, nullptr);
+        for (float v : {0.0f, 0.4f, 1.0f}) {
+            slider->SetValue(v);
+            const Vector2 track = RectTransform::Of(slider->sceneObject()).size();
+            const Vector2 fill = slider->fillRect()->size();
+            EXPECT_NEAR(fill.x, track.x * v, 0.5f) << v;
+            EXPECT_NEAR(fill.y, track.y, 0.5f);
+            const Vector2 handle = slider->handleRect()->size();
+            EXPECT_NEAR(handle.x, handle.y, 0.5f) << "a round handle";
+        }
+    }
 }
 
 }  // namespace
