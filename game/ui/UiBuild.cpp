@@ -48,12 +48,21 @@ Button& MakeButton(const std::string& name, RectTransform& parent, Vector2 posit
     Image& back = Picture(name, parent, position, size, InterfaceSprites::BUTTON, color);
     auto& button = back.sceneObject().AddComponent<Button>();
     button.SetTargetGraphic(&back);
+    // A wide, low button (a tab) has its icon beside the caption; a squarer
+    // one has it above, where a caption under it would be too small to read.
+    const bool beside = icon && !caption.empty() && size.x >= 2.5f * size.y;
     if (icon) {
-        const float side = size.y * 0.6f;
-        Image& i = Picture("Icon", back.rectTransform(), {0, caption.empty() ? 0 : size.y * 0.12f}, {side, side}, icon);
+        const float side = size.y * (beside ? 0.55f : 0.6f);
+        const Vector2 at = beside ? Vector2{-size.x * 0.5f + size.y * 0.6f, 0}
+                                  : Vector2{0, caption.empty() ? 0 : size.y * 0.12f};
+        Image& i = Picture("Icon", back.rectTransform(), at, {side, side}, icon);
         i.raycastTarget = false;
     }
-    if (!caption.empty()) {
+    if (beside) {
+        const float left = size.y * 1.1f;  // past the icon
+        Label("Caption", back.rectTransform(), {left * 0.5f, 0}, {size.x - left - 20, size.y * 0.8f}, caption,
+              size.y * 0.42f);
+    } else if (!caption.empty()) {
         const float y = icon ? -size.y * 0.3f : 0;
         Label("Caption", back.rectTransform(), {0, y}, {size.x - 20, size.y * (icon ? 0.35f : 0.8f)}, caption,
               icon ? size.y * 0.18f : size.y * 0.4f);
