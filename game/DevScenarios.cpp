@@ -39,18 +39,15 @@ void DevScenarios::OnStart() {
 Routine DevScenarios::Play() {
     co_await WaitUntil{[] { return MainMenu::ready && FindObjectOfType<MainMenu>() != nullptr; }};
     MainMenu* menu = FindObjectOfType<MainMenu>();
+    // The scenarios that hold one panel open.
+    void (MainMenu::*panel)() = name_ == "store"      ? &MainMenu::OnClickStore
+                                : name_ == "upgrades" ? &MainMenu::OnClickUpgrades
+                                : name_ == "options"  ? &MainMenu::OnClickOptions
+                                                      : nullptr;
     if (name_ == "menu") {
         screenShown = true;
-    } else if (name_ == "store") {
-        menu->OnClickStore();
-        co_await WaitForSeconds{PANEL_SECONDS};
-        screenShown = true;
-    } else if (name_ == "upgrades") {
-        menu->OnClickUpgrades();
-        co_await WaitForSeconds{PANEL_SECONDS};
-        screenShown = true;
-    } else if (name_ == "options") {
-        menu->OnClickOptions();
+    } else if (panel) {
+        (menu->*panel)();
         co_await WaitForSeconds{PANEL_SECONDS};
         screenShown = true;
     } else if (name_ == "credits") {

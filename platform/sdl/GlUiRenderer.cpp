@@ -155,9 +155,10 @@ void GlUiRenderer::Prepare(const std::vector<UiDrawList>& lists) {
         for (const UiQuad& q : l.quads) vertices_.insert(vertices_.end(), q.v.begin(), q.v.end());
         if (l.worldSpace) continue;
         for (std::size_t k = 0; k < l.quads.size(); ++k) {
-            const double depth = OVERLAY_DEPTH * (1.0 - static_cast<double>(++order) / static_cast<double>(overlayQuads + 1));
+            const double along = static_cast<double>(++order) / static_cast<double>(overlayQuads + 1);
             // The overlay projection maps z to window depth (1 - z) / 2.
-            for (int c = 0; c < 4; ++c) vertices_[firstVertex_.back() + k * 4 + c].position.z = static_cast<float>(1.0 - 2.0 * depth);
+            const auto z = static_cast<float>(1.0 - 2.0 * OVERLAY_DEPTH * (1.0 - along));
+            for (int c = 0; c < 4; ++c) vertices_[firstVertex_.back() + k * 4 + c].position.z = z;
         }
         // A world-space canvas drawn later must not be hidden by these.
         const bool mayHide = li >= lastWorld;
@@ -171,7 +172,8 @@ void GlUiRenderer::Prepare(const std::vector<UiDrawList>& lists) {
                 if (fill == TexelFill::OpaqueWhite)
                     for (int c = 0; c < 4; ++c) v[c].uv = Vector2(UNSAMPLED_UV);
                 // A clipped quad may show less than its rectangle; it hides nothing.
-                const bool solid = std::all_of(q.v.begin(), q.v.end(), [](const UiVertex& u) { return u.color.a >= 1.0f; });
+                const bool solid =
+                    std::all_of(q.v.begin(), q.v.end(), [](const UiVertex& u) { return u.color.a >= 1.0f; });
                 if (solid && !b.clipped && mayHide)
                     for (int c = 0; c < 4; ++c) occluders_.push_back(v[c].position);
             }
