@@ -22,12 +22,20 @@ namespace wl {
 using ads::AdPlacement;
 using ads::RewardedVideos;
 
+namespace {
+// A second tap while one of these is still opening gets no second popup.
+constexpr const char* NO_CONNECTION = "No connection";
+constexpr const char* AD_SKIPPED = "Ad Skipped";
+}  // namespace
+
 void RewardedAd::ResetStatics() {
     Instance = nullptr;
     lastPlace.reset();
     coinsBeforeLevelButton = {};
     acceptRewardCallback = nullptr;
     declineRewardCallback = nullptr;
+    showing.reset();
+    coinsOffered.reset();
 }
 
 void RewardedAd::OnCreate() {
@@ -49,6 +57,8 @@ void RewardedAd::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
     Unsubscribe();
+    showing.reset();
+    coinsOffered.reset();
 }
 
 int RewardedAd::GetRewardedCoinsAmount() { return Instance ? Instance->coinRewardAmount : 0; }
@@ -60,47 +70,87 @@ void RewardedAd::LogAd(const char* action, const char* reason, const std::string
     AnalyticsManager::LogAd(std::string(action) + ":" + reason, placement);
 }
 
+// The fade controller leaves a scene load's fade alone, so neither of these
+// can hold up a load.
 void RewardedAd::Cover() {
-    if (ScreenFadeController::Instance) ScreenFadeController::Instance->FadeOutTween(-1);
+    if (ScreenFadeController* fade = ScreenFadeController::Instance) {
+        fade->FadeOutTween(-1);
+        fade->BlockTouches(true);
+    }
 }
 
 void RewardedAd::Uncover() {
-    if (ScreenFadeController::Instance) ScreenFadeController::Instance->FadeInTween(-1);
+    if (ScreenFadeController* fade = ScreenFadeController::Instance) {
+        fade->FadeInTween(-1);
+        fade->BlockTouches(false);
+    }
 }
 
-void RewardedAd::ShowAd(const AdPlacement& placement) {
+bool RewardedAd::Busy() {
+    return showing.has_value() || (ScreenFadeController::Instance && ScreenFadeController::Instance->loadUnderWay());
+}
+
+int RewardedAd::CoinsOfferedNow() {
+    return GameManager::coinsThisRun > 0 ? GameManager::coinsThisRun : GetRewardedCoinsAmount();
+}
+
+bool RewardedAd::ShowAd(const AdPlacement& placement) {
+    if (Busy()) {
+        Log::Info("A rewarded video is already under way, or the scene is changing: " + placement.name + " ignored");
+        return false;
+    }
     if (!Application::internetReachable) {
-        PopupManager::ShowPopup("No connection", "You must be connected to the internet to do that");
+        if (!PopupManager::IsOpen(NO_CONNECTION))
+            PopupManager::ShowPopup(NO_CONNECTION, "You must be connected to the internet to do that");
         LogAd("FailedShow", "Offline", placement.name);
-        return;
+        return true;
     }
     if (!RewardedVideos::IsRuntimeInitialized()) RewardedVideos::InitializeRuntime();
+    showing = placement;
+    if (placement == rewardedCoinsAd) coinsOffered = CoinsOfferedNow();
     Cover();
     Subscribe();
     if (RewardedVideos::IsRewardedVideoReady(placement)) {
         lastPlace = placement;
         RewardedVideos::ShowRewardedVideo(placement);
         LogAd("Show", "Undefined", placement.name);
-        return;
+        return true;
     }
-    Instance->StartRoutine(Instance->LoadAndShow(placement));
+    loading_ = StartRoutine(LoadAndShow(placement));
+    return true;
 }
 
 Routine RewardedAd::LoadAndShow(AdPlacement placement) {
     RewardedVideos::LoadRewardedVideo(placement);
-    int polls = 0;
-    while (!RewardedVideos::IsRewardedVideoReady(placement)) {
+    for (int polls = 0; !RewardedVideos::IsRewardedVideoReady(placement);) {
         co_await WaitForSeconds{POLL_SECONDS};
-        if (++polls >= POLLS_BEFORE_UNCOVER) {
-            Uncover();
-            co_await NextFrame{};
+        // A failed load has ended the show meanwhile.
+        if (showing != placement) co_return;
+        if (++polls >= POLLS_BEFORE_GIVING_UP && !RewardedVideos::IsRewardedVideoReady(placement)) {
+            loading_ = {};
+            lastPlace = placement;
+            Log::Warning("Ad failed to load " + placement.name);
+            EndShow(false);
+            co_return;
         }
     }
+    loading_ = {};
     lastPlace = placement;
-    if (RewardedVideos::IsRewardedVideoReady(placement))
-        RewardedVideos::ShowRewardedVideo(placement);
-    else
-        Log::Warning("Ad failed to load " + placement.name);
+    RewardedVideos::ShowRewardedVideo(placement);
+}
+
+void RewardedAd::EndShow(bool rewarded) {
+    const std::optional<AdPlacement> ended = std::move(showing);
+    showing.reset();
+    coinsOffered.reset();
+    Unsubscribe();
+    Uncover();
+    if (Instance && Instance->loading_ != RoutineHandle{}) {
+        Instance->StopRoutine(Instance->loading_);
+        Instance->loading_ = {};
+    }
+    if (!rewarded && ended == beforeLevelCoinsAd && coinsBeforeLevelButton)
+        coinsBeforeLevelButton->SetInteractable(true);
 }
 
 void RewardedAd::ShowRewardedCoinsAd() {
@@ -112,6 +162,11 @@ void RewardedAd::ShowRewardedGemsAd() {
 }
 
 void RewardedAd::ShowCoinsBeforeLevelAd(Button* button) {
+    if (Busy()) {
+        // Nothing was asked for, so the offer stays open.
+        if (button) button->SetInteractable(true);
+        return;
+    }
     coinsBeforeLevelButton = button;
     if (Instance) Instance->ShowAd(beforeLevelCoinsAd);
 }
@@ -159,32 +214,36 @@ void RewardedAd::Completed(const AdPlacement& placement) {
 }
 
 void RewardedAd::RewardedAdCompletedHandler(ads::AdNetwork&, const AdPlacement& placement) {
+    if (showing != placement) return;
     Completed(placement);
-    Unsubscribe();
+    EndShow(true);
 }
 
 void RewardedAd::RewardedAdSkippedHandler(ads::AdNetwork&, const AdPlacement& placement) {
+    if (showing != placement) return;
     Log::Info("Rewarded ad was skipped. The user should NOT be rewarded.");
-    PopupManager::ShowPopup("Ad Skipped", "You must watch the entire ad to receive the reward.");
-    Uncover();
-    if (placement == beforeLevelCoinsAd && coinsBeforeLevelButton) coinsBeforeLevelButton->SetInteractable(true);
-    Unsubscribe();
+    if (!PopupManager::IsOpen(AD_SKIPPED))
+        PopupManager::ShowPopup(AD_SKIPPED, "You must watch the entire ad to receive the reward.");
+    EndShow(false);
 }
 
+// A failure of another placement (a preload) leaves the show under way alone.
 void RewardedAd::RewardedAdFailedToLoadHandler(ads::AdNetwork&, const ads::AdError& error) {
+    if (!showing || (!error.placement.name.empty() && error.placement != *showing)) return;
     Log::Warning("Failed to load rewarded ad: " + error.message);
     // Nothing handed to the service yet: the event names no placement.
     LogAd("FailedShow", "InternalError", lastPlace ? lastPlace->name : "");
-    Unsubscribe();
+    EndShow(false);
 }
 
-void RewardedAd::RewardedAdFailedToShowHandler(ads::AdNetwork&, const ads::AdError&) {
+void RewardedAd::RewardedAdFailedToShowHandler(ads::AdNetwork&, const ads::AdError& error) {
+    if (!showing || (!error.placement.name.empty() && error.placement != *showing)) return;
     LogAd("FailedShow", "InternalError", lastPlace ? lastPlace->name : "");
-    Unsubscribe();
+    EndShow(false);
 }
 
 void RewardedAd::RewardWithCoins() {
-    const int amount = GameManager::coinsThisRun > 0 ? GameManager::coinsThisRun : GetRewardedCoinsAmount();
+    const int amount = coinsOffered.value_or(CoinsOfferedNow());
     EconomyManager::AddBalance(EconomyManager::CURRENCY_COINS, amount);
     EconomyManager::Save();
 }

@@ -3,6 +3,12 @@
 // a video for one (loading it first when needed, behind the loading fade),
 // listens for the outcome while a show is under way and grants the matching
 // reward. The continue after a loss is granted at once, with no video.
+//
+// One show at a time: from the request to its one outcome the loading fade
+// covers the screen and catches every touch, and another request is ignored.
+// A video that is not ready within the wait gives up, as a failed load does;
+// either way the screen uncovers once and the show is over. An offer asked
+// for while a scene load fades out is ignored too: the load goes ahead.
 #include <optional>
 
 #include "engine/base/Statics.h"
@@ -27,8 +33,8 @@ public:
     // The ad network's short name in ad events.
     static constexpr const char* AD_SDK = "cards";
     static constexpr float POLL_SECONDS = 0.5f;
-    // Polls after which the loading fade lifts while the routine keeps polling.
-    static constexpr int POLLS_BEFORE_UNCOVER = 31;
+    // Polls after which a video still loading counts as failed to load (15.5 s).
+    static constexpr int POLLS_BEFORE_GIVING_UP = 31;
     static constexpr float BEFORE_LEVEL_SECONDS = 300;
 
     static inline RewardedAd* Instance = nullptr;
@@ -36,6 +42,11 @@ public:
     static inline Ref<Button> coinsBeforeLevelButton;
     static inline PopupCallback acceptRewardCallback;
     static inline PopupCallback declineRewardCallback;
+    // The placement whose show is under way, if any.
+    static inline std::optional<ads::AdPlacement> showing;
+    // What the "Rewarded Coins" video under way pays: fixed when it was asked
+    // for, so a run reset meanwhile does not change it.
+    static inline std::optional<int> coinsOffered;
 
     int coinRewardAmount = 100;
     int gemRewardAmount = 5;
@@ -43,7 +54,13 @@ public:
     static int GetRewardedCoinsAmount();
     static int GetRewardedGemsAmount();
 
-    void ShowAd(const ads::AdPlacement& placement);
+    // False when ignored: a show or a scene load is under way.
+    bool ShowAd(const ads::AdPlacement& placement);
+    // Whether a new show would be ignored now.
+    static bool Busy();
+    // The "Rewarded Coins" amount if asked for now: the last run's coins, or
+    // coinRewardAmount after a run without any.
+    static int CoinsOfferedNow();
     static void ShowRewardedCoinsAd();
     static void ShowRewardedGemsAd();
     // The caller has already disabled `button`.
@@ -75,9 +92,14 @@ public:
 private:
     Routine LoadAndShow(ads::AdPlacement placement);
     static void Completed(const ads::AdPlacement& placement);
+    // The show's one ending: handlers off, the screen uncovered, and the
+    // offer's button back for an outcome without a reward.
+    static void EndShow(bool rewarded);
     static void Cover();
     static void Uncover();
     static void LogAd(const char* action, const char* reason, const std::string& placement);
+
+    RoutineHandle loading_{};
 };
 
 }  // namespace wl

@@ -396,6 +396,8 @@ void GameManager::GameOver() {
 }
 
 void GameManager::ResetGame() {
+    // A second "Play again" while the first one's run is on does nothing.
+    if (playing) return;
     usedContinue = false;
     RunStats::RunStarted();
     ResetScore();
@@ -443,7 +445,7 @@ void GameManager::LoadLevel(int level) {
         SceneManager::LoadScene(level);
         return;
     }
-    fade->FadeOutTween(-1).OnComplete([level] { SceneManager::LoadScene(level); });
+    fade->FadeOutForLoad([level] { SceneManager::LoadScene(level); });
 }
 
 void GameManager::LoadLevel(const std::string& level) {
@@ -454,7 +456,7 @@ void GameManager::LoadLevel(const std::string& level) {
         SceneManager::LoadScene(level);
         return;
     }
-    fade->FadeOutTween(-1).OnComplete([level] { SceneManager::LoadScene(level); });
+    fade->FadeOutForLoad([level] { SceneManager::LoadScene(level); });
 }
 
 Routine GameManager::LoadLevelEnum(int level) {

@@ -28,6 +28,8 @@ namespace wl {
 void LeaderboardManager::ShowLeaderboard() { ShowLogInPopup("the leaderboard"); }
 
 void LeaderboardManager::ShowLogInPopup(const std::string& serviceName) {
+    // A second tap while the prompt is up asks nothing more.
+    if (PopupManager::IsOpen("Not logged in")) return;
     PopupManager::ShowPopup(
         "Not logged in",
         "You must be logged in to the online game services in order to access " + serviceName + ". Log in now?",

@@ -64,6 +64,16 @@ SceneObject* PopupManager::ShowPopup(const std::string& title, const std::string
                           std::move(declineCallback), textSize, textAlign, delay, gfxTint, blockBackgroundRaycasts);
 }
 
+bool PopupManager::IsOpen(const std::string& title) {
+    if (!Instance) return false;
+    for (const Ref<SceneObject>& popup : Instance->openPopups) {
+        if (!popup) continue;
+        auto* parts = popup->GetComponentInChildren<PopupComponents>(true);
+        if (parts && !parts->closing && parts->title && parts->title->text() == title) return true;
+    }
+    return false;
+}
+
 SceneObject* PopupManager::Show(const PopupBuilder& b) {
     return Show(b.title, b.text, b.graphic, b.showConfirmButton, b.showDeclineButton, b.confirmCallback,
                 b.declineCallback, b.textSize, b.textAlignment, b.delay, b.graphicTint, b.blockBackgroundRaycasts);

@@ -39,6 +39,10 @@ public:
                                   float delay = 0, std::optional<Color> gfxTint = std::nullopt,
                                   bool blockBackgroundRaycasts = true);
 
+    // Whether a popup with this title is open and not closing: a request
+    // repeated while its popup is still on screen can show nothing more.
+    static bool IsOpen(const std::string& title);
+
     SceneObject* Show(const PopupBuilder& builder);
     SceneObject* Show(const std::string& title, const std::string& text, const Sprite* graphic,
                       bool showConfirmButton, bool showDeclineButton, PopupCallback confirmCallback,

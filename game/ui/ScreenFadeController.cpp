@@ -39,6 +39,7 @@ void ScreenFadeController::SetBlocking(bool blocks) {
 Routine ScreenFadeController::Steps(float overrideTime, bool toOpaque) {
     const float total = overrideTime > 0 ? overrideTime : fadeTime;
     const float step = timeBetweenSteps;
+    if (loadUnderWay_ && !toOpaque) co_return;
     if (!(total > 0)) {
         SetAlpha(toOpaque ? 1.0f : 0.0f);
         SetBlocking(toOpaque);
@@ -46,6 +47,7 @@ Routine ScreenFadeController::Steps(float overrideTime, bool toOpaque) {
     }
     // The counter moves by whole steps, not by the time that passed.
     for (int n = 0;; ++n) {
+        if (loadUnderWay_ && !toOpaque) co_return;
         const float i = static_cast<float>(n) * step;
         const float t = std::clamp(i / total, 0.0f, 1.0f);
         SetAlpha(toOpaque ? t : 1 - t);
@@ -67,6 +69,7 @@ Routine ScreenFadeController::FadeOut(float overrideTime) {
 }
 
 Tween ScreenFadeController::FadeInTween(float overrideTime) {
+    if (loadUnderWay_) return {};
     if (group) Tweens::Kill(group.get());
     if (loadingSymbol) loadingSymbol->Hide();
     if (!group) return {};
@@ -74,10 +77,30 @@ Tween ScreenFadeController::FadeInTween(float overrideTime) {
 }
 
 Tween ScreenFadeController::FadeOutTween(float overrideTime) {
+    if (loadUnderWay_) return {};
     if (loadingSymbol) loadingSymbol->Animate();
     if (group) Tweens::Kill(group.get());
     if (!group) return {};
     return UiTweens::Fade(*group, 1, overrideTime >= 0 ? overrideTime : fadeTime).Unscaled();
+}
+
+void ScreenFadeController::BlockTouches(bool blocks) {
+    if (!loadUnderWay_) SetBlocking(blocks);
+}
+
+void ScreenFadeController::FadeOutForLoad(std::function<void()> load) {
+    // A load asked for while another fades replaces it: one scene comes next.
+    loadUnderWay_ = false;
+    Tween fade = FadeOutTween(-1);
+    loadUnderWay_ = true;
+    SetBlocking(true);
+    if (!fade.IsActive()) {
+        if (load) load();
+        return;
+    }
+    fade.OnComplete([load = std::move(load)] {
+        if (load) load();
+    });
 }
 
 }  // namespace wl

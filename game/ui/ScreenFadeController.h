@@ -3,6 +3,12 @@
 // transparent), fading out hides it. FadeIn and FadeOut are step routines a
 // caller can wait on; FadeInTween and FadeOutTween are tweens a caller can
 // attach a completion to. -1 means the default duration.
+//
+// A scene load's fade-out belongs to the load: once FadeOutForLoad has begun,
+// no other fade (an offer's cover or uncover, a panel's dip) touches the
+// overlay, which stays dark and catches every touch until the scene goes.
+#include <functional>
+
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -36,12 +42,20 @@ public:
     Tween FadeInTween(float overrideTime);
     Tween FadeOutTween(float overrideTime);
 
+    // Fades out with the default time and calls `load` when dark; at once
+    // when there is no overlay to fade.
+    void FadeOutForLoad(std::function<void()> load);
+    bool loadUnderWay() const { return loadUnderWay_; }
+    // Whether the overlay catches touches, so nothing under it is pressed.
+    void BlockTouches(bool blocks);
+
     WL_STATICS_RESET(ScreenFadeController);
 
 private:
     Routine Steps(float overrideTime, bool toOpaque);
     void SetAlpha(float a);
     void SetBlocking(bool blocks);
+    bool loadUnderWay_ = false;
 };
 
 }  // namespace wl

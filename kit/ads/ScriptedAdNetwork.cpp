@@ -23,14 +23,14 @@ void ScriptedAdNetwork::Load(const AdPlacement& placement) {
 void ScriptedAdNetwork::Show(const AdPlacement& placement) {
     ++shows_[placement.name];
     if (!ready_.erase(placement)) {
-        RewardedVideos::Report(AdOutcome::FailedToShow, placement, {"not ready"});
+        RewardedVideos::Report(AdOutcome::FailedToShow, placement, {"not ready", placement});
         return;
     }
     switch (ScriptFor(placement).show) {
         case ShowResult::Complete: RewardedVideos::Report(AdOutcome::Completed, placement); break;
         case ShowResult::Skip: RewardedVideos::Report(AdOutcome::Skipped, placement); break;
         case ShowResult::FailToShow:
-            RewardedVideos::Report(AdOutcome::FailedToShow, placement, {"scripted show failure"});
+            RewardedVideos::Report(AdOutcome::FailedToShow, placement, {"scripted show failure", placement});
             break;
     }
 }
@@ -38,7 +38,7 @@ void ScriptedAdNetwork::Show(const AdPlacement& placement) {
 void ScriptedAdNetwork::Update(float realSeconds) {
     loading_.Advance(realSeconds, [this](const AdPlacement& placement) {
         if (const auto& error = ScriptFor(placement).loadError)
-            RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {*error});
+            RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {*error, placement});
         else
             ready_.insert(placement);
     });

@@ -24,11 +24,12 @@ void SponsorCardNetwork::Load(const AdPlacement& placement) {
 
 void SponsorCardNetwork::Show(const AdPlacement& placement) {
     if (!ready_.contains(placement)) {
-        RewardedVideos::Report(AdOutcome::FailedToShow, placement, {"No video loaded for " + placement.name});
+        RewardedVideos::Report(AdOutcome::FailedToShow, placement,
+                               {"No video loaded for " + placement.name, placement});
         return;
     }
     if (card_) {
-        RewardedVideos::Report(AdOutcome::FailedToShow, placement, {"Another video is on screen"});
+        RewardedVideos::Report(AdOutcome::FailedToShow, placement, {"Another video is on screen", placement});
         return;
     }
     ready_.erase(placement);
@@ -40,9 +41,10 @@ void SponsorCardNetwork::Show(const AdPlacement& placement) {
 void SponsorCardNetwork::Update(float realSeconds) {
     loading_.Advance(realSeconds, [this](const AdPlacement& placement) {
         if (!Application::internetReachable)
-            RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {"No internet connection"});
+            RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {"No internet connection", placement});
         else if (loadFailureChance >= 1 || (loadFailureChance > 0 && random_.Value() < loadFailureChance))
-            RewardedVideos::Report(AdOutcome::FailedToLoad, placement, {"No sponsor available for " + placement.name});
+            RewardedVideos::Report(AdOutcome::FailedToLoad, placement,
+                                   {"No sponsor available for " + placement.name, placement});
         else
             ready_.insert(placement);
     });

@@ -108,6 +108,7 @@ TEST_F(OffersFixture, StoreOffersShowTheirAmountAndAskForTheirOwnVideo) {
         offer.OnClick();
         EXPECT_EQ(network->loads(k.placement), 1);
         EXPECT_EQ(ui, std::vector<std::string>{k.uiEvent});
+        StepSeconds(1);  // one video at a time: this one ends before the next offer
     }
 }
 

@@ -14,7 +14,20 @@ using Show = ads::ScriptedAdNetwork::ShowResult;
 class RewardedAds : public OffersFixture {
 protected:
     std::int64_t Gems() const { return EconomyManager::GetBalance("gems"); }
+    std::int64_t SavedGems() const {
+        economy::FileDataLayer file(economy::FileDataLayer::DefaultPath());
+        auto state = file.Load(*EconomyManager::catalog);
+        return state ? state->balances.at("gems") : -1;
+    }
     bool Listening() const { return ads::RewardedVideos::RewardedAdCompleted.HasSubscribers(); }
+    bool Blocking() const { return ScreenFadeController::Instance->group->blocksRaycasts; }
+    // The show is over: nothing listens, the screen is clear and takes taps.
+    void ExpectOver() {
+        EXPECT_FALSE(Listening());
+        EXPECT_FALSE(RewardedAd::Busy());
+        EXPECT_LT(FadeAlpha(), 0.01f);
+        EXPECT_FALSE(Blocking());
+    }
 };
 
 TEST_F(RewardedAds, ACompletedVideoPaysItsPlacementsRewardOnceAndStopsListening) {
@@ -39,6 +52,7 @@ TEST_F(RewardedAds, ACompletedVideoPaysItsPlacementsRewardOnceAndStopsListening)
         EXPECT_EQ(Coins() - coins, c.coins);
         EXPECT_EQ(Gems() - gems, c.gems);
         EXPECT_EQ(SavedCoins(), Coins()) << "a reward is saved";
+        EXPECT_EQ(SavedGems(), Gems()) << "a reward is saved";
         EXPECT_EQ(adEvents, (std::vector<std::string>{"Show:Undefined " + std::string(c.placement),
                                                       "RewardReceived:Undefined " + std::string(c.placement)}));
         EXPECT_FALSE(Listening());
@@ -59,17 +73,94 @@ TEST_F(RewardedAds, AVideoThatMustLoadFirstIsShownWhenReadyWithoutAShowEvent) {
     EXPECT_EQ(RewardedAd::lastPlace, RewardedAd::rewardedGemsAd);
 }
 
-TEST_F(RewardedAds, AfterFifteenAndAHalfSecondsTheScreenUncoversAndALateVideoStillPlays) {
+TEST_F(RewardedAds, AVideoNotReadyInFifteenAndAHalfSecondsFailsOnceAndTheScreenUncovers) {
     network->For("Rewarded Coins").loadSeconds = 25;
     GameManager::coinsThisRun = 9;
     RewardedAd::ShowRewardedCoinsAd();
     StepSeconds(15.2f);
     EXPECT_GT(FadeAlpha(), 0.9f);
+    EXPECT_TRUE(Blocking()) << "nothing under the loading fade takes a tap";
     StepSeconds(1.5f);
-    EXPECT_LT(FadeAlpha(), 0.1f);
-    StepSeconds(9);
+    ExpectOver();
+    EXPECT_TRUE(Logged("Ad failed to load Rewarded Coins"));
+    messages.clear();
+    StepSeconds(12);
+    EXPECT_EQ(network->shows("Rewarded Coins"), 0) << "a video ready too late is not shown";
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_FALSE(Logged("Ad failed to load")) << "the wait ends once";
+}
+
+TEST_F(RewardedAds, OneVideoAtATimeASecondRequestDuringTheLoadIsIgnored) {
+    network->For("Rewarded Coins").loadSeconds = 2;
+    GameManager::coinsThisRun = 7;
+    RewardedAd::ShowRewardedCoinsAd();
+    StepFrames(3);
+    RewardedAd::ShowRewardedCoinsAd();
+    RewardedAd::ShowRewardedGemsAd();
+    EXPECT_EQ(network->loads("Rewarded Coins"), 1);
+    EXPECT_EQ(network->loads("Rewarded Gems"), 0);
+    StepSeconds(3);
     EXPECT_EQ(network->shows("Rewarded Coins"), 1);
-    EXPECT_EQ(Coins(), 9);
+    EXPECT_EQ(Coins(), 7);
+    ExpectOver();
+    StepSeconds(20);
+    EXPECT_EQ(network->shows("Rewarded Coins"), 1);
+    ExpectOver();
+}
+
+// A scene load or a "Play again" clears the run's coins while the video
+// plays; the video pays what was offered when it was taken.
+TEST_F(RewardedAds, TheDoubleCoinsAmountIsFixedWhenTheOfferIsTaken) {
+    ad->coinRewardAmount = 100;
+    network->For("Rewarded Coins").loadSeconds = 2;
+    GameManager::coinsThisRun = 40;
+    RewardedAd::ShowRewardedCoinsAd();
+    StepSeconds(1);
+    GameManager::coinsThisRun = 0;
+    StepSeconds(2);
+    EXPECT_EQ(Coins(), 40);
+    network->MakeReady("Rewarded Coins");
+    RewardedAd::ShowRewardedCoinsAd();
+    StepFrames(5);
+    EXPECT_EQ(Coins(), 140) << "the next offer is fixed afresh";
+}
+
+TEST_F(RewardedAds, AnotherPlacementsFailedPreloadLeavesTheShowUnderWayAlone) {
+    network->For("Rewarded Coins").loadSeconds = 2;
+    network->For("Rewarded Gems").loadError = "no fill";
+    GameManager::coinsThisRun = 6;
+    RewardedAd::ShowRewardedCoinsAd();
+    RewardedAd::LoadRewardedGems();
+    StepSeconds(1);
+    EXPECT_TRUE(RewardedAd::Busy());
+    EXPECT_GT(FadeAlpha(), 0.9f);
+    StepSeconds(2);
+    EXPECT_EQ(Coins(), 6);
+    ExpectOver();
+}
+
+// The loading fade of an offer and a scene load's fade share the overlay:
+// the load's fade-out always finishes and loads.
+TEST_F(RewardedAds, AnOfferNeverStopsASceneLoadsFade) {
+    int loads = 0;
+    network->For("Rewarded Coins").loadError = "no fill";
+    network->For("Rewarded Coins").loadSeconds = 0.2f;
+    RewardedAd::ShowRewardedCoinsAd();
+    ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
+    StepSeconds(1);
+    EXPECT_EQ(loads, 1) << "the offer's failure did not uncover the load's fade";
+    EXPECT_FALSE(RewardedAd::showing) << "the offer's show is over";
+
+    // An offer asked for while the load fades is ignored.
+    ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
+    StepFrames(2);
+    network->MakeReady("Rewarded Gems");
+    RewardedAd::ShowRewardedGemsAd();
+    StepSeconds(1);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(network->shows("Rewarded Gems"), 0);
+    EXPECT_GT(FadeAlpha(), 0.99f);
+    EXPECT_TRUE(Blocking()) << "a leaving scene takes no taps";
 }
 
 TEST_F(RewardedAds, TwoShowsInARowEachGetExactlyOneReward) {
@@ -116,6 +207,14 @@ TEST_F(BeforeLevelCoins, ASkippedVideoReenablesTheButtonAtOnceWithAPopupAndNoBoo
     EXPECT_LT(FadeAlpha(), 0.1f) << "the loading fade lifts";
 }
 
+TEST_F(BeforeLevelCoins, AVideoThatFailsToShowGivesTheOfferBack) {
+    network->For("Before Level Coins").show = Show::FailToShow;
+    RewardedAd::ShowCoinsBeforeLevelAd(button);
+    StepFrames(5);
+    EXPECT_TRUE(button->interactable());
+    EXPECT_FLOAT_EQ(UpgradeManager::CoinsPerPickupMultiplier, 1);
+}
+
 TEST_F(BeforeLevelCoins, ACompletedVideoDoublesCoinsAndReenablesTheButtonAfterFiveMinutes) {
     RewardedAd::ShowCoinsBeforeLevelAd(button);
     StepFrames(5);
@@ -144,6 +243,7 @@ TEST_F(RewardedAds, ServiceFailuresAreReportedWithoutRewardOrPopup) {
     StepSeconds(1);
     EXPECT_TRUE(Logged("Failed to load rewarded ad: no fill"));
     EXPECT_EQ(adEvents, std::vector<std::string>{"FailedShow:InternalError "}) << "nothing was handed over yet";
+    ExpectOver();
 
     adEvents.clear();
     network->For("Rewarded Coins").show = Show::FailToShow;
@@ -152,6 +252,8 @@ TEST_F(RewardedAds, ServiceFailuresAreReportedWithoutRewardOrPopup) {
     StepFrames(5);
     EXPECT_EQ(adEvents, (std::vector<std::string>{"Show:Undefined Rewarded Coins",
                                                   "FailedShow:InternalError Rewarded Coins"}));
+    StepSeconds(1);
+    ExpectOver();
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(Gems(), 0);
     EXPECT_EQ(Popups(), 0);
