@@ -124,8 +124,6 @@ Routine RewardedAd::LoadAndShow(AdPlacement placement) {
     RewardedVideos::LoadRewardedVideo(placement);
     for (int polls = 0; !RewardedVideos::IsRewardedVideoReady(placement);) {
         co_await WaitForSeconds{POLL_SECONDS};
-        // A failed load has ended the show meanwhile.
-        if (showing != placement) co_return;
         if (++polls >= POLLS_BEFORE_GIVING_UP && !RewardedVideos::IsRewardedVideoReady(placement)) {
             loading_ = {};
             lastPlace = placement;

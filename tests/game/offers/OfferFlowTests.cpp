@@ -22,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/run/RunStats.h"
+#include "game/services/LeaderboardManager.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/PopupComponents.h"
 #include "game/ui/PopupManager.h"
@@ -216,6 +217,11 @@ TEST_F(ShippedGame, DoubleTapsOnPlayAgainAndScoresActOnce) {
     StepFrames(1);
     Tap("Leaderboard");
     StepSeconds(1);
+    EXPECT_EQ(OpenPopups(), 1);
+    // Once answered the prompt is closing, and asking again opens a new one.
+    Tap(*FindObjectOfType<PopupComponents>()->confirm);
+    LeaderboardManager::ShowLeaderboard();
+    StepFrames(1);
     EXPECT_EQ(OpenPopups(), 1);
     DismissPopups();
 

@@ -21,6 +21,15 @@ protected:
     }
     bool Listening() const { return ads::RewardedVideos::RewardedAdCompleted.HasSubscribers(); }
     bool Blocking() const { return ScreenFadeController::Instance->group->blocksRaycasts; }
+    // A fresh overlay, as the next scene brings.
+    void ReopenFade() {
+        Destroy(ScreenFadeController::Instance->transform().parent()->sceneObject());
+        StepFrames(1);
+        RunPanels::BuildScreenFade(SceneObject::Create("Next Fade Holder").transform());
+        StepFrames(1);
+        ScreenFadeController::Instance->group->SetAlpha(0);
+        ScreenFadeController::Instance->group->blocksRaycasts = false;
+    }
     // The show is over: nothing listens, the screen is clear and takes taps.
     void ExpectOver() {
         EXPECT_FALSE(Listening());
@@ -140,27 +149,82 @@ TEST_F(RewardedAds, AnotherPlacementsFailedPreloadLeavesTheShowUnderWayAlone) {
 }
 
 // The loading fade of an offer and a scene load's fade share the overlay:
-// the load's fade-out always finishes and loads.
-TEST_F(RewardedAds, AnOfferNeverStopsASceneLoadsFade) {
-    int loads = 0;
+// once a load fades out, nothing else fades the overlay, and the load comes.
+TEST_F(RewardedAds, NothingStopsASceneLoadsFade) {
+    struct Case {
+        const char* name;
+        void (*meddle)(ScreenFadeController&);
+    };
+    const Case cases[] = {
+        {"an offer ending", [](ScreenFadeController&) {}},
+        {"a fade-in tween", [](ScreenFadeController& f) { f.FadeInTween(-1); }},
+        {"a fade-out tween", [](ScreenFadeController& f) { f.FadeOutTween(2); }},
+        {"a fade-in routine", [](ScreenFadeController& f) { f.StartRoutine(f.FadeIn(-1)); }},
+        {"touches let through", [](ScreenFadeController& f) { f.BlockTouches(false); }},
+    };
     network->For("Rewarded Coins").loadError = "no fill";
     network->For("Rewarded Coins").loadSeconds = 0.2f;
-    RewardedAd::ShowRewardedCoinsAd();
-    ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
-    StepSeconds(1);
-    EXPECT_EQ(loads, 1) << "the offer's failure did not uncover the load's fade";
-    EXPECT_FALSE(RewardedAd::showing) << "the offer's show is over";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReopenFade();
+        int loads = 0;
+        RewardedAd::ShowRewardedCoinsAd();
+        ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
+        StepFrames(3);
+        c.meddle(*ScreenFadeController::Instance);
+        StepSeconds(1);
+        EXPECT_EQ(loads, 1);
+        EXPECT_FALSE(RewardedAd::showing) << "the offer's show is over";
+        EXPECT_GT(FadeAlpha(), 0.99f);
+        EXPECT_TRUE(Blocking()) << "a leaving scene takes no taps";
+    }
+}
 
-    // An offer asked for while the load fades is ignored.
+TEST_F(RewardedAds, AnOfferAskedForWhileASceneLoadFadesIsIgnored) {
+    int loads = 0;
     ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
     StepFrames(2);
     network->MakeReady("Rewarded Gems");
     RewardedAd::ShowRewardedGemsAd();
     StepSeconds(1);
-    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(loads, 1);
     EXPECT_EQ(network->shows("Rewarded Gems"), 0);
-    EXPECT_GT(FadeAlpha(), 0.99f);
-    EXPECT_TRUE(Blocking()) << "a leaving scene takes no taps";
+    EXPECT_FALSE(Listening());
+}
+
+TEST_F(RewardedAds, AFailedLoadEndsItsWaitSoTheNextRequestIsShownOnce) {
+    network->For("Rewarded Coins").loadError = "no fill";
+    network->For("Rewarded Coins").loadSeconds = 0.2f;
+    RewardedAd::ShowRewardedCoinsAd();
+    StepSeconds(0.3f);
+    ASSERT_FALSE(RewardedAd::showing);
+    network->For("Rewarded Coins").loadError.reset();
+    network->For("Rewarded Coins").loadSeconds = 1;
+    GameManager::coinsThisRun = 4;
+    RewardedAd::ShowRewardedCoinsAd();
+    StepSeconds(3);
+    EXPECT_EQ(network->shows("Rewarded Coins"), 1);
+    EXPECT_EQ(Coins(), 4);
+    ExpectOver();
+}
+
+// A tap repeated while its popup is still bouncing in opens no second one.
+TEST_F(RewardedAds, ARepeatedRequestWhileItsPopupIsUpOpensNoSecondPopup) {
+    Application::internetReachable = false;
+    RewardedAd::ShowRewardedCoinsAd();
+    StepFrames(3);
+    RewardedAd::ShowRewardedCoinsAd();
+    EXPECT_EQ(Popups(), 1);
+    Application::internetReachable = true;
+
+    network->For("Rewarded Gems").show = Show::Skip;
+    for (int i = 0; i < 2; ++i) {
+        network->MakeReady("Rewarded Gems");
+        RewardedAd::ShowRewardedGemsAd();
+        StepFrames(3);
+    }
+    EXPECT_EQ(network->shows("Rewarded Gems"), 2);
+    EXPECT_EQ(Popups(), 2) << "one \"No connection\" and one \"Ad Skipped\"";
 }
 
 TEST_F(RewardedAds, TwoShowsInARowEachGetExactlyOneReward) {
@@ -205,6 +269,17 @@ TEST_F(BeforeLevelCoins, ASkippedVideoReenablesTheButtonAtOnceWithAPopupAndNoBoo
     EXPECT_FLOAT_EQ(UpgradeManager::CoinsPerPickupMultiplier, 1);
     StepSeconds(1);
     EXPECT_LT(FadeAlpha(), 0.1f) << "the loading fade lifts";
+}
+
+TEST_F(BeforeLevelCoins, ATapWhileAnotherVideoIsUnderWayAsksForNothingAndGivesTheOfferBack) {
+    network->For("Rewarded Coins").loadSeconds = 2;
+    RewardedAd::ShowRewardedCoinsAd();
+    StepFrames(2);
+    RewardedAd::ShowCoinsBeforeLevelAd(button);
+    EXPECT_TRUE(button->interactable());
+    StepSeconds(3);
+    EXPECT_EQ(network->shows("Before Level Coins"), 0);
+    EXPECT_FLOAT_EQ(UpgradeManager::CoinsPerPickupMultiplier, 1);
 }
 
 TEST_F(BeforeLevelCoins, AVideoThatFailsToShowGivesTheOfferBack) {
