@@ -212,13 +212,11 @@ void RewardedAd::Completed(const AdPlacement& placement) {
 }
 
 void RewardedAd::RewardedAdCompletedHandler(ads::AdNetwork&, const AdPlacement& placement) {
-    if (showing != placement) return;
     Completed(placement);
     EndShow(true);
 }
 
-void RewardedAd::RewardedAdSkippedHandler(ads::AdNetwork&, const AdPlacement& placement) {
-    if (showing != placement) return;
+void RewardedAd::RewardedAdSkippedHandler(ads::AdNetwork&, const AdPlacement&) {
     Log::Info("Rewarded ad was skipped. The user should NOT be rewarded.");
     if (!PopupManager::IsOpen(AD_SKIPPED))
         PopupManager::ShowPopup(AD_SKIPPED, "You must watch the entire ad to receive the reward.");

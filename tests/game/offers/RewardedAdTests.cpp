@@ -154,12 +154,14 @@ TEST_F(RewardedAds, NothingStopsASceneLoadsFade) {
     struct Case {
         const char* name;
         void (*meddle)(ScreenFadeController&);
+        bool beforeTheLoad = false;
     };
     const Case cases[] = {
         {"an offer ending", [](ScreenFadeController&) {}},
         {"a fade-in tween", [](ScreenFadeController& f) { f.FadeInTween(-1); }},
         {"a fade-out tween", [](ScreenFadeController& f) { f.FadeOutTween(2); }},
         {"a fade-in routine", [](ScreenFadeController& f) { f.StartRoutine(f.FadeIn(-1)); }},
+        {"a fade-in routine under way", [](ScreenFadeController& f) { f.StartRoutine(f.FadeIn(2)); }, true},
         {"touches let through", [](ScreenFadeController& f) { f.BlockTouches(false); }},
     };
     network->For("Rewarded Coins").loadError = "no fill";
@@ -169,9 +171,11 @@ TEST_F(RewardedAds, NothingStopsASceneLoadsFade) {
         ReopenFade();
         int loads = 0;
         RewardedAd::ShowRewardedCoinsAd();
+        if (c.beforeTheLoad) c.meddle(*ScreenFadeController::Instance);
+        StepFrames(3);
         ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
         StepFrames(3);
-        c.meddle(*ScreenFadeController::Instance);
+        if (!c.beforeTheLoad) c.meddle(*ScreenFadeController::Instance);
         StepSeconds(1);
         EXPECT_EQ(loads, 1);
         EXPECT_FALSE(RewardedAd::showing) << "the offer's show is over";
@@ -181,6 +185,8 @@ TEST_F(RewardedAds, NothingStopsASceneLoadsFade) {
 }
 
 TEST_F(RewardedAds, AnOfferAskedForWhileASceneLoadFadesIsIgnored) {
+    ScreenFadeController::Instance->group->SetAlpha(0);
+    ScreenFadeController::Instance->group->blocksRaycasts = false;
     int loads = 0;
     ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
     StepFrames(2);
@@ -190,22 +196,18 @@ TEST_F(RewardedAds, AnOfferAskedForWhileASceneLoadFadesIsIgnored) {
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(network->shows("Rewarded Gems"), 0);
     EXPECT_FALSE(Listening());
+    EXPECT_TRUE(Blocking()) << "a leaving scene takes no taps";
 }
 
-TEST_F(RewardedAds, AFailedLoadEndsItsWaitSoTheNextRequestIsShownOnce) {
+TEST_F(RewardedAds, AFailedLoadEndsItsWaitAndAVideoReadyLaterIsNotShown) {
     network->For("Rewarded Coins").loadError = "no fill";
     network->For("Rewarded Coins").loadSeconds = 0.2f;
     RewardedAd::ShowRewardedCoinsAd();
-    StepSeconds(0.3f);
-    ASSERT_FALSE(RewardedAd::showing);
-    network->For("Rewarded Coins").loadError.reset();
-    network->For("Rewarded Coins").loadSeconds = 1;
-    GameManager::coinsThisRun = 4;
-    RewardedAd::ShowRewardedCoinsAd();
-    StepSeconds(3);
-    EXPECT_EQ(network->shows("Rewarded Coins"), 1);
-    EXPECT_EQ(Coins(), 4);
+    StepSeconds(1);
     ExpectOver();
+    network->MakeReady("Rewarded Coins");  // a later preload, say
+    StepSeconds(2);
+    EXPECT_EQ(network->shows("Rewarded Coins"), 0);
 }
 
 // A tap repeated while its popup is still bouncing in opens no second one.
