@@ -29,6 +29,8 @@
 #include "game/ui/ScreenFadeController.h"
 #include "kit/ads/RewardedVideos.h"
 #include "kit/ads/ScriptedAdNetwork.h"
+#include "kit/ads/SponsorCard.h"
+#include "kit/ads/SponsorCardNetwork.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace wl::test {
@@ -186,6 +188,25 @@ TEST_F(ShippedGame, TheMenuComesBackAfterEveryOfferOutcome) {
         EXPECT_TRUE(AtTheMenu());
         EXPECT_EQ(OpenPopups(), 0);
     }
+}
+
+TEST_F(ShippedGame, TheSponsorCardTakesEveryTapAndPaysTheRunsCoins) {
+    ads::RewardedVideos::SetNetwork(std::make_unique<ads::SponsorCardNetwork>());
+    PlayToGameOver(40);
+    const std::int64_t before = Coins();
+    const Ref<GameManager> controller = GameManager::Instance;
+    Tap("Watch Video");
+    StepSeconds(2);
+    ASSERT_NE(FindObjectOfType<ads::SponsorCard>(), nullptr);
+    Tap("Play Again");
+    Tap("Menu");
+    EXPECT_FALSE(GameManager::Instance->playing);
+    StepSeconds(5);
+    EXPECT_EQ(FindObjectOfType<ads::SponsorCard>(), nullptr);
+    EXPECT_TRUE(controller) << "no scene load under the card";
+    EXPECT_EQ(Coins() - before, 40);
+    Tap("Play Again");
+    EXPECT_TRUE(GameManager::Instance->playing);
 }
 
 TEST_F(ShippedGame, MenuThenDoubleCoinsInsideTheFadeStillGoesToTheMenu) {
