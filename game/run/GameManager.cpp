@@ -445,7 +445,7 @@ void GameManager::LoadLevel(int level) {
         SceneManager::LoadScene(level);
         return;
     }
-    fade->FadeOutForLoad([level] { SceneManager::LoadScene(level); });
+    fade->FadeOutForLoad([level] { return SceneManager::LoadScene(level) != nullptr; });
 }
 
 void GameManager::LoadLevel(const std::string& level) {
@@ -456,7 +456,7 @@ void GameManager::LoadLevel(const std::string& level) {
         SceneManager::LoadScene(level);
         return;
     }
-    fade->FadeOutForLoad([level] { SceneManager::LoadScene(level); });
+    fade->FadeOutForLoad([level] { return SceneManager::LoadScene(level) != nullptr; });
 }
 
 Routine GameManager::LoadLevelEnum(int level) {

@@ -88,19 +88,25 @@ void ScreenFadeController::BlockTouches(bool blocks) {
     if (!loadUnderWay_) SetBlocking(blocks);
 }
 
-void ScreenFadeController::FadeOutForLoad(std::function<void()> load) {
+void ScreenFadeController::FadeOutForLoad(std::function<bool()> load) {
     // A load asked for while another fades replaces it: one scene comes next.
     loadUnderWay_ = false;
     Tween fade = FadeOutTween(-1);
     loadUnderWay_ = true;
     SetBlocking(true);
-    if (!fade.IsActive()) {
-        if (load) load();
-        return;
-    }
-    fade.OnComplete([load = std::move(load)] {
-        if (load) load();
-    });
+    Ref<ScreenFadeController> self = this;
+    auto begin = [self, load = std::move(load)] {
+        if (load && load()) return;
+        // No scene is coming: the screen is the player's again.
+        if (!self) return;
+        self->loadUnderWay_ = false;
+        self->FadeInTween(-1);
+        self->SetBlocking(false);
+    };
+    if (fade.IsActive())
+        fade.OnComplete(std::move(begin));
+    else
+        begin();
 }
 
 }  // namespace wl

@@ -43,8 +43,9 @@ public:
     Tween FadeOutTween(float overrideTime);
 
     // Fades out with the default time and calls `load` when dark; at once
-    // when there is no overlay to fade.
-    void FadeOutForLoad(std::function<void()> load);
+    // when there is no overlay to fade. `load` tells whether a scene load
+    // began; when none did, the overlay lifts again.
+    void FadeOutForLoad(std::function<bool()> load);
     bool loadUnderWay() const { return loadUnderWay_; }
     // Whether the overlay catches touches, so nothing under it is pressed.
     void BlockTouches(bool blocks);

@@ -173,7 +173,7 @@ TEST_F(RewardedAds, NothingStopsASceneLoadsFade) {
         RewardedAd::ShowRewardedCoinsAd();
         if (c.beforeTheLoad) c.meddle(*ScreenFadeController::Instance);
         StepFrames(3);
-        ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
+        ScreenFadeController::Instance->FadeOutForLoad([&] { return ++loads > 0; });
         StepFrames(3);
         if (!c.beforeTheLoad) c.meddle(*ScreenFadeController::Instance);
         StepSeconds(1);
@@ -188,7 +188,7 @@ TEST_F(RewardedAds, AnOfferAskedForWhileASceneLoadFadesIsIgnored) {
     ScreenFadeController::Instance->group->SetAlpha(0);
     ScreenFadeController::Instance->group->blocksRaycasts = false;
     int loads = 0;
-    ScreenFadeController::Instance->FadeOutForLoad([&] { ++loads; });
+    ScreenFadeController::Instance->FadeOutForLoad([&] { return ++loads > 0; });
     StepFrames(2);
     network->MakeReady("Rewarded Gems");
     RewardedAd::ShowRewardedGemsAd();
@@ -197,6 +197,15 @@ TEST_F(RewardedAds, AnOfferAskedForWhileASceneLoadFadesIsIgnored) {
     EXPECT_EQ(network->shows("Rewarded Gems"), 0);
     EXPECT_FALSE(Listening());
     EXPECT_TRUE(Blocking()) << "a leaving scene takes no taps";
+}
+
+TEST_F(RewardedAds, AFadeForASceneThatCannotLoadLiftsAgain) {
+    ScreenFadeController::Instance->FadeOutForLoad([] { return false; });
+    StepSeconds(0.7f);
+    EXPECT_FALSE(RewardedAd::Busy());
+    StepSeconds(0.7f);
+    EXPECT_LT(FadeAlpha(), 0.01f);
+    EXPECT_FALSE(Blocking());
 }
 
 TEST_F(RewardedAds, AFailedLoadEndsItsWaitAndAVideoReadyLaterIsNotShown) {
