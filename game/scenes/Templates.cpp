@@ -34,7 +34,6 @@
 #include "game/player/PlayerLine.h"
 #include "game/player/PlayerSpawnEffect.h"
 #include "game/player/Projectile.h"
-#include "game/run/DeleteOffScreenX.h"
 #include "game/scenery/Ripples.h"
 #include "game/scenery/RotateOverTime.h"
 #include "game/scenery/WorldCanvas.h"
@@ -173,7 +172,6 @@ void BuildHazard(SceneObject& root, const HazardShape& s, const Tuning& t, const
     e.canMove = s.cliff;
     e.hurtEffect = lib.hurt;
     e.deathEffect = lib.death;
-    root.AddComponent<DeleteOffScreenX>();
 }
 
 void RegisterHazard(const std::string& folder, HazardShape shape, const Tuning& t, const Library& lib,
