@@ -1,7 +1,7 @@
 #pragma once
 // Removes its object once its box lies wholly beyond the left or the right
-// edge of the play field. Off unless a build switches ENABLED on: the game
-// keeps sideways drifters, which come back into view with their sway.
+// edge of the play field, for objects that can drift out sideways. Passive
+// unless a build switches ENABLED on; this game never does.
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
