@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/Application.h"
+#include "game/player/InterfacePress.h"
 #include "game/run/GameManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -78,7 +79,8 @@ void Player::HandleTouchInput() {
         return;
     }
     const Touch touch = Input::GetTouch(0);
-    if (IsOverUIElement(Vector3(touch.position, 0.0f))) return;
+    // A finger that went down on the interface stays the interface's until it lifts.
+    if (InterfacePress::Claimed()) return;
     const float xPos = ScreenToWorld(touch.position).x;
     DecreaseSpeed();
     GameManager::lastTouchTime = Time::time;
@@ -88,7 +90,7 @@ void Player::HandleTouchInput() {
 void Player::HandleMouseInput() {
     const bool held = Input::GetMouseButton(0);
     if (held) {
-        if (IsOverUIElement(Input::mousePosition())) return;
+        if (InterfacePress::Claimed()) return;
         DecreaseSpeed();
     } else {
         IncreaseSpeed();

@@ -11,8 +11,6 @@ void Sun::ResetStatics() {
     Instance = nullptr;
 }
 
-void Cloud::ResetStatics() { COLOR_CHANGE_ENABLED = false; }
-
 void Sun::OnCreate() {
     if (Instance && Instance != this)
         Destroy(*this);

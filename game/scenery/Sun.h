@@ -33,13 +33,4 @@ public:
     WL_STATICS_RESET(Sun);
 };
 
-// A cloud that can tint itself at sunrise and sunset; tinting is off in this game.
-class Cloud : public Component {
-public:
-    static inline bool COLOR_CHANGE_ENABLED = false;
-    void OnStart() override {}
-
-    WL_STATICS_RESET(Cloud);
-};
-
 }  // namespace wl

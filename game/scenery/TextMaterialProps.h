@@ -18,6 +18,12 @@ public:
     float _faceDilation = 0;
     Ref<Text> tmp;
 
+    // Animation curves on "TextMaterialProps.faceDilation" and
+    // "TextMaterialProps.fontWeight" drive the wanted values.
+    static constexpr const char* FACE_DILATION_PROPERTY = "TextMaterialProps.faceDilation";
+    static constexpr const char* FONT_WEIGHT_PROPERTY = "TextMaterialProps.fontWeight";
+    static void RegisterAnimatedProperties();
+
     void OnStart() override;
     void OnUpdate() override;
 };

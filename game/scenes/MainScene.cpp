@@ -30,10 +30,13 @@
 #include "game/hazards/ScoreText.h"
 #include "game/offers/AdManager.h"
 #include "game/offers/RewardedAd.h"
+#include "game/player/InterfacePress.h"
+#include "game/run/FpsCounter.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
+#include "game/scenery/Cloud.h"
 #include "game/scenery/Float.h"
 #include "game/scenery/Sun.h"
 #include "game/scenery/WorldCanvas.h"
@@ -165,6 +168,24 @@ void BuildWorldCanvas() {
     world.sceneObject().AddComponent<WorldCanvasScale>();
 }
 
+// The development frame-rate readout, small in the top left corner over the
+// menu and the run; it removes itself outside development builds.
+void BuildFpsReadout() {
+    Canvas& dev = Canvas::Create("Dev Readout");
+    dev.sortingOrder = 900;  // over the menu and the popups, under the screen fade
+    RectTransform& rect = RectTransform::Create("FPS", &dev.rectTransform());
+    rect.SetAnchors({0, 1}, {0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetAnchoredPosition({24, -16});
+    rect.SetSizeDelta({260, 56});
+    auto& text = rect.sceneObject().AddComponent<Text>();
+    text.SetFontSize(40);
+    text.SetAlignment(TextAlignment::Left);
+    text.SetColor({1, 1, 0.6f, 0.9f});
+    text.raycastTarget = false;
+    rect.sceneObject().AddComponent<FpsCounter>().text = &text;
+}
+
 void BuildScene(const Tuning& t) {
     SceneObject& camObj = Tagged("Main Camera", "MainCamera", nullptr);
     camObj.transform().SetPosition({0, -9, -32});
@@ -209,13 +230,23 @@ void BuildScene(const Tuning& t) {
         auto& r = c.AddComponent<MeshRenderer>();
         r.mesh = Art::Cloud(static_cast<std::uint32_t>(&at - clouds) + 1);
         r.SetSharedMaterial(Art::VertexColoured());
-        c.AddComponent<Cloud>();
+        auto& cloud = c.AddComponent<Cloud>();
+        // Warmest in the middle of dawn and dusk, should a build switch tinting on.
+        const GradientColorKey glow[] = {
+            {Color::white(), 0}, {Color::FromBytes(255, 190, 150), 0.5f}, {Color::white(), 1}};
+        cloud.colorGradient.SetKeys(glow, {});
+        cloud.sunriseRange = {0, 0.12f};
+        cloud.sunsetRange = {0.78f, 0.98f};
+        cloud.update = true;
         auto& f = c.AddComponent<Float>();
         f.amplitude = 0.3f;
         f.rate = 0.4f;
         f.startOffset = 1;
         f.randomizeOffset = true;
     }
+
+    SceneObject::Create("Interface Press").AddComponent<InterfacePress>();
+    BuildFpsReadout();
 
     SceneObject& spawn = Tagged("Player Spawn", "PlayerSpawn", nullptr);
     spawn.transform().SetPosition({0, -10, 0});

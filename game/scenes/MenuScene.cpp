@@ -25,6 +25,7 @@
 #include "game/economy/TemporaryUpgrade.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/offers/RewardedCurrency.h"
+#include "game/scenery/TextMaterialProps.h"
 #include "game/scenes/StorePanels.h"
 #include "game/ui/CanvasAnimHandler.h"
 #include "game/ui/MainMenu.h"
@@ -57,6 +58,13 @@ std::shared_ptr<const AnimatorController> IdleController() {
         sway.AddKey(4.5f, -2);
         sway.AddKey(6, 0);
         clip->AddFloatCurve("Title", "localEulerAngles.z", sway);
+        AnimationCurve swell;  // the title's letters fill out a little at the top of each sway
+        swell.AddKey(0, 0.01f);
+        swell.AddKey(1.5f, 0.12f);
+        swell.AddKey(3, 0.01f);
+        swell.AddKey(4.5f, 0.12f);
+        swell.AddKey(6, 0.01f);
+        clip->AddFloatCurve("Title", TextMaterialProps::FACE_DILATION_PROPERTY, swell);
         AnimationCurve breath;
         breath.AddKey(0, 1);
         breath.AddKey(3, 1.02f);
@@ -270,6 +278,7 @@ void Build() {
     menuObj.AddComponent<Animator>().SetController(IdleController());
 
     Text& title = ui::Label("Title", root, {0, 600}, {1000, 260}, "Wakeline", 190, {1, 1, 1, 1});
+    title.sceneObject().AddComponent<TextMaterialProps>();
     ui::Label("Shadow", title.rectTransform(), {8, -10}, {1000, 260}, "Wakeline", 190, {0.1f, 0.25f, 0.45f, 0.6f});
 
     RectTransform& bar = ui::Rect("Upgrade Bar", root, {-20, -860}, {700, 120});
@@ -329,6 +338,9 @@ void Build() {
 
 }  // namespace
 
-void MenuScene::Register() { SceneManager::Register(NAME, BUILD_INDEX, [](Scene) { Build(); }); }
+void MenuScene::Register() {
+    TextMaterialProps::RegisterAnimatedProperties();
+    SceneManager::Register(NAME, BUILD_INDEX, [](Scene) { Build(); });
+}
 
 }  // namespace wl

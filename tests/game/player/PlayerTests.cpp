@@ -157,7 +157,14 @@ TEST_F(Boat, AFingerOnTheInterfaceNeitherSteersNorSlows) {
     EXPECT_EQ(p.followTarget->position().x, target);
     InputBackend::TouchMoved(0, {1000, 960});  // off the button, over the water
     StepSeconds(1);
-    EXPECT_LT(GameManager::gameSpeed, rushing);
+    EXPECT_FLOAT_EQ(GameManager::gameSpeed, rushing) << "the finger began on the button: still the interface's";
+    EXPECT_EQ(p.followTarget->position().x, target);
+    InputBackend::TouchEnded(0, {1000, 960});
+    StepFrames(2);
+    const float lifted = GameManager::gameSpeed;
+    InputBackend::TouchBegan(1, {1000, 960});  // a new finger, on the water
+    StepSeconds(1);
+    EXPECT_LT(GameManager::gameSpeed, lifted);
     EXPECT_GT(p.followTarget->position().x, target + 1);
 }
 
