@@ -174,7 +174,7 @@ void BuildScene(const Tuning& t) {
     cam.cullingMask = ~(1 << GameLayers::RIPPLES);
 
     SceneObject& high = Water("Water", t.scenery.water, "Water");
-    SceneObject& low = Water("Water Simple", t.scenery.water, "UnlitScroll");
+    SceneObject& low = Water("Water Simple", t.scenery.water, "SimpleWater");
     auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
     water.highQuality = &high;
     water.lowQuality = &low;
