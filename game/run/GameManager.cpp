@@ -380,7 +380,8 @@ void GameManager::DeclineRewardContinue(SceneObject* /*popup*/) {
 }
 
 void GameManager::GameOver() {
-    if (MeterCounter::Instance) MeterCounter::Instance->FadeOut();
+    // In zen mode the loss has just brought the distance up: it stays for the tally.
+    if (MeterCounter::Instance && !OptionsManager::zenMode) MeterCounter::Instance->FadeOut();
     CalculateScore();
     storedScore = score;
     storedMeters = static_cast<std::int64_t>(meters);
