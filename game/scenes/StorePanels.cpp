@@ -31,6 +31,8 @@ const Color OFFER_DISABLED{0.45f, 0.45f, 0.5f, 1};
 const Color ENTRY_BACKGROUND{0.14f, 0.3f, 0.42f, 1};
 const Color SEGMENT_EMPTY{0.1f, 0.16f, 0.24f, 0.6f};
 const Color SEGMENT_LIT{1.0f, 0.8f, 0.2f, 1};
+// A boat that is not the chosen one shows dimmed, still clear on its tile.
+const Color BOAT_NOT_CHOSEN{0.5f, 0.56f, 0.64f, 1};
 // The upgrade rows' captions sit on the light panel, in the panels' ink.
 const Color CAPTION_INK{0.1f, 0.2f, 0.35f, 1};
 // Above the menu (20), below the popups (500).
@@ -150,6 +152,9 @@ UpgradeUI& StorePanels::BuildUpgradeRow(RectTransform& parent, UpgradeType type,
     return upgrade;
 }
 
+// The tile and the chosen boat's check sit outside the boat's own pictures,
+// which BoatItem tints: the tile keeps its colour, so the chosen boat shows
+// in full colour with its white name on the dark tile, marked with a check.
 const Template& StorePanels::BoatEntry() {
     static const Template entry{"Boat Entry", [](SceneObject& root) {
                                     RectTransform& rect = RectTransform::Of(root);
@@ -158,10 +163,24 @@ const Template& StorePanels::BoatEntry() {
                                     background.SetSprite(InterfaceSprites::PANEL);
                                     background.type = ImageType::Sliced;
                                     background.SetColor(ENTRY_BACKGROUND);
-                                    economy::InventoryItemWidget::BuildOn(rect);
-                                    BoatItem& item = root.AddComponent<BoatItem>();
                                     Button& button = root.AddComponent<Button>();
+
+                                    RectTransform& boat = RectTransform::Create("Boat", &rect);
+                                    boat.SetSizeDelta(BOAT_CELL);
+                                    economy::InventoryItemWidget::BuildOn(boat);
+                                    BoatItem& item = boat.sceneObject().AddComponent<BoatItem>();
+                                    item.unselectedColor = BOAT_NOT_CHOSEN;
                                     button.onClick.Add(&item, &BoatItem::OnClick);
+
+                                    const Vector2 corner{BOAT_CELL.x / 2 - 42, BOAT_CELL.y / 2 - 42};
+                                    Image& mark = ui::Picture("Chosen", rect, corner, {72, 72},
+                                                              InterfaceSprites::CIRCLE, SEGMENT_LIT);
+                                    mark.raycastTarget = false;
+                                    ui::Picture("Check", mark.rectTransform(), {0, 0}, {44, 44},
+                                                InterfaceSprites::CHECK, CAPTION_INK)
+                                        .raycastTarget = false;
+                                    mark.sceneObject().SetActive(false);
+                                    item.chosenMark = &mark.sceneObject();
                                 }};
     return entry;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
@@ -24,6 +25,8 @@
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/OptionsManager.h"
+#include "game/ui/PopupComponents.h"
+#include "game/ui/PopupManager.h"
 #include "game/scenes/StorePanels.h"
 #include "kit/economy/CurrencyDisplay.h"
 #include "kit/economy/InventoryItemWidget.h"
@@ -76,7 +79,7 @@ protected:
     std::vector<std::pair<std::string, Color>> Entries() {
         std::vector<std::pair<std::string, Color>> out;
         for (BoatItem* item : boats->GetComponentsInChildren<BoatItem>())
-            out.emplace_back(item->view()->definitionKey(), item->GetComponent<Image>()->color());
+            out.emplace_back(item->view()->definitionKey(), item->view()->icon()->color());
         return out;
     }
     BoatItem& Entry(const std::string& key) {
@@ -145,13 +148,39 @@ TEST_F(StoreScene, TappingABoatEntryChoosesItAndTintsTheOthers) {
     Tap(*Entry("canoe").GetComponent<RectTransform>());
     EXPECT_EQ(PlayerTemplateManager::currentKey, "canoe");
     const Color tint = Entry("raft").unselectedColor;
-    EXPECT_EQ(Entry("raft").GetComponent<Image>()->color(), tint);
-    EXPECT_NE(Entry("canoe").GetComponent<Image>()->color(), tint);
+    EXPECT_EQ(Entry("raft").view()->icon()->color(), tint);
+    EXPECT_NE(Entry("canoe").view()->icon()->color(), tint);
     EXPECT_TRUE(Entry("canoe").selected);
 
     Tap(*Entry("raft").GetComponent<RectTransform>());
     EXPECT_EQ(PlayerTemplateManager::currentKey, "raft");
-    EXPECT_EQ(Entry("canoe").GetComponent<Image>()->color(), tint);
+    EXPECT_EQ(Entry("canoe").view()->icon()->color(), tint);
+}
+
+// The chosen boat's entry reads clearly: its tile keeps its dark colour under
+// the boat's full-colour picture and white name, and a check marks it alone.
+TEST_F(StoreScene, TheChosenBoatShowsItsNameOnItsTileAndCarriesTheCheck) {
+    economy::Economy::inventory().AddItem("canoe");
+    EconomyManager::UpdateBoatDatabase();
+    StepFrames(2);
+    for (const char* chosen : {"raft", "canoe"}) {
+        SCOPED_TRACE(chosen);
+        PlayerTemplateManager::SetCurrent(chosen);
+        StepFrames(1);
+        for (const char* key : {"raft", "canoe"}) {
+            BoatItem& entry = Entry(key);
+            SceneObject& tile = entry.transform().parent()->sceneObject();
+            const Color back = tile.GetComponent<Image>()->color();
+            const Color name = entry.view()->nameText()->color();
+            EXPECT_FALSE(entry.view()->nameText()->text().empty()) << key;
+            EXPECT_LT(back.grayscale(), 0.4f) << key << ": the tile stays dark";
+            EXPECT_GT(name.grayscale() - back.grayscale(), 0.5f) << key << ": the name reads on its tile";
+            EXPECT_GT(entry.view()->icon()->color().grayscale() - back.grayscale(), 0.2f) << key;
+            ASSERT_TRUE(entry.chosenMark);
+            EXPECT_EQ(entry.chosenMark->activeInHierarchy(), std::string(key) == chosen) << key;
+        }
+        EXPECT_EQ(Entry(chosen).view()->icon()->color(), Color::white()) << "the chosen boat in its own colours";
+    }
 }
 
 // The game as it ships: "Main" with the menu on top, from the first scene on.
@@ -246,6 +275,47 @@ TEST_F(ShippedMenu, TheWalletCountsBothBalancesOverTheMenuAndEachOfItsPanels) {
         StepSeconds(1);
     }
     EXPECT_EQ(Shown("coins"), "343") << "each change counted while a panel was open";
+}
+
+// A press the wallet cannot pay for, in the upgrades tab and in the store,
+// says why in a popup; the price buttons turn as soon as the wallet can pay.
+TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
+    Launch();
+    PopupManager* popups = FindObjectOfType<PopupManager>();
+    ASSERT_NE(popups, nullptr);
+    const auto lastPopup = [popups]() -> PopupComponents* {
+        for (auto it = popups->openPopups.rbegin(); it != popups->openPopups.rend(); ++it)
+            if (*it) return (*it)->GetComponentInChildren<PopupComponents>(true);
+        return nullptr;
+    };
+    struct Case { void (MainMenu::*open)(); std::string offer; std::string title; };
+    const Case cases[] = {{&MainMenu::OnClickUpgrades, "coinsPerPickupLevel1", "Not enough Coins"},
+                          {&MainMenu::OnClickStore, "buy-motorboat", "Not enough Gems"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offer);
+        (menu->*c.open)();
+        StepSeconds(1);
+        economy::PurchaseButton* buy = nullptr;
+        for (economy::PurchaseButton* b : FindObjectsOfType<economy::PurchaseButton>())
+            if (b->transactionKey == c.offer) buy = b;
+        ASSERT_NE(buy, nullptr);
+        EXPECT_FALSE(buy->showsAffordable());
+        buy->button()->Press();
+        StepFrames(2);
+        PopupComponents* popup = lastPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->title->text(), c.title);
+        EXPECT_NE(popup->text->text().find("more to go"), std::string::npos) << popup->text->text();
+        (menu->*c.open)();
+        StepSeconds(1);
+    }
+    EconomyManager::AddBalance("gems", 60);
+    menu->OnClickStore();
+    StepSeconds(1);
+    for (economy::PurchaseButton* b : FindObjectsOfType<economy::PurchaseButton>())
+        if (b->transactionKey == "buy-motorboat") {
+            EXPECT_TRUE(b->showsAffordable());
+        }
 }
 
 // Zen mode: the wallet and the distance stay out of a run, the back button
