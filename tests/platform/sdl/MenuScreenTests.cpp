@@ -118,5 +118,23 @@ TEST(MenuScreens, LowQualityKeepsTheSeasColours) {
     EXPECT_GT(std::abs(t.grayscale() - u.grayscale()) + std::abs(t.b - u.b), 0.02f) << "a flat sea";
 }
 
+// The wallet in the top-left corner over the menu and each economy panel: the
+// coin's and the gem's colours beside light figures on a dim backing.
+TEST(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    for (const char* scenario : {"menu", "store", "boats", "upgrades"}) {
+        SCOPED_TRACE(scenario);
+        const test::PixelImage img = Screen(scenario, 240);
+        ASSERT_FALSE(img.empty());
+        const auto coins = img.Fraction(0.02f, 0.01f, 0.23f, 0.06f);
+        const auto gems = img.Fraction(0.02f, 0.065f, 0.23f, 0.1f);
+        EXPECT_GT(img.FractionWhere(coins, [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }),
+                  0.04f) << "the coin";
+        EXPECT_GT(img.FractionWhere(gems, [](const Color& c) { return c.b > 0.8f && c.r < 0.5f && c.g > 0.5f; }),
+                  0.03f) << "the gem";
+        EXPECT_GT(img.FractionWhere(coins, Light), 0.02f) << "the balance's figure";
+    }
+}
+
 }  // namespace
 }  // namespace wl
