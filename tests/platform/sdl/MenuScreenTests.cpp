@@ -119,7 +119,7 @@ TEST(MenuScreens, LowQualityKeepsTheSeasColours) {
 }
 
 // The wallet in the top-left corner over the menu and each economy panel: the
-// coin's and the gem's colours beside light figures on a dim backing.
+// coin's gold and light figures on dim backings.
 TEST(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
     if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
     for (const char* scenario : {"menu", "store", "boats", "upgrades"}) {
@@ -130,8 +130,9 @@ TEST(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
         const auto gems = img.Fraction(0.02f, 0.065f, 0.23f, 0.1f);
         EXPECT_GT(img.FractionWhere(coins, [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }),
                   0.04f) << "the coin";
-        EXPECT_GT(img.FractionWhere(gems, [](const Color& c) { return c.b > 0.8f && c.r < 0.5f && c.g > 0.5f; }),
-                  0.03f) << "the gem";
+        // The gems' row: its dim backing over the bright sea, a light figure on it.
+        EXPECT_GT(img.FractionWhere(gems, [](const Color& c) { return c.b < 0.75f; }), 0.4f) << "the gems' row";
+        EXPECT_GT(img.FractionWhere(gems, Light), 0.02f) << "the gems' figure";
         EXPECT_GT(img.FractionWhere(coins, Light), 0.02f) << "the balance's figure";
     }
 }
