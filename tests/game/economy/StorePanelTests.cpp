@@ -231,7 +231,7 @@ protected:
         return d ? d->transform().localScale().y : -1;
     }
 
-    MainMenu* menu = nullptr;
+    Ref<MainMenu> menu;
 };
 
 TEST_F(ShippedMenu, TheWalletCountsBothBalancesOverTheMenuAndEachOfItsPanels) {
@@ -293,7 +293,8 @@ TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
                           {&MainMenu::OnClickStore, "buy-motorboat", "Not enough Gems"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offer);
-        (menu->*c.open)();
+        ASSERT_TRUE(menu);
+        (menu.get()->*c.open)();
         StepSeconds(1);
         economy::PurchaseButton* buy = nullptr;
         for (economy::PurchaseButton* b : FindObjectsOfType<economy::PurchaseButton>())
@@ -306,7 +307,8 @@ TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->title->text(), c.title);
         EXPECT_NE(popup->text->text().find("more to go"), std::string::npos) << popup->text->text();
-        (menu->*c.open)();
+        ASSERT_TRUE(menu);
+        (menu.get()->*c.open)();
         StepSeconds(1);
     }
     EconomyManager::AddBalance("gems", 60);
