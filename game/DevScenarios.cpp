@@ -20,7 +20,7 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu", "store", "upgrades", "options", "credits", "panels", "tally"};
+    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally"};
     return names;
 }
 
@@ -41,6 +41,7 @@ Routine DevScenarios::Play() {
     MainMenu* menu = FindObjectOfType<MainMenu>();
     // The scenarios that hold one panel open.
     void (MainMenu::*panel)() = name_ == "store"      ? &MainMenu::OnClickStore
+                                : name_ == "boats"    ? &MainMenu::OnClickInventory
                                 : name_ == "upgrades" ? &MainMenu::OnClickUpgrades
                                 : name_ == "options"  ? &MainMenu::OnClickOptions
                                                       : nullptr;

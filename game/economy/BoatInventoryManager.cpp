@@ -24,8 +24,10 @@ void BoatInventoryManager::InternalUpdate() {
         if (!EconomyManager::IsItemOwned(boat->key)) continue;
         SceneObject& entry = Instantiate(*inventoryItemTemplate, gridParent);
         entries.emplace_back(&entry);
-        if (auto* widget = entry.GetComponent<economy::InventoryItemWidget>()) widget->SetDefinitionKey(boat->key);
-        if (auto* item = entry.GetComponent<BoatItem>()) {
+        // The entry's parts may sit below its root (its tile and marks stay out of the boat's tint).
+        if (auto* widget = entry.GetComponentInChildren<economy::InventoryItemWidget>(true))
+            widget->SetDefinitionKey(boat->key);
+        if (auto* item = entry.GetComponentInChildren<BoatItem>(true)) {
             item->Init();
             item->UpdateUI();
         }

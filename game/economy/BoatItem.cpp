@@ -1,5 +1,6 @@
 #include "game/economy/BoatItem.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/economy/EconomyManager.h"
@@ -31,6 +32,7 @@ void BoatItem::UpdateUI() {
     for (std::size_t i = 0; i < images.size(); ++i)
         if (Image* image = images[i].get()) image->SetColor(chosen ? origColors[i] : unselectedColor);
     selected = chosen;
+    if (chosenMark) chosenMark->SetActive(chosen);
 }
 
 void BoatItem::OnClick() {

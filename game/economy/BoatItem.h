@@ -28,6 +28,8 @@ public:
     std::vector<Color> origColors;
     std::string key;
     bool selected = false;
+    // Shown while this boat is chosen; outside the entry's pictures, so never tinted.
+    Ref<SceneObject> chosenMark;
 
     // The inventory item widget on the entry, if any.
     economy::InventoryItemWidget* view() const;

@@ -4,6 +4,8 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/PopupBuilder.h"
+#include "kit/economy/Economy.h"
 #include "kit/economy/PurchaseButton.h"
 #include "kit/economy/StoreItem.h"
 
@@ -22,6 +24,33 @@ void StoreManager::OnTransactionSucceed(const economy::TransactionDefinition& tr
 
 void StoreManager::OnTransactionFail(const economy::TransactionDefinition& transaction, const std::string& error) {
     Log::Error("Purchase of " + transaction.key + " failed: " + error);
+    TellPlayer(transaction, error);
+}
+
+std::pair<std::string, std::string> StoreManager::Explain(const economy::TransactionDefinition& transaction,
+                                                          const std::string& error) {
+    const std::string what = transaction.name.empty() ? std::string("That") : transaction.name;
+    if (EconomyManager::isInit())
+        for (const economy::Exchange& cost : transaction.costs.currencies) {
+            const std::int64_t held = EconomyManager::GetBalance(cost.key);
+            if (held >= cost.amount) continue;
+            const economy::CurrencyDefinition* currency = economy::Economy::catalog().FindCurrency(cost.key);
+            const std::string name = currency && !currency->name.empty() ? currency->name : cost.key;
+            return {"Not enough " + name, what + " costs " + std::to_string(cost.amount) + " " + name + ". You have " +
+                                              std::to_string(held) + ": " + std::to_string(cost.amount - held) +
+                                              " more to go."};
+        }
+    return {"Not bought", what + " could not be bought: " + error};
+}
+
+void StoreManager::TellPlayer(const economy::TransactionDefinition& transaction, const std::string& error) {
+    const auto [title, text] = Explain(transaction, error);
+    PopupBuilder popup;
+    popup.title = title;
+    popup.text = text;
+    popup.showConfirmButton = true;
+    popup.showDeclineButton = false;
+    popup.Show();
 }
 
 void StoreManager::Connect(economy::StoreItem& offer) {

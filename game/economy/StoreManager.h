@@ -1,8 +1,9 @@
 #pragma once
 // Receives the outcome of every store purchase: a bought boat becomes the
 // chosen boat, a bought currency pack is confirmed, and the economy is
-// refreshed and saved.
+// refreshed and saved. A purchase that fails tells the player why in a popup.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -27,6 +28,13 @@ public:
 
     // Wires an offer's purchase button to this store.
     void Connect(economy::StoreItem& offer);
+
+    // Why `transaction` was not bought, for the player: the price and the
+    // balance short of it, or the economy's own reason. Title, then text.
+    static std::pair<std::string, std::string> Explain(const economy::TransactionDefinition& transaction,
+                                                       const std::string& error);
+    // Shows Explain's words in a popup (none without a popup manager).
+    static void TellPlayer(const economy::TransactionDefinition& transaction, const std::string& error);
 
 private:
     // Dropped with the store, so an offer outliving it reports to no one.

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/economy/EconomyManager.h"
+#include "game/economy/StoreManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/PurchaseButton.h"
@@ -31,10 +32,15 @@ void UpgradeButton::OnClick() {
 }
 
 Routine UpgradeButton::InitiateTransaction(const economy::TransactionDefinition* t) {
-    economy::Deferred<economy::TransactionResult> result = economy::Economy::BeginTransaction(*t);
+    // A copy: the catalog may be loaded again while the purchase is under way.
+    const economy::TransactionDefinition bought = *t;
+    economy::Deferred<economy::TransactionResult> result = economy::Economy::BeginTransaction(bought);
     while (!result.isDone()) co_await NextFrame{};
     // A fulfilled purchase is the economy's to announce; the rows listen for it.
-    if (!result.isFulfilled()) Log::Exception(result.error());
+    if (!result.isFulfilled()) {
+        Log::Exception(result.error());
+        StoreManager::TellPlayer(bought, result.error());
+    }
 }
 
 void UpgradeButton::EnableButton() {

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/economy/StoreManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/PurchaseButton.h"
@@ -29,6 +30,7 @@ void UpgradeUI::OnEnable() {
     if (economy::PurchaseButton* buy = transactionItemView ? transactionItemView->purchaseButton() : nullptr)
         failed_ = buy->onPurchaseFailed.Connect([](const economy::TransactionDefinition& t, const std::string& error) {
             Log::Error("Upgrade " + t.key + " not bought: " + error);
+            StoreManager::TellPlayer(t, error);
         });
     UpgradeManager::OnUpdateUpgrades.Add(this, &UpgradeUI::UpdateWithNextUpgrade);
 }

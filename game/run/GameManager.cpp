@@ -31,6 +31,7 @@
 #include "game/ui/OptionsManager.h"
 #include "game/ui/ScorePanel.h"
 #include "game/ui/ScreenFadeController.h"
+#include "kit/economy/CurrencyDisplay.h"
 
 namespace wl {
 namespace {
@@ -240,8 +241,13 @@ void GameManager::FirstStart() {
 
 void GameManager::StartGame() {
     if (OptionsManager::zenMode) {
-        for (CurrencyText* wallet : CurrencyDisplays()) Tweens::ScaleY(wallet->transform(), 0, 0.4f).Ease(Ease::InBounce);
-        MoveBackButton({100, -100}, 0.7f);
+        for (CurrencyText* wallet : CurrencyDisplays()) {
+            // The whole display folds away, and a loss's unfolding of it ends here.
+            Transform& display = WalletOf(*wallet);
+            Tweens::Kill(&display);
+            Tweens::ScaleY(display, 0, 0.4f).Ease(Ease::InBounce);
+        }
+        MoveBackButton(true);
         if (MeterCounter::Instance) MeterCounter::Instance->FadeOut();
     } else if (MeterCounter::Instance) {
         MeterCounter::Instance->FadeIn();
@@ -310,12 +316,26 @@ void GameManager::TweenLosePanelIn() {
     }
 }
 
-// Zen mode moves the back button out of the wallets' way during a run and
-// dims it; a loss brings both back.
-void GameManager::MoveBackButton(Vector2 to, float alpha) {
+// Zen mode tucks the back button into its own corner during a run, dimmed;
+// a loss brings it back to its place in the layout, clear of the tally's card.
+// The corner offset counts inwards from the sides the button is anchored to.
+void GameManager::MoveBackButton(bool tucked) {
     if (!backToMenuButton) return;
-    UiTweens::AnchorPos(RectTransform::Of(*backToMenuButton), to, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
-    if (auto* picture = backToMenuButton->GetComponent<Image>()) UiTweens::Fade(*picture, alpha, 0.6f).Delay(0.3f);
+    RectTransform& rect = RectTransform::Of(*backToMenuButton);
+    if (!backButtonHome_) backButtonHome_ = rect.anchoredPosition();
+    Vector2 to = *backButtonHome_;
+    if (tucked) {
+        to = ZEN_BACK_BUTTON_OFFSET;
+        if (rect.anchorMin().x > 0.5f) to.x = -to.x;
+        if (rect.anchorMax().y < 0.5f) to.y = -to.y;
+    }
+    UiTweens::AnchorPos(rect, to, 0.5f).Delay(0.4f).Ease(Ease::OutBounce);
+    if (auto* picture = backToMenuButton->GetComponent<Image>())
+        UiTweens::Fade(*picture, tucked ? ZEN_BACK_BUTTON_ALPHA : 1, 0.6f).Delay(0.3f);
+}
+
+Transform& GameManager::WalletOf(CurrencyText& text) {
+    return text.view ? text.view->transform() : text.transform();
 }
 
 std::vector<CurrencyText*> GameManager::CurrencyDisplays() {
@@ -338,10 +358,12 @@ void GameManager::Lose() {
     OnEndGame.Raise();
     if (OptionsManager::zenMode) {
         for (CurrencyText* wallet : CurrencyDisplays()) {
-            wallet->sceneObject().SetActive(true);
-            Tweens::ScaleY(wallet->transform(), 1, 1).Ease(Ease::OutBounce);
+            Transform& display = WalletOf(*wallet);
+            display.sceneObject().SetActive(true);
+            Tweens::Kill(&display);
+            Tweens::ScaleY(display, 1, 1).Ease(Ease::OutBounce);
         }
-        MoveBackButton({100, -320}, 1);
+        MoveBackButton(false);
         if (MeterCounter::Instance) MeterCounter::Instance->FadeIn();
     }
     if (usedContinue) {
@@ -380,7 +402,8 @@ void GameManager::DeclineRewardContinue(SceneObject* /*popup*/) {
 }
 
 void GameManager::GameOver() {
-    if (MeterCounter::Instance) MeterCounter::Instance->FadeOut();
+    // In zen mode the loss has just brought the distance up: it stays for the tally.
+    if (MeterCounter::Instance && !OptionsManager::zenMode) MeterCounter::Instance->FadeOut();
     CalculateScore();
     storedScore = score;
     storedMeters = static_cast<std::int64_t>(meters);

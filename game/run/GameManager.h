@@ -4,6 +4,7 @@
 // menu loaded on top of "Main", the play-field bounds, the frame-rate watchdog
 // and the water scroll.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,9 +127,15 @@ private:
     void OnLevelFinishedLoading(Scene scene, LoadSceneMode mode);
     void TweenLosePanelOut();
     void TweenLosePanelIn();
-    void MoveBackButton(Vector2 to, float alpha);
+    static constexpr Vector2 ZEN_BACK_BUTTON_OFFSET{100, -100};
+    static constexpr float ZEN_BACK_BUTTON_ALPHA = 0.7f;
+    void MoveBackButton(bool tucked);
     // The wallet balances on screen: counting texts bound to a currency.
     static std::vector<CurrencyText*> CurrencyDisplays();
+    // The currency display a wallet's text counts on (the text itself without one).
+    static Transform& WalletOf(CurrencyText& text);
+    // Where the layout put the back button, taken before zen mode first moves it.
+    std::optional<Vector2> backButtonHome_;
     bool destroyedAsDuplicate_ = false;
 };
 

@@ -43,6 +43,7 @@
 #include "game/scenery/WorldCanvasScale.h"
 #include "game/scenes/Art.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/StorePanels.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
 #include "game/ui/GroupAlpha.h"
@@ -88,7 +89,8 @@ SceneObject& Water(const char* name, const Color& color, const char* shader) {
 
 // The run's counters on a screen overlay of their own: the distance at the
 // top centre with a wave either side (portrait only), the "+N" badges for a
-// coin and a gem at the top left.
+// coin and a gem at the top right, under the back button (the wallet has the
+// top left).
 void BuildRunCounters(const Tuning& t) {
     Canvas& hud = Canvas::Create("Run Counters");
     hud.sortingOrder = 1;
@@ -133,11 +135,11 @@ void BuildRunCounters(const Tuning& t) {
     scoreRect.sceneObject().AddComponent<LiveScore>();
 
     struct Badge { const char* name; const char* sprite; PickupTextType type; float y; };
-    for (const Badge& b : {Badge{"Coin Badge", InterfaceSprites::COIN, PickupTextType::Coin, -190},
-                           Badge{"Gem Badge", InterfaceSprites::GEM, PickupTextType::Gem, -290}}) {
+    for (const Badge& b : {Badge{"Coin Badge", InterfaceSprites::COIN, PickupTextType::Coin, -270},
+                           Badge{"Gem Badge", InterfaceSprites::GEM, PickupTextType::Gem, -370}}) {
         RectTransform& rect = RectTransform::Create(b.name, &hud.rectTransform());
-        rect.SetAnchors({0, 1}, {0, 1});
-        rect.SetAnchoredPosition({90, b.y});
+        rect.SetAnchors({1, 1}, {1, 1});
+        rect.SetAnchoredPosition({-230, b.y});
         rect.SetSizeDelta({80, 80});
         auto& icon = rect.sceneObject().AddComponent<Image>();
         icon.SetSprite(b.sprite);
@@ -195,7 +197,7 @@ void BuildScene(const Tuning& t) {
     cam.cullingMask = ~(1 << GameLayers::RIPPLES);
 
     SceneObject& high = Water("Water", t.scenery.water, "Water");
-    SceneObject& low = Water("Water Simple", t.scenery.water, "UnlitScroll");
+    SceneObject& low = Water("Water Simple", t.scenery.water, "SimpleWater");
     auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
     water.highQuality = &high;
     water.lowQuality = &low;
@@ -275,6 +277,7 @@ void BuildScene(const Tuning& t) {
     // The interface: panels and counters the run controller finds by tag.
     RunPanels::Build();
     BuildRunCounters(t);
+    StorePanels::BuildWallet();
     BuildWorldCanvas();
 
     SceneObject& gmObj = SceneObject::Create("Game Manager");

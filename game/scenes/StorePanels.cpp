@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -30,8 +31,16 @@ const Color OFFER_DISABLED{0.45f, 0.45f, 0.5f, 1};
 const Color ENTRY_BACKGROUND{0.14f, 0.3f, 0.42f, 1};
 const Color SEGMENT_EMPTY{0.1f, 0.16f, 0.24f, 0.6f};
 const Color SEGMENT_LIT{1.0f, 0.8f, 0.2f, 1};
+// A boat that is not the chosen one shows dimmed, still clear on its tile.
+const Color BOAT_NOT_CHOSEN{0.5f, 0.56f, 0.64f, 1};
 // The upgrade rows' captions sit on the light panel, in the panels' ink.
 const Color CAPTION_INK{0.1f, 0.2f, 0.35f, 1};
+// Above the menu (20), below the popups (500).
+constexpr int WALLET_CANVAS_ORDER = 30;
+// A dim backing keeps the balances readable over the bright sea.
+const Color WALLET_BACKING{0.04f, 0.14f, 0.26f, 0.45f};
+constexpr float WALLET_MARGIN = 24;
+constexpr float WALLET_GAP = 12;
 
 }  // namespace
 
@@ -76,9 +85,35 @@ BoatInventoryManager& StorePanels::BuildBoatList(RectTransform& parent, Vector2 
 
 economy::CurrencyDisplay& StorePanels::BuildCurrency(RectTransform& parent, const std::string& currencyKey,
                                                      const std::string& iconSprite) {
-    economy::CurrencyDisplay& display = economy::CurrencyDisplay::Build(parent, currencyKey, iconSprite);
+    return BuildCurrency(parent, currencyKey, iconSprite, economy::CurrencyDisplay::SIZE);
+}
+
+economy::CurrencyDisplay& StorePanels::BuildCurrency(RectTransform& parent, const std::string& currencyKey,
+                                                     const std::string& iconSprite, Vector2 size) {
+    economy::CurrencyDisplay& display = economy::CurrencyDisplay::Build(parent, currencyKey, iconSprite, size);
     display.text()->sceneObject().AddComponent<CurrencyText>();
     return display;
+}
+
+void StorePanels::BuildWallet() {
+    Canvas& canvas = Canvas::Create("Wallet");
+    canvas.sortingOrder = WALLET_CANVAS_ORDER;
+    struct Balance { const char* currency; const char* icon; };
+    const Balance balances[] = {{"coins", InterfaceSprites::COIN}, {"gems", InterfaceSprites::GEM}};
+    float y = -WALLET_MARGIN;
+    for (const Balance& b : balances) {
+        economy::CurrencyDisplay& display = BuildCurrency(canvas.rectTransform(), b.currency, b.icon, WALLET_ROW);
+        RectTransform& rt = RectTransform::Of(display.sceneObject());
+        rt.SetAnchors({0, 1}, {0, 1});
+        rt.SetPivot({0, 1});
+        rt.SetAnchoredPosition({WALLET_MARGIN, y});
+        Image& backing = display.sceneObject().AddComponent<Image>();
+        backing.SetSprite(InterfaceSprites::PANEL);
+        backing.type = ImageType::Sliced;
+        backing.SetColor(WALLET_BACKING);
+        backing.raycastTarget = false;
+        y -= WALLET_ROW.y + WALLET_GAP;
+    }
 }
 
 UpgradeUI& StorePanels::BuildUpgradeRow(RectTransform& parent, UpgradeType type, Vector2 position) {
@@ -117,6 +152,9 @@ UpgradeUI& StorePanels::BuildUpgradeRow(RectTransform& parent, UpgradeType type,
     return upgrade;
 }
 
+// The tile and the chosen boat's check sit outside the boat's own pictures,
+// which BoatItem tints: the tile keeps its colour, so the chosen boat shows
+// in full colour with its white name on the dark tile, marked with a check.
 const Template& StorePanels::BoatEntry() {
     static const Template entry{"Boat Entry", [](SceneObject& root) {
                                     RectTransform& rect = RectTransform::Of(root);
@@ -125,10 +163,24 @@ const Template& StorePanels::BoatEntry() {
                                     background.SetSprite(InterfaceSprites::PANEL);
                                     background.type = ImageType::Sliced;
                                     background.SetColor(ENTRY_BACKGROUND);
-                                    economy::InventoryItemWidget::BuildOn(rect);
-                                    BoatItem& item = root.AddComponent<BoatItem>();
                                     Button& button = root.AddComponent<Button>();
+
+                                    RectTransform& boat = RectTransform::Create("Boat", &rect);
+                                    boat.SetSizeDelta(BOAT_CELL);
+                                    economy::InventoryItemWidget::BuildOn(boat);
+                                    BoatItem& item = boat.sceneObject().AddComponent<BoatItem>();
+                                    item.unselectedColor = BOAT_NOT_CHOSEN;
                                     button.onClick.Add(&item, &BoatItem::OnClick);
+
+                                    const Vector2 corner{BOAT_CELL.x / 2 - 42, BOAT_CELL.y / 2 - 42};
+                                    Image& mark = ui::Picture("Chosen", rect, corner, {72, 72},
+                                                              InterfaceSprites::CIRCLE, SEGMENT_LIT);
+                                    mark.raycastTarget = false;
+                                    ui::Picture("Check", mark.rectTransform(), {0, 0}, {44, 44},
+                                                InterfaceSprites::CHECK, CAPTION_INK)
+                                        .raycastTarget = false;
+                                    mark.sceneObject().SetActive(false);
+                                    item.chosenMark = &mark.sceneObject();
                                 }};
     return entry;
 }

@@ -25,6 +25,8 @@ class StorePanels {
 public:
     static constexpr Vector2 BOAT_CELL{280.0f, 320.0f};
     static constexpr int UPGRADE_SEGMENTS = 6;
+    // A wallet row: narrow enough to stay clear of the run's distance counter.
+    static constexpr Vector2 WALLET_ROW{220.0f, 80.0f};
 
     // A store list of `size`: one offer per transaction tagged "boat" (each with
     // its BoatTransactionView) and then per "coins" pack, every purchase
@@ -36,7 +38,13 @@ public:
     static BoatInventoryManager& BuildBoatList(RectTransform& parent, Vector2 size);
     // A currency display whose balance counts (CurrencyText).
     static economy::CurrencyDisplay& BuildCurrency(RectTransform& parent, const std::string& currencyKey,
+                                                   const std::string& iconSprite, Vector2 size);
+    static economy::CurrencyDisplay& BuildCurrency(RectTransform& parent, const std::string& currencyKey,
                                                    const std::string& iconSprite);
+    // The player's wallet: the coins and gems balances, one under the other in
+    // the screen's top-left corner, on a canvas of their own over the menu and
+    // its panels (the popups and the screen fade still cover them).
+    static void BuildWallet();
     // One upgrade row at `position`: the upgrade's name, "+" and the amount per
     // pickup, a bar of UPGRADE_SEGMENTS level segments above the store item
     // that offers the next level. It shows its levels once they are recomputed.

@@ -118,6 +118,10 @@ void RunPanels::Build() {
     Button& back = ui::MakeButton("Back To Menu Button", root, {430, 840}, {150, 150}, "", {1, 1, 1, 0.9f},
                                   InterfaceSprites::ARROW);
     Tag(back.sceneObject(), "BackToMenuButton");
+    // Held by the top-right corner whatever the screen's shape.
+    RectTransform& backRect = RectTransform::Of(back.sceneObject());
+    backRect.SetAnchors({1, 1}, {1, 1});
+    backRect.SetAnchoredPosition({-110, -120});
     OnPress(back, [] {
         if (GameManager::Instance) GameManager::Instance->ReturnToMenu();
     });

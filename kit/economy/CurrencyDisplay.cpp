@@ -10,21 +10,21 @@
 namespace wl::economy {
 
 CurrencyDisplay& CurrencyDisplay::Build(RectTransform& parent, const std::string& currencyKey,
-                                        const std::string& iconSprite) {
+                                        const std::string& iconSprite, Vector2 size) {
     RectTransform& root = RectTransform::Create("Currency " + currencyKey, &parent);
-    root.SetSizeDelta(SIZE);
+    root.SetSizeDelta(size);
     RectTransform& iconRect = RectTransform::Create("Icon", &root);
-    iconRect.SetAnchoredPosition({-SIZE.x / 2 + SIZE.y / 2, 0});
-    iconRect.SetSizeDelta({SIZE.y - 10, SIZE.y - 10});
+    iconRect.SetAnchoredPosition({-size.x / 2 + size.y / 2, 0});
+    iconRect.SetSizeDelta({size.y - 10, size.y - 10});
     Image& icon = iconRect.sceneObject().AddComponent<Image>();
     icon.SetSprite(IconSprites::Find(iconSprite, {}));
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     RectTransform& textRect = RectTransform::Create("Balance", &root);
-    textRect.SetAnchoredPosition({SIZE.y / 2, 0});
-    textRect.SetSizeDelta({SIZE.x - SIZE.y, SIZE.y});
+    textRect.SetAnchoredPosition({size.y / 2, 0});
+    textRect.SetSizeDelta({size.x - size.y, size.y});
     Text& text = textRect.sceneObject().AddComponent<Text>();
-    text.SetFontSize(52);
+    text.SetFontSize(52 * size.y / SIZE.y);
     text.SetAlignment(TextAlignment::Left);
     text.raycastTarget = false;
 

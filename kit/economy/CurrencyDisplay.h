@@ -22,8 +22,10 @@ class CurrencyDisplay : public Component {
 public:
     static constexpr Vector2 SIZE{320.0f, 96.0f};
 
-    // A display of SIZE under `parent`: the sprite `iconSprite` and the balance.
-    static CurrencyDisplay& Build(RectTransform& parent, const std::string& currencyKey, const std::string& iconSprite);
+    // A display of `size` under `parent`: the sprite `iconSprite` in a square
+    // at its left and the balance beside it, in a font that fits the height.
+    static CurrencyDisplay& Build(RectTransform& parent, const std::string& currencyKey, const std::string& iconSprite,
+                                  Vector2 size = SIZE);
 
     std::string currencyKey;
     // Off while something else writes the balance text.

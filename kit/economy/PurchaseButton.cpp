@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "kit/economy/Economy.h"
 
 namespace wl::economy {
@@ -45,12 +46,23 @@ void PurchaseButton::OnCreate() {
     button_ = own ? own : &sceneObject().AddComponent<Button>();
 }
 
+void PurchaseButton::Refresh() {
+    showsAffordable_ = IsAvailableToPurchase();
+    if (Button* b = button_.get())
+        if (Graphic* picture = b->targetGraphic()) picture->SetColor(showsAffordable_ ? affordableColor : unaffordableColor);
+}
+
+void PurchaseButton::OnBalanceChanged(const std::string&, std::int64_t, std::int64_t) { Refresh(); }
+
 void PurchaseButton::OnEnable() {
     if (button_) button_->onClick.Add(this, &PurchaseButton::Purchase);
+    Economy::onBalanceChanged.Add(this, &PurchaseButton::OnBalanceChanged);
+    Refresh();
 }
 
 void PurchaseButton::OnDisable() {
     if (button_) button_->onClick.Remove(this, &PurchaseButton::Purchase);
+    Economy::onBalanceChanged.Remove(this, &PurchaseButton::OnBalanceChanged);
 }
 
 }  // namespace wl::economy

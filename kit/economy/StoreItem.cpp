@@ -49,6 +49,7 @@ StoreItem& StoreItem::Build(RectTransform& parent, const std::string& transactio
     buttonImage.type = ImageType::Sliced;
     buttonImage.SetColor({0.25f, 0.7f, 0.35f, 1});
     PurchaseButton& button = buttonRect.sceneObject().AddComponent<PurchaseButton>();
+    button.affordableColor = buttonImage.color();
     Text& price = Label("Price", buttonRect, {0, 0}, {240, 100}, 38, TextAlignment::Center);
 
     StoreItem& item = o.AddComponent<StoreItem>();
@@ -66,6 +67,7 @@ void StoreItem::SetTransactionKey(std::string key) {
     transactionKey_ = std::move(key);
     if (purchaseButton_) purchaseButton_->transactionKey = transactionKey_;
     Refresh();
+    if (PurchaseButton* button = purchaseButton_.get()) button->Refresh();
 }
 
 std::string StoreItem::PriceText() const {

@@ -282,7 +282,7 @@ void GlRenderer::CollectItems(const Camera& camera, const View& view, bool forSh
         it.texture = textures_.Get(m.mainTexture());
         it.texST = TexST(m);
         // Water carries material-wide values (deep colour, wave height) as uniforms.
-        it.material = kind == GlShaderKind::Water ? &m : nullptr;
+        it.material = kind == GlShaderKind::Water || kind == GlShaderKind::SimpleWater ? &m : nullptr;
         it.queue = transparent ? std::max(m.renderQueue, Material::QUEUE_TRANSPARENT) : m.renderQueue;
         it.distance = glm::length(bounds.center - view.position);
         it.instance.model = r->transform().localToWorldMatrix();
@@ -377,11 +377,12 @@ void GlRenderer::BindMaterial(GlShaderProgram& p, GlShaderKind kind, GLuint text
     glBindTexture(GL_TEXTURE_2D, texture);
     p.Set("uHasTex", texture ? 1 : 0);
     p.Set("uTexST", texST);
-    if (kind == GlShaderKind::Water && material) {
+    if ((kind == GlShaderKind::Water || kind == GlShaderKind::SimpleWater) && material) {
         const Color c = material->GetColor(Ids().color);
         const bool hasDeep = material->colors().contains(Ids().deepColor);
         const Color deep = hasDeep ? material->GetColor(Ids().deepColor) : Color(c.r * 0.55f, c.g * 0.6f, c.b * 0.8f, 1);
         p.Set("uDeepColor", deep);
+        if (kind == GlShaderKind::SimpleWater) return;
         const bool lowQuality = QualitySettings::GetQualityLevel() == QualitySettings::Low;
         const bool hasHeight = material->floats().contains(Ids().waveHeight);
         p.Set("uWaveHeight", lowQuality ? 0.0f : hasHeight ? material->GetFloat(Ids().waveHeight) : DEFAULT_WAVE_HEIGHT);

@@ -54,6 +54,12 @@ void main() {
     vWave = vec2(dot(world.xyz - aModel[3].xyz, vAcross), dot(world.xyz - aModel[3].xyz, vAlong));
     vBand = 0.0;
     vRipple = vec2(0.0);
+#ifdef SIMPLE_WATER
+    // The same colour band as the shaded sea, scrolled by the material's
+    // texture offset: flat, without waves, foam or sparkles.
+    vec2 along = vec2(vWave.x, vWave.y + uTexST.w);
+    vBand = sin(along.y * 0.35 + sin(along.x * 0.25) * 2.0);
+#endif
 #ifdef WATER
     vec2 scrolled = vec2(vWave.x, vWave.y + uWaterOffsetY);
     world.xyz += normalize(aModel[1].xyz) * Waves(scrolled) * uWaveHeight;
@@ -188,17 +194,21 @@ void main() {
 }
 )";
 
+// The cheap sea: the shaded sea's colours and band on one flat facet, lit
+// once per pixel without derivatives, shadows or the ripple picture.
 constexpr const char* FRAGMENT_SIMPLE_WATER = R"(
+uniform vec4 uDeepColor;
+in vec3 vAcross;
+in vec3 vAlong;
+in float vBand;
+
 void main() {
-    vec4 a = vColor;
-    if (uHasTex != 0) {
-        a *= texture(uMainTex, vUv);
-    } else {
-        float stripes = 0.5 + 0.5 * sin(vUv.y * 25.0 + sin(vUv.x * 12.0) * 1.5);
-        a.rgb *= 0.85 + 0.15 * stripes;
-    }
-    float diffuse = max(uToLight.y, 0.0);
-    fragColor = vec4(Fog(a.rgb * (uAmbient + uLightColor * diffuse) + vEmission.rgb), a.a);
+    vec3 n = normalize(cross(vAlong, vAcross));
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+    vec3 base = mix(uDeepColor.rgb, vColor.rgb, 0.6 + 0.4 * vBand);
+    if (uHasTex != 0) base *= texture(uMainTex, vUv).rgb;
+    vec3 c = base * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0));
+    fragColor = vec4(Fog(c + vEmission.rgb), vColor.a);
 }
 )";
 
@@ -225,7 +235,8 @@ GlShaderSource GlShaders::Source(GlShaderKind kind) {
         case GlShaderKind::Unlit: return {"Unlit", v + VERTEX, common + FRAGMENT_UNLIT};
         case GlShaderKind::Particle: return {"Particle", v + VERTEX, common + FRAGMENT_PARTICLE};
         case GlShaderKind::Water: return {"Water", v + "#define WATER\n" + VERTEX, common + FRAGMENT_WATER};
-        case GlShaderKind::SimpleWater: return {"SimpleWater", v + VERTEX, common + FRAGMENT_SIMPLE_WATER};
+        case GlShaderKind::SimpleWater:
+            return {"SimpleWater", v + "#define SIMPLE_WATER\n" + VERTEX, common + FRAGMENT_SIMPLE_WATER};
         case GlShaderKind::ShadowDepth: return {"ShadowDepth", v + VERTEX_DEPTH, v + FRAGMENT_DEPTH};
         case GlShaderKind::Count: break;
     }

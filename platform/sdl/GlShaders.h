@@ -14,7 +14,7 @@ enum class GlShaderKind {
     Unlit,        // colour and texture as they are, plus fog
     Particle,     // soft round billboards
     Water,        // the sea: waves scrolled by "_WaterOffsetY", ripples from "_GlobalEffectRT"
-    SimpleWater,  // the cheap sea: its texture scrolled by the material's offset
+    SimpleWater,  // the cheap sea: the same colours, flat, scrolled by the material's texture offset
     ShadowDepth,  // depth from the sun, for the shadow map
     Count
 };

@@ -1,8 +1,13 @@
 // The menu's economy panels in a test scene of their own: the store tab, the
-// boat list and the two counters, played with scripted taps.
+// boat list and the two counters, played with scripted taps; and the wallet,
+// the store and the boats panel as the shipped scenes lay them out.
+#include <algorithm>
 #include <string>
 
 #include "engine/input/InputScript.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +19,14 @@
 #include "game/economy/BoatTransactionView.h"
 #include "game/economy/CurrencyText.h"
 #include "game/economy/PlayerTemplateManager.h"
+#include "game/GameApp.h"
+#include "game/hazards/MeterCounter.h"
+#include "game/player/Player.h"
+#include "game/run/GameManager.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/OptionsManager.h"
+#include "game/ui/PopupComponents.h"
+#include "game/ui/PopupManager.h"
 #include "game/scenes/StorePanels.h"
 #include "kit/economy/CurrencyDisplay.h"
 #include "kit/economy/InventoryItemWidget.h"
@@ -66,7 +79,7 @@ protected:
     std::vector<std::pair<std::string, Color>> Entries() {
         std::vector<std::pair<std::string, Color>> out;
         for (BoatItem* item : boats->GetComponentsInChildren<BoatItem>())
-            out.emplace_back(item->view()->definitionKey(), item->GetComponent<Image>()->color());
+            out.emplace_back(item->view()->definitionKey(), item->view()->icon()->color());
         return out;
     }
     BoatItem& Entry(const std::string& key) {
@@ -135,13 +148,224 @@ TEST_F(StoreScene, TappingABoatEntryChoosesItAndTintsTheOthers) {
     Tap(*Entry("canoe").GetComponent<RectTransform>());
     EXPECT_EQ(PlayerTemplateManager::currentKey, "canoe");
     const Color tint = Entry("raft").unselectedColor;
-    EXPECT_EQ(Entry("raft").GetComponent<Image>()->color(), tint);
-    EXPECT_NE(Entry("canoe").GetComponent<Image>()->color(), tint);
+    EXPECT_EQ(Entry("raft").view()->icon()->color(), tint);
+    EXPECT_NE(Entry("canoe").view()->icon()->color(), tint);
     EXPECT_TRUE(Entry("canoe").selected);
 
     Tap(*Entry("raft").GetComponent<RectTransform>());
     EXPECT_EQ(PlayerTemplateManager::currentKey, "raft");
-    EXPECT_EQ(Entry("canoe").GetComponent<Image>()->color(), tint);
+    EXPECT_EQ(Entry("canoe").view()->icon()->color(), tint);
+}
+
+// The chosen boat's entry reads clearly: its tile keeps its dark colour under
+// the boat's full-colour picture and white name, and a check marks it alone.
+TEST_F(StoreScene, TheChosenBoatShowsItsNameOnItsTileAndCarriesTheCheck) {
+    economy::Economy::inventory().AddItem("canoe");
+    EconomyManager::UpdateBoatDatabase();
+    StepFrames(2);
+    for (const char* chosen : {"raft", "canoe"}) {
+        SCOPED_TRACE(chosen);
+        PlayerTemplateManager::SetCurrent(chosen);
+        StepFrames(1);
+        for (const char* key : {"raft", "canoe"}) {
+            BoatItem& entry = Entry(key);
+            SceneObject& tile = entry.transform().parent()->sceneObject();
+            const Color back = tile.GetComponent<Image>()->color();
+            const Color name = entry.view()->nameText()->color();
+            EXPECT_FALSE(entry.view()->nameText()->text().empty()) << key;
+            EXPECT_LT(back.grayscale(), 0.4f) << key << ": the tile stays dark";
+            EXPECT_GT(name.grayscale() - back.grayscale(), 0.5f) << key << ": the name reads on its tile";
+            EXPECT_GT(entry.view()->icon()->color().grayscale() - back.grayscale(), 0.2f) << key;
+            ASSERT_TRUE(entry.chosenMark);
+            EXPECT_EQ(entry.chosenMark->activeInHierarchy(), std::string(key) == chosen) << key;
+        }
+        EXPECT_EQ(Entry(chosen).view()->icon()->color(), Color::white()) << "the chosen boat in its own colours";
+    }
+}
+
+// The game as it ships: "Main" with the menu on top, from the first scene on.
+class ShippedMenu : public HeadlessGame {
+protected:
+    void Launch() {
+        Screen::SetResolution(1080, 1920);
+        ASSERT_TRUE(RegisterGame({}).empty());
+        StartGame({});
+        ASSERT_TRUE(StepUntil([] { return MainMenu::ready && FindObjectOfType<MainMenu>(); }));
+        menu = FindObjectOfType<MainMenu>();
+    }
+
+    struct Box {
+        float left, bottom, right, top;
+        bool Overlaps(const Box& o) const {
+            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+        }
+    };
+    static Box BoxOf(RectTransform& rt) {
+        const auto corners = rt.GetCorners();
+        Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const Vector2& c : corners) {
+            b.left = std::min(b.left, c.x);
+            b.right = std::max(b.right, c.x);
+            b.bottom = std::min(b.bottom, c.y);
+            b.top = std::max(b.top, c.y);
+        }
+        return b;
+    }
+    static bool OnScreen(const Box& b) {
+        return b.left >= 0 && b.bottom >= 0 && b.right <= static_cast<float>(Screen::width()) &&
+               b.top <= static_cast<float>(Screen::height());
+    }
+
+    // The shown display of a currency, with the counting text on it.
+    economy::CurrencyDisplay* Wallet(const std::string& currency) {
+        for (economy::CurrencyDisplay* d : FindObjectsOfType<economy::CurrencyDisplay>())
+            if (d->currencyKey == currency && d->GetComponentInChildren<CurrencyText>()) return d;
+        return nullptr;
+    }
+    std::string Shown(const std::string& currency) {
+        economy::CurrencyDisplay* d = Wallet(currency);
+        return d && d->text() ? d->text()->text() : "(no wallet)";
+    }
+    float WalletHeight(const std::string& currency) {
+        economy::CurrencyDisplay* d = Wallet(currency);
+        return d ? d->transform().localScale().y : -1;
+    }
+
+    Ref<MainMenu> menu;
+};
+
+TEST_F(ShippedMenu, TheWalletCountsBothBalancesOverTheMenuAndEachOfItsPanels) {
+    Launch();
+    ASSERT_NE(Wallet("coins"), nullptr);
+    ASSERT_NE(Wallet("gems"), nullptr);
+    EXPECT_EQ(Shown("coins"), "0");
+    EXPECT_EQ(Shown("gems"), "0");
+    EconomyManager::AddBalance("coins", 340);
+    EconomyManager::AddBalance("gems", 7);
+    StepFrames(10);
+    EXPECT_NE(Shown("coins"), "340") << "the balance counts up, not jumps";
+    StepSeconds(1.2f);
+    EXPECT_EQ(Shown("coins"), "340");
+    EXPECT_EQ(Shown("gems"), "7");
+
+    // Over every panel: on screen, clear of the panel, on a canvas drawn after the menu's.
+    const int menuOrder = menu->GetComponentInParent<Canvas>()->sortingOrder;
+    for (SceneObject* panel : {menu->store.get(), menu->upgrades.get(), menu->inventory.get()}) {
+        ASSERT_NE(panel, nullptr);
+        SCOPED_TRACE(panel->name);
+        if (panel == menu->store.get()) menu->OnClickStore();
+        if (panel == menu->upgrades.get()) menu->OnClickUpgrades();
+        if (panel == menu->inventory.get()) menu->OnClickInventory();
+        StepSeconds(1);
+        const Box open = BoxOf(RectTransform::Of(*panel));
+        for (const char* currency : {"coins", "gems"}) {
+            economy::CurrencyDisplay* d = Wallet(currency);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->sceneObject().activeInHierarchy());
+            const Box wallet = BoxOf(RectTransform::Of(d->sceneObject()));
+            EXPECT_TRUE(OnScreen(wallet)) << currency;
+            EXPECT_FALSE(wallet.Overlaps(open)) << currency;
+            EXPECT_GT(d->GetComponentInParent<Canvas>()->sortingOrder, menuOrder);
+        }
+        EconomyManager::AddBalance("coins", 1);
+        StepSeconds(1.2f);
+        if (panel == menu->store.get()) menu->OnClickStore();
+        if (panel == menu->upgrades.get()) menu->OnClickUpgrades();
+        if (panel == menu->inventory.get()) menu->OnClickInventory();
+        StepSeconds(1);
+    }
+    EXPECT_EQ(Shown("coins"), "343") << "each change counted while a panel was open";
+}
+
+// A press the wallet cannot pay for, in the upgrades tab and in the store,
+// says why in a popup; the price buttons turn as soon as the wallet can pay.
+TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
+    Launch();
+    PopupManager* popups = FindObjectOfType<PopupManager>();
+    ASSERT_NE(popups, nullptr);
+    const auto lastPopup = [popups]() -> PopupComponents* {
+        for (auto it = popups->openPopups.rbegin(); it != popups->openPopups.rend(); ++it)
+            if (*it) return (*it)->GetComponentInChildren<PopupComponents>(true);
+        return nullptr;
+    };
+    struct Case { void (MainMenu::*open)(); std::string offer; std::string title; };
+    const Case cases[] = {{&MainMenu::OnClickUpgrades, "coinsPerPickupLevel1", "Not enough Coins"},
+                          {&MainMenu::OnClickStore, "buy-motorboat", "Not enough Gems"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offer);
+        ASSERT_TRUE(menu);
+        (menu.get()->*c.open)();
+        StepSeconds(1);
+        economy::PurchaseButton* buy = nullptr;
+        for (economy::PurchaseButton* b : FindObjectsOfType<economy::PurchaseButton>())
+            if (b->transactionKey == c.offer) buy = b;
+        ASSERT_NE(buy, nullptr);
+        EXPECT_FALSE(buy->showsAffordable());
+        buy->button()->Press();
+        StepFrames(2);
+        PopupComponents* popup = lastPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->title->text(), c.title);
+        EXPECT_NE(popup->text->text().find("more to go"), std::string::npos) << popup->text->text();
+        ASSERT_TRUE(menu);
+        (menu.get()->*c.open)();
+        StepSeconds(1);
+    }
+    EconomyManager::AddBalance("gems", 60);
+    menu->OnClickStore();
+    StepSeconds(1);
+    for (economy::PurchaseButton* b : FindObjectsOfType<economy::PurchaseButton>())
+        if (b->transactionKey == "buy-motorboat") {
+            EXPECT_TRUE(b->showsAffordable());
+        }
+}
+
+// Zen mode: the wallet and the distance stay out of a run, the back button
+// keeps its top-right corner, and the lost run brings the wallet and the
+// distance back for the tally.
+TEST_F(ShippedMenu, ZenModeFoldsTheWalletAwayForTheRunAndBringsItBackAfterTheLoss) {
+    Prefs::SetInt(OptionsManager::PREF_ZEN, 1);
+    Launch();
+    ASSERT_TRUE(OptionsManager::zenMode);
+    EXPECT_FLOAT_EQ(WalletHeight("coins"), 1) << "shown in the menu";
+    menu->OnClickStart();
+    ASSERT_TRUE(StepUntil([] { return GameManager::Instance && GameManager::Instance->playing; }));
+    GameManager& gm = *GameManager::Instance;
+    RectTransform& back = RectTransform::Of(*gm.backToMenuButton);
+    const Vector2 home = back.anchoredPosition();
+
+    const auto loseBoat = [this] {
+        ASSERT_TRUE(StepUntil([] {
+            Player* boat = FindObjectOfType<Player>();
+            return boat && !boat->dead && !boat->_invulnerable;
+        }));
+        FindObjectOfType<Player>()->Die("test");
+        StepFrames(1);
+    };
+    const auto checkInRun = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(gm.playing);
+        EXPECT_FLOAT_EQ(WalletHeight("coins"), 0);
+        EXPECT_FLOAT_EQ(WalletHeight("gems"), 0);
+        EXPECT_FALSE(MeterCounter::isShown);
+        const Box b = BoxOf(back);
+        EXPECT_TRUE(OnScreen(b));
+        EXPECT_GT(b.left, Screen::width() * 0.75f) << "in the right-hand corner, not the middle";
+        EXPECT_GT(b.bottom, Screen::height() * 0.85f) << "at the top";
+    };
+    StepSeconds(2);
+    checkInRun("the run");
+    loseBoat();  // continued at once
+    StepSeconds(2);
+    checkInRun("the continued run");
+
+    loseBoat();
+    StepSeconds(2);
+    EXPECT_FALSE(gm.playing);
+    EXPECT_FLOAT_EQ(WalletHeight("coins"), 1);
+    EXPECT_FLOAT_EQ(WalletHeight("gems"), 1);
+    EXPECT_TRUE(MeterCounter::isShown);
+    EXPECT_EQ(back.anchoredPosition(), home) << "back in its place beside the tally's card";
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <utility>
+#include <vector>
+
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/economy/BoatStoreManager.h"
 #include "game/economy/BoatTransactionView.h"
 #include "game/economy/PlayerTemplateManager.h"
@@ -90,7 +94,7 @@ TEST_F(Store, BuyingABoatTakesItsPriceChoosesItSavesAndHidesItsOffer) {
     EXPECT_TRUE(Offer("buy-rowboat").sceneObject().activeInHierarchy());
 }
 
-TEST_F(Store, AFailedPurchaseChangesNothing) {
+TEST_F(Store, AFailedPurchaseChangesNothingAndTellsThePlayerWhatIsMissing) {
     EconomyManager::AddBalance("coins", 100);
     Offer("buy-canoe").purchaseButton()->Purchase();
     StepFrames(1);
@@ -98,8 +102,49 @@ TEST_F(Store, AFailedPurchaseChangesNothing) {
     EXPECT_FALSE(EconomyManager::IsItemOwned("canoe"));
     EXPECT_EQ(PlayerTemplateManager::currentKey, "raft");
     EXPECT_TRUE(Offer("buy-canoe").sceneObject().activeInHierarchy());
-    EXPECT_TRUE(OpenPopups().empty());
     EXPECT_TRUE(Logged("buy-canoe"));
+    const auto open = OpenPopups();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open.front()->title->text(), "Not enough Coins");
+    EXPECT_EQ(open.front()->text->text(), "Canoe costs 250 Coins. You have 100: 150 more to go.");
+    EXPECT_TRUE(open.front()->confirm);
+    EXPECT_FALSE(open.front()->decline);
+}
+
+TEST_F(Store, APurchaseThatFailsForAnotherReasonSaysSo) {
+    const auto [title, text] =
+        StoreManager::Explain(*economy::Economy::catalog().FindTransaction("buy-canoe"), "the shop is closed");
+    EconomyManager::AddBalance("coins", 250);
+    const auto [paidTitle, paidText] =
+        StoreManager::Explain(*economy::Economy::catalog().FindTransaction("buy-canoe"), "the shop is closed");
+    EXPECT_EQ(title, "Not enough Coins") << "short of the price, the price is the reason";
+    EXPECT_EQ(paidTitle, "Not bought");
+    EXPECT_EQ(paidText, "Canoe could not be bought: the shop is closed");
+}
+
+// Each price button is green while the wallet covers its price and grey while
+// not, and follows every balance change at once.
+TEST_F(Store, PriceButtonsShowWhatTheWalletCanPay) {
+    struct Step { const char* currency; int add; std::vector<std::pair<const char*, bool>> affordable; };
+    const Step steps[] = {
+        {"coins", 0, {{"buy-canoe", false}, {"buy-rowboat", false}, {"buy-motorboat", false}, {"coinPackSmall", false}}},
+        {"coins", 300, {{"buy-canoe", true}, {"buy-rowboat", false}, {"buy-motorboat", false}}},
+        {"gems", 60, {{"buy-motorboat", true}, {"coinPackSmall", true}, {"buy-rowboat", false}}},
+        {"coins", 450, {{"buy-rowboat", true}}},
+        {"coins", -600, {{"buy-canoe", false}, {"buy-rowboat", false}}},
+    };
+    for (const Step& step : steps) {
+        if (step.add > 0) EconomyManager::AddBalance(step.currency, step.add);
+        if (step.add < 0) economy::Economy::wallet().SpendBalance(step.currency, -step.add);
+        for (const auto& [key, can] : step.affordable) {
+            economy::PurchaseButton& button = *Offer(key).purchaseButton();
+            const Color shown = button.button()->targetGraphic()->color();
+            EXPECT_EQ(button.showsAffordable(), can) << key << " after " << step.add << " " << step.currency;
+            EXPECT_EQ(shown, can ? button.affordableColor : button.unaffordableColor) << key;
+        }
+    }
+    EXPECT_NE(Offer("buy-canoe").purchaseButton()->affordableColor,
+              Offer("buy-canoe").purchaseButton()->unaffordableColor);
 }
 
 TEST_F(Store, ACurrencyPackIsThankedForWithAPopup) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/Screen.h"
 #include "engine/ui/BasicText.h"
 #include "engine/ui/Canvas.h"
@@ -88,6 +90,34 @@ TEST_F(Counters, MeterSlidesInOnceAndReplaysAfterFadingOut) {
     meter.FadeIn();
     StepSeconds(0.3f);
     EXPECT_LT(holder->anchoredPosition().y, MeterCounter::HIDDEN_Y) << "the entrance plays again";
+}
+
+TEST_F(Counters, ZenModeShowsTheDistanceOnlyOnceTheRunIsLost) {
+    Screen::SetResolution(1080, 1920);
+    OptionsManager::zenMode = true;
+    MeterCounter& meter = MakeMeter();
+    GameManager& gm = MakeController();
+    StepFrames(2);
+    const auto shown = [&] {
+        return MeterCounter::isShown && holder->anchoredPosition().y == MeterCounter::SHOWN_Y && group->alpha() == 1;
+    };
+    const auto hidden = [&] {
+        return !MeterCounter::isShown && holder->anchoredPosition().y == MeterCounter::HIDDEN_Y &&
+               group->alpha() == 0;
+    };
+    gm.FirstStart();
+    StepSeconds(2.5f);
+    EXPECT_TRUE(hidden()) << "hidden during the run";
+    gm.Lose();  // the continue starts the run again at once
+    StepSeconds(2.5f);
+    EXPECT_TRUE(gm.playing);
+    EXPECT_TRUE(hidden()) << "hidden again once the continued run goes on";
+    gm.Lose();
+    StepSeconds(2.5f);
+    EXPECT_FALSE(gm.playing);
+    EXPECT_TRUE(shown()) << "the lost run's distance stays up, y " << holder->anchoredPosition().y << " alpha "
+                         << group->alpha();
+    EXPECT_EQ(meter.tmp->text(), std::to_string(static_cast<int>(GameManager::meters)) + "m");
 }
 
 TEST_F(Counters, LandscapeKeepsTheDecorationsClosed) {

@@ -190,7 +190,7 @@ TEST_F(Lifecycle, ZenModeTucksTheWalletsAndTheBackButtonAwayDuringARun) {
     StepSeconds(1.2f);
     EXPECT_TRUE(wallet.sceneObject().activeSelf());
     EXPECT_FLOAT_EQ(wallet.transform().localScale().y, 1);
-    EXPECT_EQ(RectTransform::Of(back).anchoredPosition(), Vector2(100, -320));
+    EXPECT_EQ(RectTransform::Of(back).anchoredPosition(), Vector2(0, 0)) << "back where the layout put it";
     EXPECT_FLOAT_EQ(picture.alpha(), 1);
 }
 

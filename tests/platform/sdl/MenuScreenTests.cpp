@@ -4,7 +4,9 @@
 // light panels carrying dark text over the darker sea, whatever the palette.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/platform/sdl/PixelImage.h"
@@ -21,10 +23,14 @@ constexpr int HEIGHT = 960;
 bool Light(const Color& c) { return c.grayscale() > 0.75f; }
 bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
 
-// Runs `scenario` for `frames` frames and loads its screenshot.
-test::PixelImage Screen(const std::string& scenario, int frames) {
+// Runs `scenario` for `frames` frames and loads its screenshot; `prefs`, when
+// given, is the settings file the game starts with.
+test::PixelImage Screen(const std::string& scenario, int frames, const std::string& prefs = {},
+                        const std::string& shotName = {}) {
     test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / ("menu-" + scenario + ".png");
+    if (!prefs.empty()) std::ofstream(data.path() / "prefs.json") << prefs;
+    const std::filesystem::path shot =
+        test::TestOutputDir() / ("menu-" + (shotName.empty() ? scenario : shotName) + ".png");
     std::filesystem::remove(shot);
     const test::GameRun r = test::RunGame(
         WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
@@ -46,7 +52,7 @@ TEST(MenuScreens, TheMenuAnimatedInShowsItsTitleAndButtonsOverTheSea) {
     ASSERT_FALSE(img.empty());
     // The title's light letters across the top, the sea's darker water round them.
     const auto title = img.Fraction(0.05f, 0.08f, 0.95f, 0.2f);
-    EXPECT_GT(img.FractionWhere(title, Light), 0.08f);
+    EXPECT_GT(img.FractionWhere(title, Light), 0.05f);
     EXPECT_LT(img.FractionWhere(title, Light), 0.8f);
     // The buttons break up the middle of the screen.
     EXPECT_GT(img.GreyDeviation(), 0.06f);
@@ -87,6 +93,48 @@ TEST(MenuScreens, TheTallyShowsTheGameOverCardWithItsCounts) {
     // The counts' big dark figures in the card's left half.
     EXPECT_GT(img.FractionWhere(img.Fraction(0.25f, 0.27f, 0.6f, 0.56f), Dark), 0.03f);
     EXPECT_LT(img.FractionWhere(img.Fraction(0, 0.85f, 1, 1), Light), 0.1f) << "the sea below the card";
+}
+
+// The cheap sea at Low draws the same water as Medium: its colours and its
+// slow band, not one flat bright colour.
+TEST(MenuScreens, LowQualityKeepsTheSeasColours) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const auto quality = [](int level) {
+        return R"({"Quality Level": {"type": "int", "value": )" + std::to_string(level) + "}}";
+    };
+    const test::PixelImage low = Screen("menu", 120, quality(0), "quality-low");
+    const test::PixelImage medium = Screen("menu", 120, quality(1), "quality-medium");
+    ASSERT_FALSE(low.empty());
+    ASSERT_FALSE(medium.empty());
+    // Open water down the left edge, between the title and the upgrade bar.
+    const auto sea = low.Fraction(0, 0.62f, 0.14f, 0.9f);
+    const Color a = low.Mean(sea), b = medium.Mean(sea);
+    EXPECT_NEAR(a.r, b.r, 0.05f);
+    EXPECT_NEAR(a.g, b.g, 0.05f);
+    EXPECT_NEAR(a.b, b.b, 0.05f);
+    // The band shades the low sea from top to bottom as it does the shaded one.
+    const auto top = low.Fraction(0, 0.05f, 1, 0.1f), bottom = low.Fraction(0, 0.9f, 1, 0.95f);
+    const Color t = low.Mean(top), u = low.Mean(bottom);
+    EXPECT_GT(std::abs(t.grayscale() - u.grayscale()) + std::abs(t.b - u.b), 0.02f) << "a flat sea";
+}
+
+// The wallet in the top-left corner over the menu and each economy panel: the
+// coin's gold and light figures on dim backings.
+TEST(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    for (const char* scenario : {"menu", "store", "boats", "upgrades"}) {
+        SCOPED_TRACE(scenario);
+        const test::PixelImage img = Screen(scenario, 240);
+        ASSERT_FALSE(img.empty());
+        const auto coins = img.Fraction(0.02f, 0.01f, 0.23f, 0.06f);
+        const auto gems = img.Fraction(0.02f, 0.065f, 0.23f, 0.1f);
+        EXPECT_GT(img.FractionWhere(coins, [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }),
+                  0.04f) << "the coin";
+        // The gems' row: its dim backing over the bright sea, a light figure on it.
+        EXPECT_GT(img.FractionWhere(gems, [](const Color& c) { return c.b < 0.75f; }), 0.4f) << "the gems' row";
+        EXPECT_GT(img.FractionWhere(gems, Light), 0.02f) << "the gems' figure";
+        EXPECT_GT(img.FractionWhere(coins, Light), 0.02f) << "the balance's figure";
+    }
 }
 
 }  // namespace

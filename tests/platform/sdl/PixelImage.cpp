@@ -38,6 +38,21 @@ float PixelImage::FractionWhere(const PixelRegion& r, const std::function<bool(c
     return total > 0 ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
 }
 
+Color PixelImage::Mean(const PixelRegion& r) const {
+    double red = 0, green = 0, blue = 0;
+    long n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x, ++n) {
+            const Color c = At(x, y);
+            red += c.r;
+            green += c.g;
+            blue += c.b;
+        }
+    if (n == 0) return Color::black();
+    const auto d = static_cast<double>(n);
+    return {static_cast<float>(red / d), static_cast<float>(green / d), static_cast<float>(blue / d), 1};
+}
+
 float PixelImage::GreyDeviation() const {
     double sum = 0, sq = 0;
     const long n = static_cast<long>(width_) * height_;

@@ -31,6 +31,8 @@ public:
     // A region by fractions of the image, top-left origin.
     PixelRegion Fraction(float x0, float y0, float x1, float y1) const;
     float FractionWhere(const PixelRegion& r, const std::function<bool(const Color&)>& test) const;
+    // The average colour of a region.
+    Color Mean(const PixelRegion& r) const;
     // Standard deviation of the grey level over the whole image, 0..1.
     float GreyDeviation() const;
 
