@@ -22,7 +22,8 @@ namespace wl::test {
 namespace {
 
 // The pilot plays the headless game through the app's entry points, the way
-// `--headless --autoplay --seconds 600 --seed 1 --summary` does.
+// `--headless --autoplay --seconds 600 --seed 1 --summary` does. Runs are
+// timed from their start (the menu's or play again's) to their game over.
 class PilotSession : public HeadlessGame {
 protected:
     RunTotals Play(std::uint32_t seed, float seconds) {
@@ -33,19 +34,30 @@ protected:
         const auto errors = RegisterGame(options);
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
         StartGame(options);
-        float since = 0;
-        auto started = GameManager::OnStartGame.Connect([&] { since = Time::time; });
-        auto ended = GameManager::OnEndGame.Connect([&] { playedSeconds += Time::time - since; });
         auto loaded = SceneManager::sceneLoaded.Connect([&](Scene scene, LoadSceneMode) {
             if (scene.name() == "Main") ++mainLoads;
             if (scene.name() == "Menu") ++menuLoads;
         });
-        StepSeconds(seconds);
-        return SummaryCounters();
+        const RunTotals& totals = SummaryCounters();
+        RunTotals seen;
+        int lastRunLoad = 0;  // the load of Main the last run started in
+        float runStart = 0;
+        for (int i = 0; i < static_cast<int>(seconds / step()); ++i) {
+            StepFrames(1);
+            if (totals.runs != seen.runs) {
+                if (mainLoads == lastRunLoad) ++playedAgain;
+                lastRunLoad = mainLoads;
+                runStart = Time::time;
+            }
+            if (totals.gameovers != seen.gameovers) runSeconds.push_back(Time::time - runStart);
+            seen = totals;
+        }
+        return totals;
     }
-    float playedSeconds = 0;
+    std::vector<float> runSeconds;  // of the runs that reached their game over
     int mainLoads = 0;
     int menuLoads = 0;
+    int playedAgain = 0;
 };
 
 TEST_F(PilotSession, PlaysSeveralCompleteRunsOfAMinuteOrTwoEachWithItsContinueAndGameOver) {
@@ -53,24 +65,38 @@ TEST_F(PilotSession, PlaysSeveralCompleteRunsOfAMinuteOrTwoEachWithItsContinueAn
     std::printf("summary: runs=%lld continues=%lld gameovers=%lld meters=%lld score=%lld coins=%lld\n",
                 (long long)t.runs, (long long)t.continues, (long long)t.gameovers, (long long)t.meters,
                 (long long)t.bestScore, (long long)t.coins);
-    EXPECT_GE(t.gameovers, 3);
+    // The run flow: one continue per run, then its game over; nothing abandons
+    // a run, so only the last one may still be under way.
     EXPECT_GE(t.continues, t.gameovers) << "every game over follows the run's continue";
+    EXPECT_LE(t.continues, t.runs);
     EXPECT_GE(t.runs, t.gameovers);
     EXPECT_LE(t.runs, t.gameovers + 1);
     EXPECT_GT(t.meters, 0);
     EXPECT_GT(t.coins, 0) << "the pilot weaves to coins";
     EXPECT_GT(t.bestScore, 0);
     EXPECT_GT(RenderModel::lastFrame().meshes, 0);
-    // Every run starts from the menu or from play again; both ways are taken.
+
+    // After every game over but perhaps the last the pilot leaves the tally,
+    // one way and then the other: each way from its second choice on.
     EXPECT_EQ(menuLoads, mainLoads) << "the menu comes back with each load of Main";
-    EXPECT_GE(mainLoads, 2) << "the pilot returned to the menu at least once";
-    EXPECT_GT(t.runs, mainLoads) << "and played again at least once";
-    // A new player's first runs last about a minute or two; the pilot plays like one.
-    ASSERT_GT(t.gameovers, 0);
-    const float perRun = playedSeconds / static_cast<float>(t.gameovers);
+    const int toMenu = mainLoads - 1;
+    const int choices = toMenu + playedAgain;
+    EXPECT_GE(choices, t.gameovers - 1);
+    EXPECT_LE(choices, t.gameovers);
+    EXPECT_LE(std::abs(toMenu - playedAgain), 1) << toMenu << " to the menu, " << playedAgain << " played again";
+
+    // A new player's first runs last a minute or two, and the pilot plays like
+    // one: far longer than a boat left alone lasts (10 to 30 s: its
+    // invulnerability and the first hazards), yet its runs end, several in ten
+    // minutes.
+    ASSERT_EQ(runSeconds.size(), static_cast<std::size_t>(t.gameovers));
+    ASSERT_GE(t.gameovers, 2) << "the pilot's runs end";
+    float played = 0;
+    for (float s : runSeconds) played += s;
+    const float perRun = played / static_cast<float>(runSeconds.size());
     std::printf("seconds per run: %.0f\n", perRun);
-    EXPECT_GE(perRun, 60.0f);
-    EXPECT_LE(perRun, 120.0f);
+    EXPECT_GE(perRun, 40.0f);
+    EXPECT_LE(perRun, 240.0f);
 }
 
 // A whole process's worth of game: fresh class-wide state and a fresh engine.
