@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,16 @@
 #include "game/GameApp.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/run/GameManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/economy/EconomyManager.h"
+#include "game/hazards/ScoreText.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerBoat.h"
+#include "game/run/RunStats.h"
+#include "game/services/LeaderboardManager.h"
+#include "game/services/ReviewManager.h"
+#include "game/ui/MainMenu.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempFolder.h"
@@ -151,6 +162,107 @@ TEST(PilotDeterminism, TheSameSeedPlaysTheSameSession) {
     EXPECT_EQ(first, second);
 }
 
+
+// The shipped game, booted as the app does, with a run started from the
+// menu's start button.
+class ShippedGame : public HeadlessGame {
+protected:
+    void Boot(bool autoplay = false) {
+        GameOptions options;
+        options.autoplay = autoplay;
+        const auto errors = RegisterGame(options);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        StartGame(options);
+        ASSERT_TRUE(StepUntil([] { return GameManager::Instance != nullptr; }, 10));
+    }
+    GameManager& StartRun() {
+        EXPECT_TRUE(StepUntil([] {
+            MainMenu* menu = FindObjectOfType<MainMenu>();
+            return MainMenu::ready && menu && !menu->starting() && menu->startButton;
+        }));
+        FindObjectOfType<MainMenu>()->startButton->Press();
+        EXPECT_TRUE(StepUntil([] { return GameManager::Instance && GameManager::Instance->playing; }));
+        return *GameManager::Instance;
+    }
+    // Loads "Main" again the way the back button does, and waits for it.
+    void ReloadMain() {
+        Ref<GameManager> old = GameManager::Instance;
+        old->LoadMenu();
+        ASSERT_TRUE(StepUntil([&] { return !old && GameManager::Instance; }, 600));
+    }
+};
+
+TEST_F(ShippedGame, TheScoreIsWrittenAtTheGameOverOnlySoARunLeftForTheMenuScoresNothing) {
+    Boot();
+    GameManager& gm = StartRun();
+    StepSeconds(6);
+    ASSERT_TRUE(gm.playing);
+    ASSERT_GT(GameManager::meters, 3);
+    EXPECT_EQ(GameManager::score, 0) << "the run's score waits for its game over";
+    Text* shown = FindObjectOfType<ScoreText>()->GetComponent<Text>();
+    const int live = std::stoi(shown->text());
+    EXPECT_GT(live, 0) << "the text under the distance counts live";
+    EXPECT_NEAR(live, GameManager::ScoreOf(GameManager::meters, GameManager::coinsThisRun), 3);
+
+    const auto meters = static_cast<std::int64_t>(GameManager::meters);
+    gm.ReturnToMenu();
+    EXPECT_EQ(LeaderboardManager::lastReportedScore, 0);
+    EXPECT_EQ(RunStats::totals.bestScore, 0) << "the session's best counts finished runs only";
+    EXPECT_EQ(RunStats::totals.meters, meters) << "the left run's distance still counts";
+}
+
+TEST_F(ShippedGame, EachLoadOfMainClearsTheRunsCoinsAndFromTheThirdOnAsksForAReview) {
+    Boot();
+    struct Load { int requests; };
+    const Load loads[] = {{0}, {0}, {1}, {2}};  // after the first load, the second, ...
+    for (std::size_t i = 0; i < std::size(loads); ++i) {
+        if (i > 0) ReloadMain();
+        EXPECT_EQ(GameManager::coinsThisRun, 0) << "load " << i + 1;
+        EXPECT_EQ(ReviewManager::requests, loads[i].requests) << "load " << i + 1;
+        GameManager::coinsThisRun = 9;  // the last run's coins, shown on its tally
+    }
+}
+
+TEST_F(ShippedGame, TheBoatIsAlwaysSeenFromAboveThroughASteeredRun) {
+    Random::InitState(1);
+    Boot(/*autoplay=*/true);
+    float worstDeck = 1, widestTurn = 0;
+    int framesWithABoat = 0;
+    for (int i = 0; i < 90 * 60; ++i) {
+        StepFrames(1);
+        Player* boat = Player::Instance;
+        if (!boat || boat->dead) continue;
+        SceneObject* model = boat->GetComponent<PlayerBoat>()->current.get();
+        if (!model) continue;
+        // The boat models face up the screen (+y) with their decks to the camera (-z).
+        const Quaternion r = model->transform().rotation();
+        worstDeck = std::min(worstDeck, glm::dot(r * Vector3(0, 0, -1), Vector3(0, 0, -1)));
+        widestTurn = std::max(widestTurn, std::abs((r * Vector3(0, 1, 0)).x));
+        ++framesWithABoat;
+    }
+    EXPECT_GT(framesWithABoat, 60 * 60);
+    EXPECT_GT(widestTurn, 0.2f) << "the pilot steered, and the bow swung towards its targets";
+    EXPECT_GT(worstDeck, 0.9999f) << "the deck always faces the camera: the boat turns on the water only";
+}
+
+TEST_F(ShippedGame, TheSummaryCountsTheWalletsCoinGainAndTheDistanceOfARunStillUnderWay) {
+    Random::InitState(3);
+    Boot(/*autoplay=*/true);
+    ASSERT_EQ(EconomyManager::GetBalance(EconomyManager::CURRENCY_COINS), 0);
+    // A run under way after a finished one, with coins of its own.
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return RunStats::totals.gameovers >= 1 && GameManager::Instance && GameManager::Instance->playing &&
+                   GameManager::coinsThisRun > 0 && GameManager::meters > 5;
+        },
+        400 * 60));
+    const std::int64_t finished = RunStats::totals.meters;
+    const auto underWay = static_cast<std::int64_t>(GameManager::meters);
+    engine().ApplicationQuit();
+    const RunTotals& t = SummaryCounters();
+    EXPECT_EQ(t.meters, finished + underWay);
+    EXPECT_EQ(t.coins, EconomyManager::GetBalance(EconomyManager::CURRENCY_COINS)) << "what the wallet gained";
+}
 
 // The pilot's judgement, on a still picture of the water.
 class PilotJudgement : public HeadlessGame {
