@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -57,6 +58,17 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     if (options.seed) g.seed = *options.seed;
     if (options.dev) g.devScenario = options.devScenario;
     return g;
+}
+
+// A seed from the system's entropy, or from the clock and the process id
+// where the system has none to give.
+std::uint32_t SystemSeed() {
+    try {
+        return std::random_device{}();
+    } catch (const std::exception&) {
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(getpid());
+    }
 }
 
 // Seconds since the process started, from the kernel's record of its start.
@@ -218,11 +230,17 @@ int RunSession(const SessionOptions& options) {
     if (options.offline) Application::internetReachable = false;
     Application::isDevelopmentBuild = options.dev;
     if (options.touch) Application::isMobilePlatform = true;
-    if (options.seed) Random::InitState(*options.seed);
+    // Each session plays its own game unless told which; the seed is logged so
+    // any session can be played again.
+    SessionOptions seeded = options;
+    seeded.seed = options.seed ? *options.seed : SystemSeed();
+    Random::InitState(*seeded.seed);
+    Log::Info("seed: " + std::to_string(*seeded.seed) + " (play this session again with --seed " +
+              std::to_string(*seeded.seed) + ")");
     Prefs::Load();
 
     // Bad tuning or catalog data stops the game before it starts, naming every problem.
-    const std::vector<std::string> problems = RegisterGame(GameOptionsOf(options));
+    const std::vector<std::string> problems = RegisterGame(GameOptionsOf(seeded));
     if (!problems.empty()) {
         for (const std::string& p : problems) std::fprintf(stderr, "wakeline: %s\n", p.c_str());
         return 1;
@@ -231,9 +249,9 @@ int RunSession(const SessionOptions& options) {
     Totals totals;
     bool ok = true;
     if (options.headless)
-        totals = RunHeadless(options);
+        totals = RunHeadless(seeded);
     else
-        ok = RunWindowed(options, totals);
+        ok = RunWindowed(seeded, totals);
     if (!ok && totals.frames == 0) return 1;
 
     const bool saved = Prefs::Save();

@@ -129,12 +129,18 @@ void Autopilot::OnUpdate() {
             gm->FirstStart();
         } else if (startedHere_ && gm->losePanel && gm->losePanel->activeInHierarchy() && idle_ > RESTART_DELAY) {
             idle_ = 0;
-            const bool again = random_.Value() < PLAY_AGAIN_CHANCE;
+            const bool again = playedAgain_ < 0 ? random_.Value() < PLAY_AGAIN_CHANCE : playedAgain_ == 0;
+            playedAgain_ = again ? 1 : 0;
             if (Button* b = FindButton(*gm->losePanel, again ? "Play Again" : "Menu")) b->Press();
         }
         return;
     }
     idle_ = 0;
+    // The tally is still leaving: a press now could land on its buttons.
+    if (gm->losePanel && gm->losePanel->activeInHierarchy()) {
+        Release();
+        return;
+    }
     Steer(dt);
 }
 

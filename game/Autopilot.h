@@ -1,7 +1,9 @@
 #pragma once
 // The pilot of --autoplay: plays through the real input paths. It presses
 // start in the menu, and after each game over presses play again or returns
-// to the menu (at random, so a long session takes both ways); it steers by pointer positions
+// to the menu (the first time at random, then the other way each time, so
+// any two game overs take both ways); it keeps its hands off the screen
+// while the tally leaves, and steers by pointer positions
 // round the hazards it sees ahead (both in the lane it picks and on its way
 // there), weaves to coins, lifts the finger for a rush while its lane is
 // clear and puts it down when danger comes close. It reacts with a delay and
@@ -58,6 +60,7 @@ private:
     float targetX_ = 0;
     bool wantsDown_ = false;
     bool down_ = false;
+    int playedAgain_ = -1;  // the way taken after the last game over: 1 play again, 0 the menu, -1 none yet
     Vector2 lastPointer_{-1.0f};
 };
 

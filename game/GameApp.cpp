@@ -32,6 +32,7 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
 const char* FirstScene() { return MainScene::NAME; }
 
 void StartGame(const GameOptions& options) {
+    EconomyManager::OnBalanceChanged.Add(&RunStats::WalletChanged);
     SceneManager::LoadScene(FirstScene());
     if (!options.devScenario.empty()) {
         SceneObject& driver = SceneObject::Create("Dev Scenario");

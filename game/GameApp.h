@@ -31,7 +31,8 @@ const char* FirstScene();
 // Loads the first scene and, with autoplay, puts the pilot in charge.
 void StartGame(const GameOptions& options);
 
-// Totals over the process: runs, continues, game overs, meters, best score, coins.
+// Totals over the process: runs, continues, game overs, meters, best score, and
+// the coins the wallet gained (counted from StartGame on).
 const RunTotals& SummaryCounters();
 
 }  // namespace wl

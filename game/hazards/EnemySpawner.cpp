@@ -50,7 +50,10 @@ void EnemySpawner::OnUpdate() {
     if (GameManager::Instance && GameManager::Instance->playing && Time::time > lastTime + invRate) spawnOne();
 }
 
-int EnemySpawner::TierFor(float r) const { return Mathf::Clamp(Mathf::RoundToInt(r), 0, nDifficultyLevels - 1); }
+int EnemySpawner::TierFor(float r) const {
+    if (nDifficultyLevels <= 0) return -1;
+    return Mathf::Clamp(Mathf::RoundToInt(r), 0, nDifficultyLevels - 1);
+}
 
 void EnemySpawner::spawnOne() {
     lastTime = Time::time;
@@ -61,9 +64,15 @@ void EnemySpawner::spawnOne() {
     // Bounded, so a scene whose tiers are all empty loses the spawn instead of hanging.
     for (int attempt = 0; attempt < 64 && !chosen; ++attempt) {
         const float r = Random::Range(0.0f, PhaseManager::info.enemyDifficulty - 1);
-        const TierArray& tier = enemyTemplates[static_cast<std::size_t>(TierFor(r))];
+        const int index = TierFor(r);
+        // No tiers at all (an empty override list) loses the spawn like an empty tier does.
+        if (index < 0 || index >= static_cast<int>(enemyTemplates.size())) {
+            Log::Error("EnemySpawner: there is no hazard tier " + std::to_string(index) + " to spawn from");
+            return;
+        }
+        const TierArray& tier = enemyTemplates[static_cast<std::size_t>(index)];
         if (tier.Count() == 0) {
-            Log::Error("EnemySpawner: tier " + std::to_string(TierFor(r)) + " has no hazards");
+            Log::Error("EnemySpawner: tier " + std::to_string(index) + " has no hazards");
             return;
         }
         chosen = tier.templates[static_cast<std::size_t>(Random::Range(0, tier.Count()))];

@@ -42,7 +42,7 @@ public:
 
     void spawnOne();
     void UpdateRate();
-    // The tier a draw r in [0, enemyDifficulty - 1] falls in.
+    // The tier a draw r in [0, enemyDifficulty - 1] falls in; -1 when there are no tiers.
     int TierFor(float r) const;
 
     WL_STATICS_RESET(EnemySpawner);

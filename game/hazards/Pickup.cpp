@@ -31,6 +31,8 @@ Vector2 ParentLocal(RectTransform& rect, const Vector3& world) {
 }  // namespace
 
 void Pickup::OnTrigger(Collider& other) {
+    // A wreck drifting on after the game over, or a boat between runs, collects nothing.
+    if (!GameManager::Instance || !GameManager::Instance->playing) return;
     if (other.CompareTag(COLLECTOR_TAG)) Collect();
 }
 

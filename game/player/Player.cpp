@@ -132,9 +132,12 @@ void Player::UpdatePositionAndRotation(bool interacting, float xPos) {
     moveTar.y = position.y;
     moveTar.z = position.z;
 
-    const Vector3 toTarget = lookTar - position;
+    // The boat turns on the water only: its bow (the model's +y) swings towards
+    // the target while its deck (the model's -z) keeps facing the camera, so it
+    // is always seen from above.
+    const Vector3 toTarget(lookTar.x - position.x, lookTar.y - position.y, 0);
     if (glm::length(toTarget) > 0) {
-        const Quaternion targetRotation = Quaternion::LookRotation(glm::normalize(toTarget), {0, 0, -1});
+        const Quaternion targetRotation = Quaternion::LookRotation({0, 0, 1}, glm::normalize(toTarget));
         const float k = Mathf::Clamp(interactTime * 0.5f, 0.3f, 1.0f);
         boat.SetRotation(
             Quaternion::RotateTowards(boat.rotation(), targetRotation, k * dt * speed * touchSensitivity * 10));

@@ -110,9 +110,11 @@ float GameManager::GetNormalizedSpeed() {
     return (gameSpeed - baseGameSpeed) / (_maxGameSpeed - baseGameSpeed);
 }
 
-void GameManager::CalculateScore() {
-    score = static_cast<std::int32_t>(std::floor(meters)) +
-            static_cast<std::int32_t>(std::floor(UpgradeManager::CoinScoreMultiplier * static_cast<float>(coinsThisRun)));
+void GameManager::CalculateScore() { score = ScoreOf(meters, coinsThisRun); }
+
+std::int32_t GameManager::ScoreOf(float runMeters, std::int32_t coins) {
+    return static_cast<std::int32_t>(std::floor(runMeters)) +
+           static_cast<std::int32_t>(std::floor(UpgradeManager::CoinScoreMultiplier * static_cast<float>(coins)));
 }
 
 void GameManager::ResetScore() {
@@ -175,6 +177,11 @@ void GameManager::OnDisable() { SceneManager::sceneLoaded.Remove(this, &GameMana
 
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+// A run still under way when the game closes counts its distance in the session's totals.
+void GameManager::OnApplicationQuit() {
+    if (playing) RunStats::RunLeft(static_cast<std::int64_t>(meters));
 }
 
 void GameManager::OnStart() {
@@ -350,7 +357,8 @@ void GameManager::SpawnPlayer() {
     if (playerSpawn)
         Instantiate(*playerTemplate, playerSpawn->position(), playerSpawn->rotation());
     else
-        Instantiate(*playerTemplate, {0, -20, 0}, Quaternion::Euler(-90, 0, 0));
+        // The boat models are built facing up the screen with their decks to the camera.
+        Instantiate(*playerTemplate, {0, -20, 0}, Quaternion::identity());
 }
 
 void GameManager::Lose() {
@@ -410,7 +418,7 @@ void GameManager::GameOver() {
     LeaderboardManager::ReportDistance(meters);
     LeaderboardManager::ReportScore(score);
     AnalyticsManager::LogProgression(ProgressionStatus::Complete, GAME_SCENE, score);
-    RunStats::RunEnded(storedMeters, score, coinsThisRun, true);
+    RunStats::RunEnded(storedMeters, score);
     if (losePanel) {
         losePanel->SetActive(true);
         TweenLosePanelIn();
@@ -452,7 +460,7 @@ void GameManager::ReturnToMenu() {
     if (playing) {
         LeaderboardManager::ReportDistance(meters);
         LeaderboardManager::ReportScore(score);
-        RunStats::RunEnded(static_cast<std::int64_t>(meters), score, coinsThisRun, false);
+        RunStats::RunLeft(static_cast<std::int64_t>(meters));
     }
     EconomyManager::Save();
     playing = false;

@@ -88,6 +88,8 @@ public:
     static float GetNormalizedSpeed();
     static float GetMaxSpeed() { return _maxGameSpeed; }
     static void CalculateScore();
+    // Whole meters plus the weighted coins: the score a run with these figures ends with.
+    static std::int32_t ScoreOf(float meters, std::int32_t coins);
     static int GetScore() { return score; }
     static void ResetScore();
     static void UpdateScreenEdges();
@@ -100,6 +102,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnLateUpdate() override { UpdateWater(); }
+    void OnApplicationQuit() override;
 
     void FirstStart();
     void StartGame();

@@ -59,14 +59,15 @@ public:
     std::unique_ptr<RenderTexture> texture = std::make_unique<RenderTexture>(256, 256, 0, "Ripples");
 };
 
-// Keeps the score text beside the distance current while a run is on; the
-// score is the same sum the game over takes.
+// Keeps the score text beside the distance current while a run is on: the
+// figure the run would end with now. The run's score itself is only written
+// at the game over, so a run left for the menu scores nothing.
 class LiveScore : public Component {
 public:
     void OnUpdate() override {
         if (!GameManager::Instance || !GameManager::Instance->playing) return;
-        GameManager::CalculateScore();
-        if (auto* text = GetComponent<ScoreText>()) text->UpdateScoreText();
+        if (auto* text = GetComponent<Text>())
+            text->SetText(std::to_string(GameManager::ScoreOf(GameManager::meters, GameManager::coinsThisRun)));
     }
 };
 

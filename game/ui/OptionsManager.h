@@ -27,7 +27,8 @@ public:
     static inline bool hasOverrideGFX = false;
     static inline OptionsManager* Exists = nullptr;
     static inline int prevGFXQuality = -1;
-    static inline SetInteractiveShaderEffects* rippleCamera = nullptr;
+    // The current scene's ripple camera; gone with its scene until the next manager finds one.
+    static inline Ref<SetInteractiveShaderEffects> rippleCamera;
 
     void OnCreate() override;
     void OnDestroy() override;

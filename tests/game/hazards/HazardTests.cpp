@@ -3,11 +3,14 @@
 #include <array>
 
 #include "engine/core/Time.h"
+#include "engine/base/Log.h"
 #include "engine/math/Random.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/hazards/Enemy.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MoveAlongPath.h"
+#include "game/hazards/ObjectPath.h"
 #include "game/hazards/Pickup.h"
 #include "game/economy/UpgradeManager.h"
 #include "tests/game/RunFixture.h"
@@ -119,6 +122,80 @@ TEST_F(Hazards, PickupsAddTheirUpgradeAmountToTheRun) {
         EXPECT_EQ(GameManager::coinsThisRun, c.added) << c.currency;
         EXPECT_TRUE(coin.sceneObject().destroying());
     }
+}
+
+TEST_F(Hazards, PickupsCountOnlyWhileARunIsOn) {
+    UpgradeManager::CoinsPerPickup = 1;
+    GameManager& gm = MakeController();
+    SceneObject& collector = SceneObject::Create("Collector");
+    collector.tag = Pickup::COLLECTOR_TAG;
+    auto& reach = collector.AddComponent<SphereCollider>(1.0f);
+    StepFrames(2);
+    struct Case { const char* when; bool counts; };
+    for (const Case& c : {Case{"before the first run", false}, Case{"during the run", true},
+                          Case{"after the game over", false}}) {
+        if (c.counts) gm.FirstStart();
+        if (!c.counts && gm.playing) {
+            gm.usedContinue = true;
+            gm.Lose();  // the game over; the wreck drifts on over the coins
+        }
+        const int before = GameManager::coinsThisRun;
+        engine().BeginConstruction();
+        auto& coin = SceneObject::Create("Coin").AddComponent<PickupCoin>();
+        coin.gemChance = 0;
+        engine().EndConstruction();
+        coin.OnTrigger(reach);
+        EXPECT_EQ(GameManager::coinsThisRun - before, c.counts ? 1 : 0) << c.when;
+        EXPECT_EQ(coin.sceneObject().destroying(), c.counts) << c.when;
+    }
+}
+
+TEST_F(Hazards, ASpawnerWithNoTiersLosesEachSpawnWithAnError) {
+    engine().BeginConstruction();
+    auto& spawner = SceneObject::Create("Spawner").AddComponent<EnemySpawner>();
+    spawner.overrideEnemies = true;  // and an empty override list
+    engine().EndConstruction();
+    GameManager& gm = MakeController();
+    StepFrames(2);
+    gm.FirstStart();
+    GameManager::spawnRate = 600;
+    spawner.UpdateRate();
+    const int errors = Log::Count(LogType::Error);
+    StepFrames(10);
+    EXPECT_EQ(spawner.transform().childCount(), 0u);
+    EXPECT_GE(Log::Count(LogType::Error) - errors, 9) << "one error for each lost spawn";
+    EXPECT_TRUE(gm.playing) << "the run goes on";
+}
+
+TEST_F(Hazards, AGemThatReplacesACoinKeepsTheCoinsPath) {
+    engine().BeginConstruction();
+    SceneObject& route = SceneObject::Create("Route");
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& w = SceneObject::Create("Waypoint", &route.transform());
+        w.transform().SetPosition({float(i), 5, 0});
+        w.AddComponent<ObjectWaypoint>();
+    }
+    auto& path = route.AddComponent<ObjectPath>();
+    Template gem{"Gem", [](SceneObject& o) {
+        o.AddComponent<PickupCoin>().currency = "gems";
+        o.AddComponent<MoveAlongPath>();
+    }};
+    SceneObject& trail = SceneObject::Create("Trail");
+    SceneObject& coinObj = SceneObject::Create("Coin", &trail.transform());
+    coinObj.transform().SetPosition({2, 3, 0});
+    auto& coin = coinObj.AddComponent<PickupCoin>();
+    coin.gemChance = 0;
+    coin.gemSwap = &gem;
+    coinObj.AddComponent<MoveAlongPath>().path = &path;
+    engine().EndConstruction();
+
+    coin.SwapForGem();
+    EXPECT_TRUE(coinObj.destroying());
+    ASSERT_EQ(trail.transform().childCount(), 2u);
+    SceneObject& swapped = trail.transform().children()[1]->sceneObject();
+    EXPECT_EQ(swapped.GetComponent<PickupCoin>()->currency, "gems");
+    EXPECT_EQ(swapped.transform().position(), Vector3(2, 3, 0));
+    EXPECT_EQ(swapped.GetComponent<MoveAlongPath>()->path.get(), &path) << "the gem follows the coin's route";
 }
 
 class Paths : public HeadlessGame {

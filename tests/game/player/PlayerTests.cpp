@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/input/InputBackend.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/storage/Prefs.h"
 #include "engine/storage/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerLine.h"
+#include "game/services/AnalyticsManager.h"
 #include "tests/game/RunFixture.h"
 
 namespace wl::test {
@@ -28,6 +35,13 @@ protected:
             p.touchSensitivity = 6;
             p.interactTimeThreshold = 0.1f;
             p.killLayers = LayerMask(1u << 8);
+            SceneObject& wake = SceneObject::Create("Wake", &hull.transform());
+            auto& ps = wake.AddComponent<ParticleSystem>();
+            ps.emission.rateOverDistance = 8;
+            ps.emission.rateOverTime = 30;
+            ps.main.startSpeed = 3;
+            ps.main.startLifetime = 1.2f;
+            p.ripples = &ps;
         };
     }
     Player& Start() {
@@ -60,12 +74,91 @@ TEST_F(Boat, SettlesTenPercentBeyondTheTargetAndStaysInsideTheBounds) {
     }
     EXPECT_NEAR(p.transform().position().x, 4.4f, 1e-2f);
 
-    p.followTarget->SetPosition({7.9f, p.followTarget->position().y, 0});
-    for (int i = 0; i < 600; ++i) {
-        p.UpdatePositionAndRotation(false, 0);
-        EXPECT_LE(p.transform().position().x, 8.0f);
-        StepFrames(1);
+    // Aimed 10 % beyond a target near either side, the boat stops at the bound.
+    for (float side : {1.0f, -1.0f}) {
+        p.followTarget->SetPosition({7.9f * side, p.followTarget->position().y, 0});
+        for (int i = 0; i < 600; ++i) {
+            p.UpdatePositionAndRotation(false, 0);
+            EXPECT_LE(p.transform().position().x, 8.0f);
+            EXPECT_GE(p.transform().position().x, -8.0f);
+            StepFrames(1);
+        }
+        EXPECT_FLOAT_EQ(p.transform().position().x, 8.0f * side);
     }
+}
+
+TEST_F(Boat, TurnsItsBowTowardsTheTargetOnTheWater) {
+    Player& p = Start();
+    for (float side : {1.0f, -1.0f}) {
+        p.followTarget->SetPosition({5 * side, p.followTarget->position().y, 0});
+        float widest = 0;
+        for (int i = 0; i < 240; ++i) {
+            p.UpdatePositionAndRotation(true, 5 * side);
+            const Quaternion r = p.transform().rotation();
+            ASSERT_GT(glm::dot(r * Vector3(0, 0, -1), Vector3(0, 0, -1)), 0.9999f) << "the deck faces the camera";
+            widest = std::max(widest, (r * Vector3(0, 1, 0)).x * side);
+            StepFrames(1);
+        }
+        EXPECT_GT(widest, 0.05f) << "the bow swung to the target's side on the way";
+        const Vector3 bow = p.transform().rotation() * Vector3(0, 1, 0);
+        const Vector3 toTarget = glm::normalize(p.followTarget->position() - p.transform().position());
+        EXPECT_GT(glm::dot(bow, toTarget), 0.999f) << "and points at the target once the boat settles";
+    }
+}
+
+TEST_F(Boat, TheWakeRunsReducedWithTheFingerDownAndGrowsByHalfItsValuesWithTheSpeed) {
+    Player& p = Start();
+    const ParticleSystem& wake = *p.ripples;
+    struct Case { const char* when; float seconds; bool fingerDown; bool atCap; };
+    for (const Case& c : {Case{"finger down", 0, true, false}, Case{"just lifted", 0, false, false},
+                          Case{"at the cap", 6, false, true}}) {
+        StepSeconds(c.seconds);  // nothing pressed: the speed rises to its cap
+        if (c.fingerDown) p.DecreaseSpeed(); else p.IncreaseSpeed();
+        const float n = c.fingerDown ? 0 : GameManager::GetNormalizedSpeed();
+        EXPECT_FLOAT_EQ(wake.emission.rateOverDistance, 8 * 0.25f + n * 8 * 0.5f) << c.when;
+        EXPECT_FLOAT_EQ(wake.emission.rateOverTime, 30 / 3.0f + n * 30 * 0.5f) << c.when;
+        EXPECT_FLOAT_EQ(wake.main.startSpeed, 3 / 3.0f + n * 3 * 0.5f) << c.when;
+        EXPECT_FLOAT_EQ(wake.main.startLifetime, 1.2f * 0.5f + n * 1.2f * 0.5f) << c.when;
+        if (c.atCap) {
+            EXPECT_FLOAT_EQ(n, 1);
+        }
+    }
+}
+
+TEST_F(Boat, ADeathReportsTheDistanceRoundedHalfToEvenAndTheHazardsName) {
+    Prefs::SetString(AnalyticsManager::CONSENT_KEY, "{}");
+    std::vector<AnalyticsEvent> fails;
+    auto logged = AnalyticsManager::sent.Connect([&](const AnalyticsEvent& e) {
+        if (e.name == "Fail:Main") fails.push_back(e);
+    });
+    Start();
+    struct Case { float meters; float reported; };
+    for (const Case& c : {Case{12.5f, 12}, Case{13.5f, 14}, Case{13.4f, 13}}) {
+        GameManager::Instance->usedContinue = false;  // each death continues, with a new boat
+        StepSeconds(Player::InvulnerableTime + 0.1f);
+        GameManager::meters = c.meters;
+        Player::Instance->Die("Rock ");
+        ASSERT_FALSE(fails.empty());
+        EXPECT_EQ(fails.back().value, c.reported) << c.meters << " m";
+        EXPECT_EQ(fails.back().extra, "Rock ");
+    }
+    EXPECT_EQ(fails.size(), 3u);
+}
+
+TEST_F(Boat, ASpawnDeathTriggerRemovesTheBoatWithoutALossEvenInDebugMode) {
+    Player& p = Start();
+    p.SetDebug(true);
+    StepSeconds(Player::InvulnerableTime + 0.1f);
+    SceneObject& edge = SceneObject::Create("Spawn Death");
+    edge.tag = "PlayerSpawnDeath";  // the scene's name for it
+    edge.layer = 3;  // on no kill layer
+    auto& trigger = edge.AddComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    p.OnTrigger(trigger);
+    EXPECT_TRUE(p.sceneObject().destroying());
+    EXPECT_FALSE(p.dead);
+    EXPECT_TRUE(GameManager::Instance->playing) << "no loss is declared";
+    EXPECT_FALSE(GameManager::Instance->usedContinue);
 }
 
 TEST_F(Boat, AShortTapDoesNotMoveTheTargetButAHeldFingerDoes) {

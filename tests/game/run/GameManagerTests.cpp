@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Image.h"
@@ -10,7 +12,9 @@
 #include "game/economy/CurrencyText.h"
 #include "kit/economy/CurrencyDisplay.h"
 #include "engine/ui/Canvas.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/run/RunStats.h"
+#include "game/run/WaterQuality.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/ui/OptionsManager.h"
 #include "game/ui/GroupAlpha.h"
@@ -29,16 +33,19 @@ TEST_F(SpeedModel, FingerOffJumpsByTheBoostThenRisesLinearlyToTheCap) {
     GameManager::UpdateGameSpeed(true);  // the finger lifts after this frame's touch
     GameManager::UpdateGameSpeed(false);
     EXPECT_FLOAT_EQ(GameManager::gameSpeed, BASE_SPEED + 3.75f);
+    EXPECT_FLOAT_EQ(GameManager::spawnRate, BASE_RATE) << "the boost is the speed's only";
 
     StepSeconds(0.5f);
     GameManager::UpdateGameSpeed(false);
     const float t = Time::time - GameManager::lastTouchTime;
     EXPECT_NEAR(GameManager::gameSpeed, BASE_SPEED + 3.75f + 2 * t, 1e-4f);
+    EXPECT_NEAR(GameManager::spawnRate, BASE_RATE + 0.5f * t, 1e-4f);
     EXPECT_GT(t, 0.4f);
 
-    StepSeconds(3);
+    StepSeconds(4);  // long enough for both: the spawn rate would reach 3.25
     GameManager::UpdateGameSpeed(false);
     EXPECT_FLOAT_EQ(GameManager::gameSpeed, 12);
+    EXPECT_FLOAT_EQ(GameManager::spawnRate, 3) << "capped at maxSpawnRate";
     EXPECT_FLOAT_EQ(GameManager::GetNormalizedSpeed(), 1);
 }
 
@@ -102,6 +109,8 @@ protected:
 TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     GameManager& gm = MakeController();
     CountEvents();
+    int recomputes = 0;
+    auto upgrades = UpgradeManager::OnUpdateUpgrades.Connect([&] { ++recomputes; });
     StepFrames(2);
     gm.FirstStart();
     EXPECT_TRUE(gm.playing);
@@ -121,6 +130,7 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(GameManager::meters, metersBefore);
     EXPECT_EQ(GameManager::coinsThisRun, 4);
+    EXPECT_EQ(recomputes, 0);
     StepSeconds(0.6f);
     EXPECT_FALSE(near) << "hazards below y 40 sink away";
     EXPECT_TRUE(far);
@@ -137,6 +147,7 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     EXPECT_EQ(LeaderboardManager::lastReportedScore, GameManager::score);
     EXPECT_EQ(RunStats::totals.continues, 1);
     EXPECT_EQ(RunStats::totals.gameovers, 1);
+    EXPECT_EQ(recomputes, 1) << "the game over recomputes the upgrade levels";
 
     gm.ResetGame();
     EXPECT_TRUE(gm.playing);
@@ -216,24 +227,44 @@ TEST_F(Lifecycle, ASecondControllerRemovesItself) {
 
 class Watchdog : public RunFixture {};
 
-TEST_F(Watchdog, TwoNetLowMeasurementsLowerTheQualityOnce) {
-    Prefs::DeleteAll();
+TEST_F(Watchdog, TwoNetMeasurementsBelowTwentyLowerTheQualityOnce) {
     GameManager& gm = MakeController();
     StepFrames(1);
-    OptionsManager::hasOverrideGFX = false;
-    OptionsManager::prevGFXQuality = 1;
-    const float measurements[] = {15, 25, 15, 15};
-    const int counts[] = {1, 0, 1, 2};
-    for (int i = 0; i < 4; ++i) {
-        gm.avgFramerate = measurements[i];
+    struct Case { std::vector<float> fps; std::vector<int> counts; };
+    const Case cases[] = {
+        {{15, 25, 15, 15}, {1, 0, 1, 2}},
+        {{19, 20, 19, 20}, {1, 0, 1, 0}},  // exactly 20 is good
+        {{20, 21, 19}, {0, 0, 1}},         // good ones never count below 0
+    };
+    for (const Case& c : cases) {
+        Prefs::DeleteAll();
+        OptionsManager::hasOverrideGFX = false;
+        OptionsManager::prevGFXQuality = 1;
+        gm.badFPSCount = 0;
+        for (std::size_t i = 0; i < c.fps.size(); ++i) {
+            gm.avgFramerate = c.fps[i];
+            gm.UpdateGFXSettingsByFrameRate();
+            EXPECT_EQ(gm.badFPSCount, c.counts[i]) << c.fps[i] << " fps, measurement " << i;
+            EXPECT_EQ(OptionsManager::prevGFXQuality, c.counts[i] >= 2 ? 0 : 1) << "measurement " << i;
+        }
+        const bool lowered = c.counts.back() >= 2;
+        EXPECT_EQ(OptionsManager::hasOverrideGFX, lowered);
+        if (!lowered) continue;
+        gm.avgFramerate = 10;  // a quality on record stops the watchdog
         gm.UpdateGFXSettingsByFrameRate();
-        EXPECT_EQ(gm.badFPSCount, counts[i]) << "after measurement " << i;
-        EXPECT_EQ(OptionsManager::prevGFXQuality, i < 3 ? 1 : 0);
+        EXPECT_EQ(gm.badFPSCount, 2);
     }
-    EXPECT_TRUE(OptionsManager::hasOverrideGFX);
-    gm.avgFramerate = 20;  // exactly 20 counts as good, and a quality on record stops the watchdog anyway
-    gm.UpdateGFXSettingsByFrameRate();
-    EXPECT_EQ(gm.badFPSCount, 2);
+}
+
+TEST_F(Watchdog, MeasuresTheFrameRateEveryThreeSeconds) {
+    GameManager& gm = MakeController();
+    OptionsManager::hasOverrideGFX = true;  // measuring, but leaving the quality alone
+    struct Window { float seconds; bool measured; };
+    for (const Window& w : {Window{2.9f, false}, Window{0.2f, true}, Window{2.7f, false}, Window{0.4f, true}}) {
+        StepSeconds(w.seconds);
+        EXPECT_EQ(gm.avgFramerate > 0, w.measured) << "at " << Time::time << " s";
+        gm.avgFramerate = 0;
+    }
 }
 
 TEST_F(Watchdog, WaterSettlesAtItsBaseSpeedOutsideRunsAndNeverExceedsTwo) {
@@ -255,7 +286,51 @@ TEST_F(Watchdog, WaterSettlesAtItsBaseSpeedOutsideRunsAndNeverExceedsTwo) {
     EXPECT_LE(gm.currentWaterSpeed, 2.0f);
 }
 
+TEST_F(Watchdog, AtLowQualityTheSimpleWaterScrollsInsteadOfTheShaderValue) {
+    SceneObject& simple = SceneObject::Create("Water Simple");
+    auto& renderer = simple.AddComponent<MeshRenderer>();
+    auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
+    water.lowQuality = &simple;
+    GameManager& gm = MakeController();
+    StepFrames(1);
+    for (int quality : {0, 1, 0}) {
+        OptionsManager::prevGFXQuality = quality;
+        const float shaderBefore = Shader::GetGlobalFloat("_WaterOffsetY");
+        const float textureBefore = renderer.material().mainTextureOffset.y;
+        StepSeconds(0.5f);
+        ASSERT_GT(gm.waterOffset, textureBefore);
+        if (quality == 0) {
+            EXPECT_EQ(renderer.material().mainTextureOffset, Vector2(0, gm.waterOffset));
+            EXPECT_EQ(Shader::GetGlobalFloat("_WaterOffsetY"), shaderBefore) << "the shader value is left alone";
+        } else {
+            EXPECT_EQ(Shader::GetGlobalFloat("_WaterOffsetY"), gm.waterOffset);
+            EXPECT_EQ(renderer.material().mainTextureOffset.y, textureBefore) << "the simple water is left alone";
+        }
+    }
+}
+
 class Phases : public RunFixture {};
+
+TEST_F(Phases, EachDefeatedHazardCountsDownAndTheLastOfAPhaseStartsTheNext) {
+    GameManager& gm = MakeController();
+    auto& phases = *gm.phaseManager;
+    phases.enemiesPerPhaseCurve = AnimationCurve::Constant(0, 1, 3);
+    phases.enemySpeedCuve = AnimationCurve::Linear(0, 5, 100, 10);
+    GameManager::meters = 0;
+    phases.NextPhase();
+    GameManager::meters = 100;  // further on: the next phase is faster
+    for (int left : {2, 1}) {
+        phases.EnemyDefeated();
+        EXPECT_EQ(phases.nEnemiesLeftThisPhase, left);
+        EXPECT_FLOAT_EQ(PhaseManager::info.enemySpeed, 5) << "still the phase of 0 m";
+    }
+    phases.EnemyDefeated();
+    EXPECT_EQ(phases.nEnemiesLeftThisPhase, 3) << "a new phase of 3";
+    EXPECT_FLOAT_EQ(PhaseManager::info.enemySpeed, 10);
+    EXPECT_FLOAT_EQ(GameManager::baseGameSpeed, 10);
+    gm.NotifyEnemyDefeated();
+    EXPECT_EQ(phases.nEnemiesLeftThisPhase, 2) << "the controller forwards defeats";
+}
 
 TEST_F(Phases, HazardsPerPhaseTruncateAndDistanceBeyondTheLastKeyHolds) {
     GameManager& gm = MakeController();

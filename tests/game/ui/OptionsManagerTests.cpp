@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/SystemInfo.h"
@@ -87,6 +88,23 @@ TEST_F(Options, ASecondManagerIsRemovedButTheSettingsAreAppliedAgain) {
     EXPECT_EQ(OptionsManager::Exists, first);
     EXPECT_TRUE(copy.destroying());
     EXPECT_TRUE(high->activeSelf());
+}
+
+TEST_F(Options, TheRippleCameraIsForgottenWithItsSceneUntilTheNextManagerFindsOne) {
+    SystemInfo::SetSystemMemorySizeOverride(4096);
+    CreateManager();
+    ASSERT_TRUE(OptionsManager::rippleCamera);
+    Destroy(*rippleCam);  // "Main" unloads: the camera goes, the kept manager stays
+    StepFrames(1);
+    EXPECT_FALSE(OptionsManager::rippleCamera);
+    OptionsManager::OverrideToLowGFX();  // the watchdog may lower the quality in between
+    EXPECT_EQ(OptionsManager::prevGFXQuality, 0);
+
+    SceneObject& next = SceneObject::Create("RippleCamera");
+    next.AddComponent<SetInteractiveShaderEffects>();
+    CreateManager();  // the next scene's copy applies the settings to its camera
+    EXPECT_TRUE(OptionsManager::rippleCamera == next.GetComponent<SetInteractiveShaderEffects>());
+    EXPECT_FALSE(next.activeSelf()) << "low quality turns the new camera off";
 }
 
 TEST(Analytics, NothingIsSentWithoutAConsentRecord) {
