@@ -38,9 +38,9 @@ namespace {
 
 using Show = ads::ScriptedAdNetwork::ShowResult;
 
-class ShippedGame : public HeadlessGame {
+class ShippedOffers : public HeadlessGame {
 protected:
-    ShippedGame() {
+    ShippedOffers() {
         Screen::SetResolution(1080, 1920);
         auto n = std::make_unique<ads::ScriptedAdNetwork>();
         network = n.get();
@@ -119,7 +119,7 @@ protected:
 // store's coins offer from the menu, then the double-coins offer after a
 // run, then "Menu" from the tally. "Play again" tapped while the video loads
 // must not start a run under it.
-TEST_F(ShippedGame, TheMenuComesBackAfterEveryOfferOutcome) {
+TEST_F(ShippedOffers, TheMenuComesBackAfterEveryOfferOutcome) {
     struct Case {
         const char* name;
         float loadSeconds;
@@ -190,7 +190,7 @@ TEST_F(ShippedGame, TheMenuComesBackAfterEveryOfferOutcome) {
     }
 }
 
-TEST_F(ShippedGame, TheSponsorCardTakesEveryTapAndPaysTheRunsCoins) {
+TEST_F(ShippedOffers, TheSponsorCardTakesEveryTapAndPaysTheRunsCoins) {
     ads::RewardedVideos::SetNetwork(std::make_unique<ads::SponsorCardNetwork>());
     PlayToGameOver(40);
     const std::int64_t before = Coins();
@@ -209,7 +209,7 @@ TEST_F(ShippedGame, TheSponsorCardTakesEveryTapAndPaysTheRunsCoins) {
     EXPECT_TRUE(GameManager::Instance->playing);
 }
 
-TEST_F(ShippedGame, MenuThenDoubleCoinsInsideTheFadeStillGoesToTheMenu) {
+TEST_F(ShippedOffers, MenuThenDoubleCoinsInsideTheFadeStillGoesToTheMenu) {
     PlayToGameOver(25);
     const std::int64_t before = Coins();
     const Ref<GameManager> old = GameManager::Instance;
@@ -224,7 +224,7 @@ TEST_F(ShippedGame, MenuThenDoubleCoinsInsideTheFadeStillGoesToTheMenu) {
     EXPECT_EQ(network->shows("Rewarded Coins"), 0);
 }
 
-TEST_F(ShippedGame, ASceneLoadWithAFadeThatHasNoOverlayLoadsAtOnce) {
+TEST_F(ShippedOffers, ASceneLoadWithAFadeThatHasNoOverlayLoadsAtOnce) {
     ScreenFadeController::Instance->group = nullptr;
     const Ref<GameManager> old = GameManager::Instance;
     GameManager::Instance->LoadMenu();
@@ -233,7 +233,7 @@ TEST_F(ShippedGame, ASceneLoadWithAFadeThatHasNoOverlayLoadsAtOnce) {
 
 // Actions that start a run or open a popup happen once, however fast the
 // second tap follows the first.
-TEST_F(ShippedGame, DoubleTapsOnPlayAgainAndScoresActOnce) {
+TEST_F(ShippedOffers, DoubleTapsOnPlayAgainAndScoresActOnce) {
     Tap("Leaderboard");
     StepFrames(1);
     Tap("Leaderboard");
