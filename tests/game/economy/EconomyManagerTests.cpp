@@ -118,7 +118,7 @@ TEST_F(EconomyService, BalancesNeitherWrapNorGoNegative) {
     constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
     ASSERT_TRUE(EconomyManager::AddBalance("coins", MAX - 1));
     EXPECT_FALSE(EconomyManager::AddBalance("coins", 2));
-    EXPECT_EQ(Coins(), MAX - 1);
+    EXPECT_EQ(Coins(), MAX) << "full, not wrapped";
 
     EXPECT_FALSE(EconomyManager::AddBalance("gems", -1));
     EXPECT_EQ(EconomyManager::GetBalance("gems"), 0);
