@@ -1,8 +1,16 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputBackend.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Application.h"
@@ -41,9 +49,9 @@ Launch PlayOnce(const TempFolder& data, float seconds) {
         platform.engine().Step();
         launch.coinsAtStart = EconomyManager::GetBalance("coins");
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) platform.engine().Step();
-        EconomyManager::Save();
-        platform.engine().Step();
+        // The player closes the game in the middle of whatever it was doing.
         launch.coinsAtEnd = EconomyManager::GetBalance("coins");
+        platform.engine().ApplicationQuit();
         launch.coinsPicked = RunStats::totals.coins;
         economy::FileDataLayer file(economy::FileDataLayer::DefaultPath());
         if (auto state = file.Load(*EconomyManager::catalog)) launch.savedCoins = state->balances.at("coins");
@@ -63,6 +71,126 @@ TEST(EconomyAcrossLaunches, CoinsOfARunAreSavedAndTheNextLaunchStartsWithThem) {
 
     const Launch second = PlayOnce(data, 1);
     EXPECT_EQ(second.coinsAtStart, first.coinsAtEnd);
+}
+
+// The pilot plays on and on in a child process of its own; the test kills it
+// at random moments, as a crash or `kill -9` would, and reads the save.
+TEST(EconomyAcrossLaunches, AKilledGameKeepsAllButTheLastTenSecondsOfCoins) {
+    struct Report {
+        float time;
+        std::int64_t coins;
+    };
+    TempFolder data;
+    std::mt19937 rng(20261224);
+    std::uniform_real_distribution<float> killAfter(15.0f, 100.0f);
+    int roundsWithCoinsAtStake = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            Statics::ResetAll();
+            Log::SetConsoleEnabled(false);
+            Application::SetDataDir(data.path());
+            const auto seed = static_cast<std::uint32_t>(round + 1);
+            Random::InitState(seed);
+            HeadlessPlatform platform;
+            GameOptions options;
+            options.autoplay = true;
+            options.seed = seed;
+            if (!RegisterGame(options).empty()) ::_exit(3);
+            StartGame(options);
+            for (;;) {
+                platform.engine().Step();
+                const Report r{Time::unscaledTime, EconomyManager::GetBalance("coins")};
+                if (::write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(2);
+            }
+        }
+        ::close(fds[1]);
+        // The pipe holds a little over a minute of reports, so the child runs
+        // ahead of what is read and dies wherever it happens to be.
+        const float killAt = killAfter(rng);
+        std::vector<Report> reports;
+        auto readSome = [&] {
+            Report batch[256];
+            const ssize_t n = ::read(fds[0], batch, sizeof batch);
+            if (n > 0) reports.insert(reports.end(), batch, batch + n / static_cast<ssize_t>(sizeof(Report)));
+            return n > 0;
+        };
+        while ((reports.empty() || reports.back().time < killAt) && readSome()) {
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        while (readSome()) {
+        }
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped by itself: " << status;
+        ASSERT_FALSE(reports.empty());
+
+        // Everything the wallet held ten seconds (and a frame) before the
+        // last finished frame is in the file.
+        const float lastFrame = reports.back().time;
+        std::int64_t mustKeep = 0;
+        for (const Report& r : reports)
+            if (r.time <= lastFrame - EconomyManager::AUTOSAVE_SECONDS - 1.0f / 30) mustKeep = r.coins;
+        std::vector<std::string> problems;
+        auto catalog = economy::Catalog::LoadFile(EconomyManager::CatalogPath(), &problems);
+        ASSERT_TRUE(catalog);
+        economy::FileDataLayer file(data.path() / "economy-data");
+        const auto saved = file.Load(*catalog);
+        ASSERT_TRUE(saved) << "killed at " << lastFrame << " s of play";
+        const std::int64_t savedCoins = saved->balances.at("coins");
+        EXPECT_GE(savedCoins, mustKeep) << "killed at " << lastFrame << " s of play";
+        EXPECT_LE(savedCoins, reports.back().coins);
+        if (mustKeep > reports.front().coins) ++roundsWithCoinsAtStake;
+    }
+    EXPECT_GE(roundsWithCoinsAtStake, 6) << "the pilot collected coins before most kills";
+}
+
+TEST_F(EconomyService, ChangesAreSavedTenSecondsAfterTheFirstOfThemNotAtEachOne) {
+    auto layer = std::make_shared<GatedDataLayer>(economy::FileDataLayer::DefaultPath());
+    MakeServices(layer);
+    const int savesBefore = layer->saves;
+    // A pickup every frame for 35 s.
+    for (int frame = 0; frame < 35 * 60; ++frame) {
+        EconomyManager::AddBalance("coins", 1);
+        StepFrames(1);
+    }
+    EXPECT_EQ(layer->saves - savesBefore, 3);
+    EXPECT_GE(SavedCoins(), 30 * 60 - 2);
+    EXPECT_LE(SavedCoins(), 30 * 60 + 2);
+}
+
+TEST_F(EconomyService, GoingToTheBackgroundSavesAtOnce) {
+    MakeServices();
+    EconomyManager::AddBalance("coins", 12);
+    StepFrames(1);
+    ASSERT_EQ(SavedCoins(), 0);
+    engine().ApplicationPause(false);
+    EXPECT_EQ(SavedCoins(), 0) << "coming back saves nothing";
+    engine().ApplicationPause(true);
+    EXPECT_EQ(SavedCoins(), 12);
+}
+
+TEST_F(EconomyService, ReloadingFromDiskRecomputesTheUpgradesFromTheLoadedItems) {
+    MakeServices();
+    ASSERT_EQ(UpgradeManager::LevelCoinsPerPickup, 0);
+    economy::EconomyState fromCloud = economy::Economy::CurrentState();
+    fromCloud.items.push_back({fromCloud.nextItemId++, "coinPickup3"});
+    fromCloud.items.push_back({fromCloud.nextItemId++, "gemPickup2"});
+    ASSERT_TRUE(economy::FileDataLayer(economy::FileDataLayer::DefaultPath()).Save(fromCloud).isFulfilled());
+    int loaded = 0;
+    auto counted = EconomyManager::OnLoadedDataFromDisk.Connect([&] { ++loaded; });
+
+    EconomyManager::LoadFromDisk();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(UpgradeManager::LevelCoinsPerPickup, 3);
+    EXPECT_EQ(UpgradeManager::CoinsPerPickup, UpgradeManager::COIN_LEVELS[3]);
+    EXPECT_EQ(UpgradeManager::LevelGemsPerPickup, 2);
 }
 
 TEST_F(EconomyService, ASaveAskedForDuringASaveRunsOnceMoreWhenItCompletes) {
@@ -99,6 +227,7 @@ TEST_F(EconomyService, AFailedSaveIsLoggedSkipsTheUploadAndLetsTheNextSaveRun) {
     MakeServices(layer);
     layer->hold = true;
     const int uploadsBefore = SavedGameManager::uploadRequests;
+    EconomyManager::AddBalance("coins", 3);
     EconomyManager::Save();
     layer->Fail("disk full");
     StepFrames(1);
@@ -107,7 +236,7 @@ TEST_F(EconomyService, AFailedSaveIsLoggedSkipsTheUploadAndLetsTheNextSaveRun) {
     EXPECT_FALSE(EconomyManager::isSaving);
 
     layer->hold = false;
-    EconomyManager::AddBalance("coins", 7);
+    EconomyManager::AddBalance("coins", 4);
     EconomyManager::Save();
     EXPECT_EQ(SavedCoins(), 7);
     EXPECT_EQ(SavedGameManager::uploadRequests, uploadsBefore + 1);
