@@ -17,6 +17,7 @@
 #include "game/GameApp.h"
 #include "kit/economy/StoreItem.h"
 #include "kit/economy/StoreList.h"
+#include "game/economy/StoreManager.h"
 #include "game/run/RunStats.h"
 #include "game/services/SavedGameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -136,7 +137,7 @@ TEST(EconomyAcrossLaunches, AKilledGameKeepsAllButTheLastTenSecondsOfCoins) {
         const float lastFrame = reports.back().time;
         std::int64_t mustKeep = 0;
         for (const Report& r : reports)
-            if (r.time <= lastFrame - EconomyManager::AUTOSAVE_SECONDS - 1.0f / 30) mustKeep = r.coins;
+            if (r.time <= lastFrame - 10.0f - 1.0f / 30) mustKeep = r.coins;
         std::vector<std::string> problems;
         auto catalog = economy::Catalog::LoadFile(EconomyManager::CatalogPath(), &problems);
         ASSERT_TRUE(catalog);
@@ -163,6 +164,22 @@ TEST_F(EconomyService, ChangesAreSavedTenSecondsAfterTheFirstOfThemNotAtEachOne)
     EXPECT_EQ(layer->saves - savesBefore, 3);
     EXPECT_GE(SavedCoins(), 30 * 60 - 2);
     EXPECT_LE(SavedCoins(), 30 * 60 + 2);
+}
+
+// The store refreshes the views (which saves) and then saves itself.
+TEST_F(EconomyService, ABoatPurchaseIsWrittenAndUploadedOnce) {
+    auto layer = std::make_shared<GatedDataLayer>(economy::FileDataLayer::DefaultPath());
+    MakeServices(layer);
+    StoreManager& store = SceneObject::Create("Store").AddComponent<StoreManager>();
+    EconomyManager::AddBalance("coins", 300);
+    const int savesBefore = layer->saves, uploadsBefore = SavedGameManager::uploadRequests;
+
+    ASSERT_TRUE(economy::Economy::BeginTransaction("buy-canoe").isFulfilled());
+    store.OnTransactionSucceed(*EconomyManager::catalog->FindTransaction("buy-canoe"));
+    StepFrames(2);
+    EXPECT_EQ(layer->saves - savesBefore, 1);
+    EXPECT_EQ(SavedGameManager::uploadRequests - uploadsBefore, 1);
+    EXPECT_EQ(SavedCoins(), 50);
 }
 
 TEST_F(EconomyService, GoingToTheBackgroundSavesAtOnce) {
