@@ -17,7 +17,10 @@
 #include "game/GameApp.h"
 #include "kit/economy/StoreItem.h"
 #include "kit/economy/StoreList.h"
+#include "engine/ui/Button.h"
 #include "game/economy/StoreManager.h"
+#include "game/run/GameManager.h"
+#include "game/ui/MainMenu.h"
 #include "game/run/RunStats.h"
 #include "game/services/SavedGameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -315,6 +318,52 @@ TEST_F(EconomyService, ALaterSceneLeavesOneServiceWithEachSubscriptionOnce) {
     EconomyManager::UpdateBoatDatabase();
     EXPECT_NE(offer->noPriceText(), before) << "flipped once, not twice";
     EXPECT_EQ(EconomyManager::OnUpdateBoatDatabase.Count(), 2u) << "Save and the store refresh";
+}
+
+// The shipped scenes, played by hand: the menu, a run, the tally.
+class ShippedGame : public EconomyFixture {
+protected:
+    ShippedGame() {
+        EXPECT_TRUE(RegisterGame({}).empty());
+        StartGame({});
+    }
+    void StartRun() {
+        ASSERT_TRUE(StepUntil([] {
+            MainMenu* menu = FindObjectOfType<MainMenu>();
+            return menu && MainMenu::ready && !menu->starting() && menu->startButton;
+        }));
+        FindObjectOfType<MainMenu>()->startButton->Press();
+        ASSERT_TRUE(StepUntil([] { return GameManager::Instance && GameManager::Instance->playing; }));
+    }
+    static Button* ButtonNamed(SceneObject& root, const std::string& name) {
+        if (root.name == name)
+            if (auto* b = root.GetComponent<Button>()) return b;
+        for (Transform* child : root.transform().children())
+            if (Button* b = ButtonNamed(child->sceneObject(), name)) return b;
+        return nullptr;
+    }
+};
+
+// Both ways back to the menu save the run's coins as they are pressed, not
+// ten seconds later.
+TEST_F(ShippedGame, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
+    for (const bool fromTally : {false, true}) {
+        SCOPED_TRACE(fromTally ? "the tally's Menu" : "the run's back button");
+        StartRun();
+        GameManager& gm = *GameManager::Instance;
+        if (fromTally) {
+            gm.GameOver();
+            ASSERT_TRUE(StepUntil([&] { return gm.losePanel && gm.losePanel->activeInHierarchy(); }));
+        }
+        StepFrames(2);
+        EconomyManager::AddBalance("coins", 9);  // picked up just now
+        ASSERT_LT(SavedCoins(), Coins());
+        Button* button = fromTally ? ButtonNamed(*gm.losePanel, "Menu") : gm.backToMenuButton->GetComponent<Button>();
+        ASSERT_NE(button, nullptr);
+        button->Press();
+        EXPECT_EQ(SavedCoins(), Coins());
+        ASSERT_TRUE(StepUntil([] { return FindObjectOfType<MainMenu>() != nullptr; }));
+    }
 }
 
 TEST(EconomyCsv, ListsEachTransactionWithItsFirstCost) {
