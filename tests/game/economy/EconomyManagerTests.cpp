@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -21,6 +23,10 @@
 #include "game/economy/StoreManager.h"
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/PopupComponents.h"
+#include "game/ui/PopupManager.h"
+#include "engine/ui/Text.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/run/RunStats.h"
 #include "game/services/SavedGameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -364,6 +370,44 @@ TEST_F(ShippedGame, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
         EXPECT_EQ(SavedCoins(), Coins());
         ASSERT_TRUE(StepUntil([] { return FindObjectOfType<MainMenu>() != nullptr; }));
     }
+}
+
+// A full disk (the write itself fails, for root too): the player hears of it
+// once, every later save tries again, and the first that works is announced.
+TEST_F(ShippedGame, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
+    int writes = 0;
+    AtomicFile::writeHook = [&](int, const void*, std::size_t) -> ssize_t {
+        ++writes;
+        errno = ENOSPC;
+        return -1;
+    };
+    auto popupTexts = [] {
+        std::vector<std::string> texts;
+        if (PopupManager::Instance)
+            for (auto& p : PopupManager::Instance->openPopups)
+                if (p)
+                    if (auto* parts = p->GetComponentInChildren<PopupComponents>(true); parts && parts->text)
+                        texts.push_back(parts->text->text());
+        return texts;
+    };
+    const std::string failed = std::string("Progress can't be saved: ") + std::strerror(ENOSPC);
+    ASSERT_TRUE(StepUntil([&] { return !popupTexts().empty(); }, 600)) << "the first save at start fails";
+    EXPECT_EQ(popupTexts(), std::vector<std::string>{failed});
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int before = writes;
+        EconomyManager::AddBalance("coins", 5);
+        engine().ApplicationPause(true);
+        StepFrames(2);
+        EXPECT_GT(writes, before) << "tried again";
+    }
+    EXPECT_EQ(popupTexts(), std::vector<std::string>{failed}) << "said once";
+
+    AtomicFile::writeHook = nullptr;
+    engine().ApplicationPause(true);
+    EXPECT_EQ(SavedCoins(), 15);
+    StepFrames(2);
+    EXPECT_EQ(popupTexts(), (std::vector<std::string>{failed, EconomyManager::SAVE_WORKS_AGAIN_TEXT}));
 }
 
 TEST(EconomyCsv, ListsEachTransactionWithItsFirstCost) {
