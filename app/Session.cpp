@@ -21,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
@@ -219,6 +220,14 @@ int RunSession(const SessionOptions& options) {
     Application::isDevelopmentBuild = options.dev;
     if (options.touch) Application::isMobilePlatform = true;
     if (options.seed) Random::InitState(*options.seed);
+    // Two games on one folder would save over each other's progress.
+    const DataFolderLock lock(Application::persistentDataPath());
+    if (lock.heldByAnother()) {
+        std::fprintf(stderr, "wakeline: another Wakeline game is already using %s; close it first, or give this one a "
+                     "folder of its own with --data-dir\n", Application::persistentDataPath().c_str());
+        return 1;
+    }
+    if (!lock.held()) Log::Warning(lock.problem() + "; a second game on the same folder would not be noticed");
     Prefs::Load();
 
     // Bad tuning or catalog data stops the game before it starts, naming every problem.

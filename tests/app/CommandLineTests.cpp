@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "engine/storage/DataFolderLock.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/RunGame.h"
 
@@ -40,4 +41,23 @@ TEST(CommandLine, HeadlessSummaryIsOneLineAndFilesStayInTheDataDir) {
         R"(summary: runs=\d+ continues=\d+ gameovers=\d+ meters=\d+ score=\d+ coins=\d+ frames=30 ms_per_frame=\d+\.\d\n)");
     EXPECT_TRUE(std::regex_search(r.out, line)) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
+}
+
+// A second game on a folder in use would save over the first one's progress.
+TEST(CommandLine, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
+    wl::test::TempFolder dir;
+    const std::string args = "--headless --frames 30 --summary --data-dir " + dir.path().string();
+    {
+        const wl::DataFolderLock running(dir.path());
+        ASSERT_TRUE(running.held()) << running.problem();
+        const Result refused = RunGame(args);
+        EXPECT_NE(refused.status, 0) << refused.out;
+        EXPECT_NE(refused.out.find("another Wakeline game is already using " + dir.path().string()), std::string::npos)
+            << refused.out;
+        EXPECT_EQ(refused.out.find("summary:"), std::string::npos) << "it did not play";
+        EXPECT_TRUE(wl::test::TempFolder::Entries(dir.path()).empty()) << "and wrote nothing";
+    }
+    const Result alone = RunGame(args);
+    EXPECT_EQ(alone.status, 0) << alone.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "economy-data"));
 }
