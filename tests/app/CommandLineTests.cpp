@@ -1,6 +1,12 @@
 // The command line as a player or a script meets it: the real binary, run as a process.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -60,4 +66,40 @@ TEST(CommandLine, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     const Result alone = RunGame(args);
     EXPECT_EQ(alone.status, 0) << alone.out;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "economy-data"));
+}
+
+// Ctrl-C or a logout's SIGTERM is a quit like closing the window: the game
+// finishes its frame, saves and says goodbye with its summary.
+TEST(CommandLine, ATerminatedGameQuitsAsIfClosed) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        wl::test::TempFolder dir;
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(out[1], STDERR_FILENO);
+            ::close(out[0]);
+            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary",
+                    "--data-dir", dir.path().c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // The game's first line comes from its first scene: it is playing.
+        std::string printed;
+        char buffer[4096];
+        ssize_t n = 0;
+        while (printed.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
+            printed.append(buffer, static_cast<std::size_t>(n));
+        ::kill(child, signal);
+        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << printed;
+        EXPECT_NE(printed.find("summary: runs="), std::string::npos) << printed;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
+    }
 }
