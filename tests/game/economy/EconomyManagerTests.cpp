@@ -341,6 +341,11 @@ protected:
         FindObjectOfType<MainMenu>()->startButton->Press();
         ASSERT_TRUE(StepUntil([] { return GameManager::Instance && GameManager::Instance->playing; }));
     }
+    // The run's second loss: its continue is already used.
+    static void EndRun() {
+        GameManager::Instance->usedContinue = true;
+        GameManager::Instance->Lose();
+    }
     static Button* ButtonNamed(SceneObject& root, const std::string& name) {
         if (root.name == name)
             if (auto* b = root.GetComponent<Button>()) return b;
@@ -358,7 +363,7 @@ TEST_F(ShippedGame, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
         StartRun();
         GameManager& gm = *GameManager::Instance;
         if (fromTally) {
-            gm.GameOver();
+            EndRun();
             ASSERT_TRUE(StepUntil([&] { return gm.losePanel && gm.losePanel->activeInHierarchy(); }));
         }
         StepFrames(2);
@@ -408,6 +413,25 @@ TEST_F(ShippedGame, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
     EXPECT_EQ(SavedCoins(), 15);
     StepFrames(2);
     EXPECT_EQ(popupTexts(), (std::vector<std::string>{failed, EconomyManager::SAVE_WORKS_AGAIN_TEXT}));
+}
+
+TEST_F(ShippedGame, ASaveThatFailsDuringARunIsToldWhenTheRunIsOver) {
+    StartRun();
+    AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
+        errno = EROFS;
+        return -1;
+    };
+    EconomyManager::AddBalance("coins", 5);
+    engine().ApplicationPause(true);
+    StepFrames(30);
+    auto shown = [] {
+        int open = 0;
+        for (auto& p : PopupManager::Instance->openPopups) open += p ? 1 : 0;
+        return open;
+    };
+    EXPECT_EQ(shown(), 0) << "a popup would take the steering finger";
+    EndRun();
+    ASSERT_TRUE(StepUntil([&] { return shown() == 1; }, 60));
 }
 
 TEST(EconomyCsv, ListsEachTransactionWithItsFirstCost) {
