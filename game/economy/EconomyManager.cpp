@@ -128,11 +128,13 @@ std::optional<economy::Deferred<void>> EconomyManager::BeginSave() {
 }
 
 namespace {
-// "could not write <file>: <reason>" says to the player only the reason.
+// "could not write <file>: <reason>" tells the player the reason first, then
+// the file, so they can find the folder to mend.
 std::string ReasonOf(const std::string& error) {
     const std::string prefix = "could not write ";
     if (error.rfind(prefix, 0) == 0)
-        if (const auto colon = error.find(": "); colon != std::string::npos) return error.substr(colon + 2);
+        if (const auto colon = error.find(": "); colon != std::string::npos)
+            return error.substr(colon + 2) + "\n" + error.substr(prefix.size(), colon - prefix.size());
     return error;
 }
 }  // namespace

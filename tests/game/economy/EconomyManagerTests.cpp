@@ -395,7 +395,8 @@ TEST_F(ShippedGame, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
                         texts.push_back(parts->text->text());
         return texts;
     };
-    const std::string failed = std::string("Progress can't be saved: ") + std::strerror(ENOSPC);
+    const std::string failed = std::string("Progress can't be saved: ") + std::strerror(ENOSPC) + "\n" +
+                               economy::FileDataLayer::DefaultPath().string();
     ASSERT_TRUE(StepUntil([&] { return !popupTexts().empty(); }, 600)) << "the first save at start fails";
     EXPECT_EQ(popupTexts(), std::vector<std::string>{failed});
 
