@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
@@ -119,6 +121,21 @@ std::vector<double> ClearOnlyFrames(SdlPlatform& platform, long frames) {
     return ms;
 }
 
+// A terminal's Ctrl-C, a logout's SIGTERM or a closed terminal end the game
+// the way closing its window does, so it saves on the way out. A second
+// signal ends it at once.
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal) {
+    quitSignal = 1;
+    std::signal(signal, SIG_DFL);
+}
+
+void CatchQuitSignals() {
+    quitSignal = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnQuitSignal);
+}
+
 Totals RunHeadless(const SessionOptions& options) {
     HeadlessPlatform platform(HEADLESS_STEP);
     Engine& engine = platform.engine();
@@ -130,7 +147,13 @@ Totals RunHeadless(const SessionOptions& options) {
         t.frames = std::lround((options.seconds ? *options.seconds : DEFAULT_HEADLESS_SECONDS) / HEADLESS_STEP);
 
     const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < t.frames; ++i) engine.Step();
+    for (long i = 0; i < t.frames; ++i) {
+        if (quitSignal) {
+            t.frames = i;
+            break;
+        }
+        engine.Step();
+    }
     t.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     engine.ApplicationQuit();
     return t;
@@ -167,6 +190,7 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     const auto start = std::chrono::steady_clock::now();
     while (limit < 0 || t.frames < limit) {
         if (!platform->PumpEvents()) break;
+        if (quitSignal) break;
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         ++t.frames;
@@ -227,6 +251,15 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 int RunSession(const SessionOptions& options) {
     Statics::ResetAll();
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
+    // Two games on one folder would save over each other's progress.
+    const DataFolderLock lock(Application::persistentDataPath());
+    if (lock.heldByAnother()) {
+        std::fprintf(stderr, "wakeline: another Wakeline game is already using %s; close it first, or give this one a "
+                     "folder of its own with --data-dir\n", Application::persistentDataPath().c_str());
+        return 1;
+    }
+    if (!lock.held()) Log::Warning(lock.problem() + "; a second game on the same folder would not be noticed");
+    CatchQuitSignals();
     if (options.offline) Application::internetReachable = false;
     Application::isDevelopmentBuild = options.dev;
     if (options.touch) Application::isMobilePlatform = true;

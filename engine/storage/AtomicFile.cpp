@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -119,13 +120,34 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& file, s
     return aside;
 }
 
-std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file, std::string* error) {
-    auto fail = [&](int err) -> std::optional<std::string> {
-        if (error) *error = Failure("read", file, std::strerror(err));
+std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file, std::string* error,
+                                               std::uintmax_t maxBytes, ReadFailure* failure) {
+    if (failure) *failure = ReadFailure::None;
+    auto fail = [&](std::string_view reason, ReadFailure kind) -> std::optional<std::string> {
+        if (error) *error = Failure("read", file, reason);
+        if (failure) *failure = kind;
         return std::nullopt;
     };
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
+    auto tooLarge = [&] {
+        return fail("larger than the " + std::to_string(maxBytes) + " bytes it can be", ReadFailure::TooLarge);
+    };
+    // Non-blocking so that opening a FIFO in the file's place cannot hang the game.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno), ReadFailure::Unreadable);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(std::strerror(err), ReadFailure::Unreadable);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file", ReadFailure::Unreadable);
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
     std::string contents;
     char buffer[64 * 1024];
     for (;;) {
@@ -134,9 +156,14 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            return fail(err);
+            return fail(std::strerror(err), ReadFailure::Unreadable);
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (contents.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            return tooLarge();
+        }
         contents.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

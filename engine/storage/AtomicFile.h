@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,9 +36,17 @@ public:
     // path, or an empty one with the reason in ec.
     static std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& ec);
 
-    // The whole file, or nullopt with "could not read <path>: <reason>" in *error.
-    static std::optional<std::string> ReadAll(const std::filesystem::path& file,
-                                              std::string* error = nullptr);
+    // Why ReadAll gave nothing: the file could not be read (missing, no
+    // permission, a folder, an I/O error), or it holds more than the caller
+    // would ever write into it, which is damage.
+    enum class ReadFailure { None, Unreadable, TooLarge };
+
+    // The whole file, or nullopt with "could not read <path>: <reason>" in
+    // *error. Only regular files are read (a FIFO would block the game). A
+    // file of more than maxBytes is not read at all.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string* error = nullptr,
+                                              std::uintmax_t maxBytes = UINTMAX_MAX,
+                                              ReadFailure* failure = nullptr);
 
     // Test seam standing in for POSIX write(2) inside WriteAtomic, so tests can
     // force short writes, EINTR or a full disk (return -1 and set errno).

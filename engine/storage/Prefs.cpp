@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/JsonText.h"
 
 namespace wl {
 namespace {
@@ -72,6 +74,13 @@ private:
         return true;
     }
     bool Open(json v) {
+        // Each level costs memory; a file of nothing but brackets must not
+        // take the machine's. Stops the parse, keeping what came before.
+        if (static_cast<int>(stack_.size()) >= JsonText::MAX_DEPTH) {
+            error = "nested deeper than " + std::to_string(JsonText::MAX_DEPTH) + " levels";
+            if (topOpen_ && root.is_object()) root.erase(openTopKey_);
+            return false;
+        }
         json* s = Slot();
         *s = std::move(v);
         stack_.push_back(s);
@@ -223,6 +232,12 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     EnsureLoaded();
+    if (!unreadable.empty()) {
+        if (!refusalLogged) Log::Error("prefs: not saving over " + FilePath().string() + ", which could not be read (" +
+                                       unreadable + "); settings changed in this session are not kept");
+        refusalLogged = true;
+        return false;
+    }
     json root = json::object();
     for (const auto& [key, value] : values) root[key] = Encode(value);
     std::string text;
@@ -244,15 +259,28 @@ bool Prefs::Save() {
 void Prefs::Load() {
     loaded = true;
     values.clear();
+    unreadable.clear();
+    refusalLogged = false;
     const std::filesystem::path file = FilePath();
     std::error_code ec;
     if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return;
 
     std::string problem;
     PartialJsonReader reader;
-    if (auto text = AtomicFile::ReadAll(file, &problem)) {
-        json::sax_parse(*text, &reader);
+    AtomicFile::ReadFailure failure = AtomicFile::ReadFailure::None;
+    if (auto text = AtomicFile::ReadAll(file, &problem, MAX_BYTES, &failure)) {
+        try {
+            json::sax_parse(*text, &reader);
+        } catch (const std::bad_alloc&) {
+            reader.error = "too large to hold in memory";
+        }
         problem = reader.error;
+    } else if (failure == AtomicFile::ReadFailure::Unreadable) {
+        // Not damaged, only out of reach (no permission, a folder, a failing
+        // disk): it may well hold the player's settings, so it stays as it is.
+        unreadable = problem;
+        Log::Warning("prefs: " + problem + "; playing with the default settings and leaving the file as it is");
+        return;
     }
     std::size_t entries = 0;
     if (reader.root.is_object()) {
@@ -289,6 +317,8 @@ void Prefs::Load() {
 void Prefs::ResetStatics() {
     values.clear();
     loaded = false;
+    unreadable.clear();
+    refusalLogged = false;
 }
 
 }  // namespace wl

@@ -7,6 +7,7 @@
 //     "bestBoat":    { "type": "int", "value": 3 },
 //     "playerName":  { "type": "string", "value": "Ada" } }
 // A float that is not finite is written as the text "nan", "inf" or "-inf".
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,15 +36,24 @@ public:
 
     // Writes the store with an atomic replace. False (and an error logged)
     // when the file could not be written; the previous file is then unchanged.
+    // A file that Load could not read is never written over: Save is then
+    // false, with one error the first time.
     static bool Save();
 
     // Replaces the store with the file's contents. Every operation loads
     // first if nothing was loaded yet, so set Application's data folder before
     // the first use. A missing file is an empty store. A file that cannot be
     // read whole (truncated, not JSON, not an object, entries of the wrong
-    // shape) keeps every entry that could be read, is moved aside as
-    // prefs.json.corrupt-YYYYMMDD-HHMMSS[-N] and a warning names it.
+    // shape, nested deeper than JsonText::MAX_DEPTH, over MAX_BYTES) keeps
+    // every entry that could be read, is moved aside as
+    // prefs.json.corrupt-YYYYMMDD-HHMMSS[-N] and a warning names it. A file
+    // that exists but cannot be read at all (no permission, a folder, an I/O
+    // error) is not damaged: the store starts empty, a warning says so, and
+    // the file is kept as it is.
     static void Load();
+
+    // Far above any real settings file.
+    static constexpr std::uintmax_t MAX_BYTES = 1024 * 1024;
 
     static std::filesystem::path FilePath();
 
@@ -58,6 +68,9 @@ private:
 
     static inline std::map<std::string, Value> values;
     static inline bool loaded = false;
+    // Why the file on disk could not be read; Save leaves it alone while set.
+    static inline std::string unreadable;
+    static inline bool refusalLogged = false;
 };
 
 }  // namespace wl

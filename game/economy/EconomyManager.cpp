@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Application.h"
 #include "kit/economy/StoreItem.h"
@@ -13,7 +14,9 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SavedGameManager.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "game/run/GameManager.h"
 #include "game/ui/PopupBuilder.h"
+#include "game/ui/PopupManager.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/FileDataLayer.h"
 
@@ -25,6 +28,11 @@ void EconomyManager::ResetStatics() {
     dataLayer.reset();
     isSaving = false;
     saveRequested = false;
+    unsavedSince = -1;
+    lastSaved.reset();
+    savingState = {};
+    saveFailing = false;
+    pendingNotice.reset();
     OnUpdateBoatDatabase.Clear();
     OnLoadedDataFromDisk.Clear();
     OnBalanceChanged.Clear();
@@ -46,6 +54,9 @@ void EconomyManager::Initialize() {
         return;
     }
     if (!dataLayer) dataLayer = std::make_shared<economy::FileDataLayer>(economy::FileDataLayer::DefaultPath());
+    // A new load: the first save writes whatever the file holds now.
+    lastSaved.reset();
+    unsavedSince = -1;
     try {
         economy::Economy::Initialise(catalog, dataLayer);
         // The wallet is new with every initialisation; the game listens to the relay.
@@ -78,7 +89,12 @@ std::int64_t EconomyManager::GetBalance(std::string_view currency) {
 }
 
 void EconomyManager::RelayBalanceChange(const std::string& currency, std::int64_t oldBalance, std::int64_t newBalance) {
+    MarkUnsaved();
     OnBalanceChanged.Raise(currency, oldBalance, newBalance);
+}
+
+void EconomyManager::MarkUnsaved() {
+    if (unsavedSince < 0) unsavedSince = Time::unscaledTime;
 }
 
 void EconomyManager::Save() {
@@ -92,30 +108,84 @@ void EconomyManager::Save() {
         return;
     }
     // No service in the scene (a bare run): save at once, without waiting.
-    const economy::Deferred<void> result = BeginSave();
-    if (result.isDone()) EndSave(result);
+    const auto result = BeginSave();
+    if (result && result->isDone()) EndSave(*result);
 }
 
-economy::Deferred<void> EconomyManager::BeginSave() {
+std::optional<economy::Deferred<void>> EconomyManager::BeginSave() {
     try {
+        savingState = economy::Economy::CurrentState();
+        if (lastSaved && *lastSaved == savingState) {
+            unsavedSince = -1;
+            return std::nullopt;
+        }
+        // This save takes every change made so far.
+        unsavedSince = -1;
         return economy::Economy::Save();
     } catch (const std::exception& e) {
         return economy::Deferred<void>::Failed(e.what());
     }
 }
 
+namespace {
+// "could not write <file>: <reason>" tells the player the reason first, then
+// the file, so they can find the folder to mend.
+std::string ReasonOf(const std::string& error) {
+    const std::string prefix = "could not write ";
+    if (error.rfind(prefix, 0) == 0)
+        if (const auto colon = error.find(": "); colon != std::string::npos)
+            return error.substr(colon + 2) + "\n" + error.substr(prefix.size(), colon - prefix.size());
+    return error;
+}
+}  // namespace
+
 void EconomyManager::EndSave(const economy::Deferred<void>& result) {
-    if (result.isFulfilled()) SavedGameManager::SaveToOnlineDatabase();
-    else Log::Exception("Saving the economy failed: " + result.error());
+    if (result.isFulfilled()) {
+        lastSaved = savingState;
+        SavedGameManager::SaveToOnlineDatabase();
+        if (saveFailing) {
+            saveFailing = false;
+            Log::Info("Saving the economy works again");
+            // Said only if the failure was; one still waiting is simply dropped.
+            if (pendingNotice) pendingNotice.reset();
+            else TellPlayer("Saved", SAVE_WORKS_AGAIN_TEXT);
+        }
+        return;
+    }
+    Log::Exception("Saving the economy failed: " + result.error());
+    // What this save missed is still unsaved: the autosave tries again too.
+    MarkUnsaved();
+    if (saveFailing) return;
+    saveFailing = true;
+    TellPlayer("Not saved", SAVE_FAILED_TEXT + ReasonOf(result.error()));
+}
+
+void EconomyManager::TellPlayer(std::string title, std::string text) {
+    pendingNotice.emplace(std::move(title), std::move(text));
+    if (Instance) Instance->ShowPendingNotice();
+}
+
+void EconomyManager::ShowPendingNotice() {
+    if (!pendingNotice || !PopupManager::Instance) return;
+    // A popup in the middle of a run would take the player's finger.
+    if (GameManager::Instance && GameManager::Instance->playing) return;
+    PopupBuilder popup;
+    popup.title = pendingNotice->first;
+    popup.text = pendingNotice->second;
+    popup.showConfirmButton = true;
+    popup.showDeclineButton = false;
+    pendingNotice.reset();
+    popup.Show();
 }
 
 Routine EconomyManager::SaveEnum() {
     do {
         saveRequested = false;
+        const auto result = BeginSave();
+        if (!result) continue;
         isSaving = true;
-        const economy::Deferred<void> result = BeginSave();
-        while (!result.isDone()) co_await NextFrame{};
-        EndSave(result);
+        while (!result->isDone()) co_await NextFrame{};
+        EndSave(*result);
         isSaving = false;
     } while (saveRequested && isInit());
 }
@@ -210,7 +280,10 @@ void EconomyManager::OnSceneLoaded(Scene, LoadSceneMode) {
 }
 
 void EconomyManager::OnUpdate() {
-    if (Instance != this || !Application::isDevelopmentBuild) return;
+    if (Instance != this) return;
+    if (unsavedSince >= 0 && Time::unscaledTime - unsavedSince >= AUTOSAVE_SECONDS && !isSaving) Save();
+    ShowPendingNotice();
+    if (!Application::isDevelopmentBuild) return;
     if (Input::GetKeyDown(KeyCode::F1)) {
         AddBalance(CURRENCY_COINS, DEV_KEY_AMOUNT);
         UpdateBoatDatabase();
@@ -223,6 +296,14 @@ void EconomyManager::OnUpdate() {
 
 void EconomyManager::OnDisable() {
     if (Instance == this) Unsubscribe();
+}
+
+void EconomyManager::OnApplicationPause(bool paused) {
+    if (Instance == this && paused) Save();
+}
+
+void EconomyManager::OnApplicationQuit() {
+    if (Instance == this) Save();
 }
 
 void EconomyManager::OnDestroy() {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -20,6 +22,7 @@
 #include "kit/economy/Catalog.h"
 #include "kit/economy/DataLayer.h"
 #include "kit/economy/Deferred.h"
+#include "kit/economy/EconomyState.h"
 
 namespace wl {
 
@@ -33,6 +36,11 @@ public:
     static constexpr const char* ASSET_MODEL = "model";
     static constexpr const char* ASSET_ICON = "icon";
     static constexpr std::int64_t DEV_KEY_AMOUNT = 100;
+    // Changes not yet saved (a run's pickups) are saved this long after the
+    // first of them at the latest, so a killed game loses no more than that.
+    static constexpr float AUTOSAVE_SECONDS = 10.0f;
+    static constexpr const char* SAVE_FAILED_TEXT = "Progress can't be saved: ";
+    static constexpr const char* SAVE_WORKS_AGAIN_TEXT = "Progress is saved again.";
 
     static inline EconomyManager* Instance = nullptr;
     // Loaded by LoadCatalog at registration; read-only afterwards.
@@ -63,7 +71,10 @@ public:
     static std::int64_t GetBalance(std::string_view currency);
     // One save at a time. A request during a save is remembered and saved
     // once more when the running save completes, so the file always ends with
-    // the latest state.
+    // the latest state. A request when nothing changed since the last
+    // completed save writes nothing and uploads nothing (a purchase asks
+    // twice). A save that fails tells the player once, in a popup, and every
+    // later request tries again until one works, which the player is told too.
     static void Save();
     // Re-reads the save file after the cloud copy replaced it.
     static void LoadFromDisk();
@@ -84,6 +95,10 @@ public:
     void OnUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Leaving the game, or going to the background (where a phone may end
+    // it without asking), saves at once.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     WL_STATICS_RESET(EconomyManager);
 
@@ -92,11 +107,23 @@ private:
     void OnSceneLoaded(Scene scene, LoadSceneMode mode);
     void Subscribe();
     void Unsubscribe();
-    static economy::Deferred<void> BeginSave();
+    // Nothing when the state is the one last saved.
+    static std::optional<economy::Deferred<void>> BeginSave();
     static void EndSave(const economy::Deferred<void>& result);
     Routine SaveEnum();
+    static void MarkUnsaved();
+    // The player hears of a failing save once, and of its recovery, in a
+    // popup shown outside a run.
+    static void TellPlayer(std::string title, std::string text);
+    void ShowPendingNotice();
 
     static inline bool saveRequested = false;
+    // Unscaled time of the oldest change no save has taken yet; below 0 when none.
+    static inline float unsavedSince = -1;
+    static inline std::optional<economy::EconomyState> lastSaved;
+    static inline economy::EconomyState savingState;
+    static inline bool saveFailing = false;
+    static inline std::optional<std::pair<std::string, std::string>> pendingNotice;
     bool subscribedToScenes_ = false;
 };
 

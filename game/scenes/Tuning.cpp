@@ -1,12 +1,14 @@
 #include "game/scenes/Tuning.h"
 
 #include <cmath>
-#include <fstream>
+#include <exception>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Application.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonText.h"
 
 namespace wl {
 namespace {
@@ -165,24 +167,30 @@ std::filesystem::path TuningFile::DefaultPath() { return Application::dataPath()
 
 std::vector<std::string> TuningFile::Load(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {path.string() + ": (file): cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string error;
+    const auto text = AtomicFile::ReadAll(path, &error, MAX_BYTES);
+    if (!text) return {path.string() + ": (file): cannot be read (" + error + ")"};
     Tuning t;
-    std::vector<std::string> errors = Parse(text.str(), name, t);
+    std::vector<std::string> errors = Parse(*text, name, t);
     if (errors.empty()) current = std::move(t);
     return errors;
 }
 
 std::vector<std::string> TuningFile::Parse(const std::string& text, const std::string& file, Tuning& t) {
-    std::vector<std::string> errors;
-    json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {file + ": (file): is not valid JSON: " + e.what()};
+        return ParseUnguarded(text, file, t);
+    } catch (const std::exception& e) {
+        // Whatever a damaged file trips over is named like any other problem.
+        return {file + ": (file): could not be read: " + e.what()};
     }
+}
+
+std::vector<std::string> TuningFile::ParseUnguarded(const std::string& text, const std::string& file, Tuning& t) {
+    std::vector<std::string> errors;
+    std::string parseError;
+    auto parsed = JsonText::Parse(text, &parseError);
+    if (!parsed) return {file + ": (file): is not valid JSON: " + parseError};
+    const json root = std::move(*parsed);
     if (!root.is_object()) return {file + ": (file): must be a JSON object"};
     Reader top(root, "", file, errors);
     top.AllowOnly({"run", "phases", "spawner", "player", "wake", "pickups", "scenery"});

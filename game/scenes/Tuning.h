@@ -2,6 +2,7 @@
 // The values a designer sets in the scene and templates, read from
 // assets/tuning.json. Loading checks every entry and reports each problem as
 // "file: key: problem"; the game does not start on a bad file.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,9 +88,17 @@ public:
     // Reads and checks the file; on success it becomes `current`. Returns the
     // problems, one "file: key: problem" line each (empty on success).
     static std::vector<std::string> Load(const std::filesystem::path& path);
+    // A text that is not JSON, nests too deep or fails in any other way is
+    // one problem, never an exception.
     static std::vector<std::string> Parse(const std::string& text, const std::string& fileName, Tuning& out);
 
+    // Far above any tuning a designer writes.
+    static constexpr std::uintmax_t MAX_BYTES = 4 * 1024 * 1024;
+
     WL_STATICS_RESET(TuningFile);
+
+private:
+    static std::vector<std::string> ParseUnguarded(const std::string& text, const std::string& fileName, Tuning& out);
 };
 
 }  // namespace wl

@@ -1,6 +1,7 @@
 #include "kit/economy/Catalog.h"
 
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <limits>
 #include <set>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonText.h"
 
 namespace wl::economy {
 namespace {
@@ -219,7 +221,7 @@ const T* FindIn(const std::vector<T>& list, const std::map<std::string, std::siz
 
 std::optional<Catalog> Catalog::LoadFile(const std::filesystem::path& file, std::vector<std::string>* problems) {
     std::string error;
-    auto text = AtomicFile::ReadAll(file, &error);
+    auto text = AtomicFile::ReadAll(file, &error, MAX_BYTES);
     if (!text) {
         if (problems) problems->push_back(file.string() + ": catalog: " + error);
         return std::nullopt;
@@ -229,14 +231,26 @@ std::optional<Catalog> Catalog::LoadFile(const std::filesystem::path& file, std:
 
 std::optional<Catalog> Catalog::Parse(std::string_view text, std::string_view source,
                                       std::vector<std::string>* problemsOut) {
-    Problems problems{std::string(source), problemsOut};
-    json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        problems.Add("catalog", std::string("not JSON (") + e.what() + ")");
+        return ParseUnguarded(text, source, problemsOut);
+    } catch (const std::exception& e) {
+        // Whatever a damaged file trips over is named like any other problem.
+        Problems problems{std::string(source), problemsOut};
+        problems.Add("catalog", std::string("could not be read (") + e.what() + ")");
         return std::nullopt;
     }
+}
+
+std::optional<Catalog> Catalog::ParseUnguarded(std::string_view text, std::string_view source,
+                                               std::vector<std::string>* problemsOut) {
+    Problems problems{std::string(source), problemsOut};
+    std::string parseError;
+    auto parsed = JsonText::Parse(text, &parseError);
+    if (!parsed) {
+        problems.Add("catalog", "not JSON (" + parseError + ")");
+        return std::nullopt;
+    }
+    const json root = std::move(*parsed);
     if (!root.is_object()) {
         problems.Add("catalog", std::string("must be a JSON object, not ") + TypeName(root));
         return std::nullopt;

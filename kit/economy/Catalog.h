@@ -16,6 +16,7 @@
 // "key", "name" and exchange "amount"s are required; "initial" defaults to 0,
 // "max" to none, everything else to empty. Amounts are whole numbers >= 0 that
 // fit in 64 bits.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -33,8 +34,12 @@ class Catalog {
 public:
     static constexpr int FORMAT = 1;
 
+    // Far above any catalog a designer writes.
+    static constexpr std::uintmax_t MAX_BYTES = 8 * 1024 * 1024;
+
     // The catalog, or nullopt with every problem found appended to *problems
     // as "<file>: <key>: <problem>" (the entry's position when it has no key).
+    // A file that is not JSON, nests too deep or is over MAX_BYTES is one problem.
     static std::optional<Catalog> LoadFile(const std::filesystem::path& file, std::vector<std::string>* problems);
     // The same from text; `source` stands in for the file name in problems.
     static std::optional<Catalog> Parse(std::string_view text, std::string_view source,
@@ -56,6 +61,10 @@ public:
     std::vector<const TransactionDefinition*> TransactionsWithTag(std::string_view tag) const;
 
 private:
+    // Parse without its last guard against a parser failure.
+    static std::optional<Catalog> ParseUnguarded(std::string_view text, std::string_view source,
+                                                 std::vector<std::string>* problems);
+
     std::vector<CurrencyDefinition> currencies_;
     std::vector<ItemDefinition> items_;
     std::vector<TransactionDefinition> transactions_;

@@ -1,7 +1,9 @@
 #include "kit/economy/Economy.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace wl::economy {
 
@@ -17,6 +19,9 @@ struct Economy::Session {
     Wallet wallet;
     Inventory inventory;
     TransactionProcessor processor;
+    // Entries of the save this catalog does not know, written back as they were.
+    std::map<std::string, std::string, std::less<>> unknownBalances;
+    std::vector<std::string> unknownItems;
 };
 
 std::unique_ptr<Economy::Session> Economy::current;
@@ -27,6 +32,8 @@ void Economy::Initialise(std::shared_ptr<const Catalog> catalog, std::shared_ptr
     if (auto saved = next->dataLayer->Load(*next->catalog)) {
         next->wallet.Restore(saved->balances);
         next->inventory.Restore(std::move(saved->items), saved->nextItemId);
+        next->unknownBalances = std::move(saved->unknownBalances);
+        next->unknownItems = std::move(saved->unknownItems);
     }
     current = std::move(next);
     current->wallet.onBalanceChanged.Add(&Economy::RelayBalanceChange);
@@ -73,6 +80,8 @@ EconomyState Economy::CurrentState() {
     state.balances = s.wallet.balances();
     state.items = s.inventory.items();
     state.nextItemId = s.inventory.nextItemId();
+    state.unknownBalances = s.unknownBalances;
+    state.unknownItems = s.unknownItems;
     return state;
 }
 

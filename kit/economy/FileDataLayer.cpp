@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Application.h"
@@ -19,14 +21,19 @@ std::optional<EconomyState> FileDataLayer::Load(const Catalog& catalog) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return std::nullopt;
     std::string error;
-    auto text = AtomicFile::ReadAll(file_, &error);
-    if (!text) {
+    AtomicFile::ReadFailure failure = AtomicFile::ReadFailure::None;
+    auto text = AtomicFile::ReadAll(file_, &error, StateSerializer::MAX_BYTES, &failure);
+    if (!text && failure != AtomicFile::ReadFailure::TooLarge) {
         Log::Error("economy: " + error + "; starting from the initial state");
         keepOffReason_ = error;
         return std::nullopt;
     }
-    auto state = StateSerializer::Deserialize(*text, catalog, &error);
-    if (state) return state;
+    std::optional<EconomyState> state;
+    if (text) state = StateSerializer::Deserialize(*text, catalog, &error);
+    if (state) {
+        WarnOfUnknownEntries(*state);
+        return state;
+    }
 
     const auto aside = AtomicFile::MoveAside(file_, ec);
     if (ec) {
@@ -38,6 +45,19 @@ std::optional<EconomyState> FileDataLayer::Load(const Catalog& catalog) {
                    " and started from the initial state");
     }
     return std::nullopt;
+}
+
+void FileDataLayer::WarnOfUnknownEntries(const EconomyState& state) const {
+    if (state.unknownBalances.empty() && state.unknownItems.empty()) return;
+    std::string names;
+    for (const auto& [currency, raw] : state.unknownBalances) names += (names.empty() ? "" : ", ") + currency;
+    std::string message = "economy: " + file_.string() + " holds what this version of the game does not know";
+    if (!names.empty()) message += " (currencies " + names + ")";
+    std::string items;
+    for (const auto& raw : state.unknownItems)
+        items += (items.empty() ? "" : ", ") + nlohmann::json::parse(raw).value("definition", std::string("?"));
+    if (!items.empty()) message += " (items " + items + ")";
+    Log::Warning(message + "; loaded the rest and keeping those entries in the save as they are");
 }
 
 Deferred<void> FileDataLayer::Save(const EconomyState& state) {

@@ -2,8 +2,10 @@
 // The economy save as a local file (normally persistentDataPath()/economy-data),
 // replaced atomically on every save. A file that cannot be read as a save is
 // moved aside as economy-data.corrupt-YYYYMMDD-HHMMSS[-N], never deleted, and
-// the game starts over from the initial state rather than stopping. A save
-// that can be neither read nor moved aside is never written over.
+// the game starts over from the initial state rather than stopping; so is one
+// larger than any real save can be. A save that can be neither read nor moved
+// aside is never written over. Currencies and items the catalog does not know
+// are loaded around, with a warning, and kept in the file.
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,9 @@ public:
     const std::filesystem::path& path() const { return file_; }
 
 private:
+    // One warning per load for the entries a later version wrote.
+    void WarnOfUnknownEntries(const EconomyState& state) const;
+
     std::filesystem::path file_;
     bool flushToDisk_ = true;
     // Set when Load found a save it could neither read nor move aside: saving

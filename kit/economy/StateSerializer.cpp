@@ -1,10 +1,13 @@
 #include "kit/economy/StateSerializer.h"
 
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/JsonText.h"
 
 namespace wl::economy {
 namespace {
@@ -39,8 +42,12 @@ std::int64_t WholeNumber(const json& value, const std::string& what) {
 std::string StateSerializer::Serialize(const EconomyState& state) {
     json items = json::array();
     for (const auto& item : state.items) items.push_back({{"definition", item.definitionKey}, {"id", item.id}});
+    // Unknown entries were parsed from this same layout when loaded, so they parse again.
+    for (const auto& raw : state.unknownItems) items.push_back(json::parse(raw));
     json balances = json::object();
     for (const auto& [currency, balance] : state.balances) balances[currency] = balance;
+    for (const auto& [currency, raw] : state.unknownBalances)
+        if (!balances.contains(currency)) balances[currency] = json::parse(raw);
     // nlohmann's default object is an ordered std::map, which sorts the keys.
     const json root = {{"balances", std::move(balances)},
                        {"format", FORMAT},
@@ -52,12 +59,12 @@ std::string StateSerializer::Serialize(const EconomyState& state) {
 std::optional<EconomyState> StateSerializer::Deserialize(std::string_view text, const Catalog& catalog,
                                                          std::string* error) {
     try {
-        json root;
-        try {
-            root = json::parse(text);
-        } catch (const json::parse_error& e) {
-            throw Bad{std::string("not JSON (") + e.what() + ")"};
-        }
+        if (text.size() > MAX_BYTES)
+            throw Bad{"larger than the " + std::to_string(MAX_BYTES) + " bytes a save can be"};
+        std::string parseError;
+        auto parsed = JsonText::Parse(text, &parseError);
+        if (!parsed) throw Bad{"not JSON (" + parseError + ")"};
+        const json root = std::move(*parsed);
         if (!root.is_object()) throw Bad{std::string("not a JSON object but ") + root.type_name()};
         const auto format = WholeNumber(Field(root, "format", "the save"), "\"format\"");
         if (format != FORMAT)
@@ -68,7 +75,10 @@ std::optional<EconomyState> StateSerializer::Deserialize(std::string_view text, 
         const json& balances = Field(root, "balances", "the save");
         if (!balances.is_object()) throw Bad{std::string("\"balances\" must be an object, not ") + balances.type_name()};
         for (const auto& [currency, value] : balances.items()) {
-            if (!catalog.FindCurrency(currency)) throw Bad{"unknown currency \"" + currency + "\""};
+            if (!catalog.FindCurrency(currency)) {
+                state.unknownBalances[currency] = value.dump(-1, ' ', false, json::error_handler_t::replace);
+                continue;
+            }
             const std::int64_t balance = WholeNumber(value, "balance of " + currency);
             if (balance < 0) throw Bad{"balance of " + currency + " is negative (" + std::to_string(balance) + ")"};
             state.balances[currency] = balance;
@@ -82,12 +92,14 @@ std::optional<EconomyState> StateSerializer::Deserialize(std::string_view text, 
             const json& key = Field(item, "definition", "an item");
             if (!key.is_string()) throw Bad{std::string("an item's \"definition\" must be a string, not ") + key.type_name()};
             const auto& definition = key.get_ref<const std::string&>();
-            if (!catalog.FindItem(definition)) throw Bad{"unknown item \"" + definition + "\""};
             const std::int64_t id = WholeNumber(Field(item, "id", "an item"), "item id");
             if (id <= 0) throw Bad{"item id " + std::to_string(id) + " is not positive"};
             if (!ids.insert(static_cast<std::uint64_t>(id)).second)
                 throw Bad{"item id " + std::to_string(id) + " appears twice"};
-            state.items.push_back({static_cast<std::uint64_t>(id), definition});
+            if (catalog.FindItem(definition))
+                state.items.push_back({static_cast<std::uint64_t>(id), definition});
+            else
+                state.unknownItems.push_back(item.dump(-1, ' ', false, json::error_handler_t::replace));
         }
 
         const std::int64_t nextItemId = WholeNumber(Field(root, "nextItemId", "the save"), "\"nextItemId\"");
@@ -98,6 +110,10 @@ std::optional<EconomyState> StateSerializer::Deserialize(std::string_view text, 
         return state;
     } catch (const Bad& bad) {
         if (error) *error = bad.what;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        // Whatever else a damaged file may trip over is damage too, never a crash.
+        if (error) *error = std::string("could not be read (") + e.what() + ")";
         return std::nullopt;
     }
 }

@@ -4,6 +4,7 @@
 // is compared byte for byte:
 //   {"balances":{"coins":120,"gems":3},"format":1,
 //    "items":[{"definition":"raft","id":1}],"nextItemId":2}
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,17 @@ namespace wl::economy {
 class StateSerializer {
 public:
     static constexpr int FORMAT = 1;
+    // A save with thousands of boats and upgrades is a few hundred kilobytes;
+    // a file far beyond that is damage, refused before it costs memory.
+    static constexpr std::size_t MAX_BYTES = 8 * 1024 * 1024;
 
     static std::string Serialize(const EconomyState& state);
     // The state, or nullopt with what is wrong in *error: not JSON (a
-    // truncated file), a missing field or one of the wrong type, a currency or
-    // item the catalog does not have, a negative or out-of-range balance, a
-    // repeated item id, another format version.
+    // truncated file, a number no double can hold, nesting too deep, more
+    // than MAX_BYTES), a missing field or one of the wrong type, a negative or
+    // out-of-range balance, a repeated item id, another format version.
+    // Balances and items the catalog does not know are no damage: they go to
+    // the state's unknown entries (an item there still needs a valid id).
     static std::optional<EconomyState> Deserialize(std::string_view text, const Catalog& catalog, std::string* error);
 };
 

@@ -43,12 +43,22 @@ std::optional<std::int64_t> Wallet::CheckedSum(std::string_view currency, std::i
 bool Wallet::AddBalance(std::string_view currency, std::int64_t amount) {
     std::string error;
     auto sum = CheckedSum(currency, GetBalance(currency), amount, &error);
-    if (!sum) {
+    if (sum) {
+        Change(balances_.find(currency), *sum);
+        return true;
+    }
+    const CurrencyDefinition* definition = catalog_->FindCurrency(currency);
+    if (!definition || amount < 0) {
         Log::Error("wallet: " + error);
         return false;
     }
-    Change(balances_.find(currency), *sum);
-    return true;
+    // A full purse takes what fits; a player at the top collects on and on,
+    // so this is said once per session, not at every pickup.
+    const std::int64_t top = definition->maxBalance.value_or(std::numeric_limits<std::int64_t>::max());
+    if (warnedFull.insert(definition->key).second)
+        Log::Warning("wallet: " + error + "; " + definition->key + " stays at " + std::to_string(top));
+    Change(balances_.find(currency), top);
+    return false;
 }
 
 bool Wallet::SpendBalance(std::string_view currency, std::int64_t amount) {
@@ -107,6 +117,8 @@ void Wallet::Restore(const Balances& balances) {
         balances_[currency.key] = value;
     }
 }
+
+void Wallet::ResetStatics() { warnedFull.clear(); }
 
 void Wallet::Change(Balances::iterator it, std::int64_t value) {
     const std::int64_t old = it->second;

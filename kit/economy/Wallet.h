@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/base/Event.h"
+#include "engine/base/Statics.h"
 #include "kit/economy/Catalog.h"
 
 namespace wl::economy {
@@ -27,6 +29,9 @@ public:
 
     // Each returns whether the balance changed as asked; a refusal is logged
     // (an error, or a warning for spending more than the player has).
+    // An addition that would go above the currency's maximum (or overflow)
+    // fills the balance up to the maximum and returns false, with one warning
+    // per currency and session.
     bool AddBalance(std::string_view currency, std::int64_t amount);
     bool SpendBalance(std::string_view currency, std::int64_t amount);
     bool SetBalance(std::string_view currency, std::int64_t value);
@@ -46,7 +51,12 @@ public:
     // (currency, old balance, new balance), after every change.
     Event<const std::string&, std::int64_t, std::int64_t> onBalanceChanged;
 
+    WL_STATICS_RESET(Wallet);
+
 private:
+    // Currencies whose full balance was already reported in this session.
+    static inline std::set<std::string, std::less<>> warnedFull;
+
     // Sets an existing balance and raises the event.
     void Change(Balances::iterator it, std::int64_t value);
 

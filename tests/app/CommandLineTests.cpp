@@ -1,10 +1,17 @@
 // The command line as a player or a script meets it: the real binary, run as a process.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "engine/storage/DataFolderLock.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/RunGame.h"
 
@@ -40,4 +47,59 @@ TEST(CommandLine, HeadlessSummaryIsOneLineAndFilesStayInTheDataDir) {
         R"(summary: runs=\d+ continues=\d+ gameovers=\d+ meters=\d+ score=\d+ coins=\d+ frames=30 ms_per_frame=\d+\.\d\n)");
     EXPECT_TRUE(std::regex_search(r.out, line)) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
+}
+
+// A second game on a folder in use would save over the first one's progress.
+TEST(CommandLine, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
+    wl::test::TempFolder dir;
+    const std::string args = "--headless --frames 30 --summary --data-dir " + dir.path().string();
+    {
+        const wl::DataFolderLock running(dir.path());
+        ASSERT_TRUE(running.held()) << running.problem();
+        const Result refused = RunGame(args);
+        EXPECT_NE(refused.status, 0) << refused.out;
+        EXPECT_NE(refused.out.find("another Wakeline game is already using " + dir.path().string()), std::string::npos)
+            << refused.out;
+        EXPECT_EQ(refused.out.find("summary:"), std::string::npos) << "it did not play";
+        EXPECT_TRUE(wl::test::TempFolder::Entries(dir.path()).empty()) << "and wrote nothing";
+    }
+    const Result alone = RunGame(args);
+    EXPECT_EQ(alone.status, 0) << alone.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "economy-data"));
+}
+
+// Ctrl-C or a logout's SIGTERM is a quit like closing the window: the game
+// finishes its frame, saves and says goodbye with its summary.
+TEST(CommandLine, ATerminatedGameQuitsAsIfClosed) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        wl::test::TempFolder dir;
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(out[1], STDERR_FILENO);
+            ::close(out[0]);
+            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary",
+                    "--data-dir", dir.path().c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // The game's first line comes from its first scene: it is playing.
+        std::string printed;
+        char buffer[4096];
+        ssize_t n = 0;
+        while (printed.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
+            printed.append(buffer, static_cast<std::size_t>(n));
+        ::kill(child, signal);
+        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << printed;
+        EXPECT_NE(printed.find("summary: runs="), std::string::npos) << printed;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
+    }
 }

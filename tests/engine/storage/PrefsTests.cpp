@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -230,6 +231,14 @@ TEST_F(PrefsTest, ADamagedFileKeepsWhatCanBeReadAndIsMovedAside) {
         {"not JSON", "volume=3\nname=Ada\n", {}, {"volume", "name"}},
         {"array at the top", R"([{"type": "int", "value": 1}])", {}, {"0"}},
         {"text after the object", R"({"a": {"type": "int", "value": 1}} trailing)", {{"a", 1}}, {}},
+        {"a number beyond a double",
+         R"({"a": {"type": "int", "value": 1}, "b": {"type": "float", "value": 5e1206}, "c": {"type": "int", "value": 3}})",
+         {{"a", 1}}, {"b", "c"}},
+        {"nested too deep",
+         R"({"a": {"type": "int", "value": 1}, "b": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         {{"a", 1}}, {"b"}},
+        {"larger than settings can be", R"({"a": {"type": "int", "value": 1}})" + std::string(Prefs::MAX_BYTES, ' '),
+         {}, {"a"}},
         {"wrong-typed entries among good ones",
          R"({
             "good":      {"type": "int", "value": 5},
@@ -291,6 +300,60 @@ TEST_F(PrefsTest, ADamagedFileKeepsWhatCanBeReadAndIsMovedAside) {
         Prefs::Load();
         EXPECT_EQ(Messages(LogType::Warning).size(), 1u);
         for (const auto& [key, value] : c.kept) EXPECT_TRUE(Prefs::HasKey(key)) << key;
+    }
+}
+
+// Unlike a damaged file, one that cannot be read at all may hold good settings.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
+    // A folder in the file's place fails to read even for root; so does a
+    // file without read permission, for everyone else.
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"a folder",
+         [] {
+             fs::create_directory(Prefs::FilePath());
+             std::ofstream(Prefs::FilePath() / "inside") << "kept";
+         },
+         [] { EXPECT_EQ(AtomicFile::ReadAll(Prefs::FilePath() / "inside"), "kept"); }},
+        {"no read permission",
+         [this] {
+             WriteFile(R"({"a": {"type": "int", "value": 1}})");
+             fs::permissions(Prefs::FilePath(), fs::perms::none);
+         },
+         [] {
+             fs::permissions(Prefs::FilePath(), fs::perms::owner_read);
+             EXPECT_EQ(AtomicFile::ReadAll(Prefs::FilePath()), R"({"a": {"type": "int", "value": 1}})");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no read permission" && ::geteuid() == 0) {
+            std::printf("[  NOTE    ] skipping the permission case: root reads every file\n");
+            continue;
+        }
+        test::TempFolder folder;
+        Application::SetDataDir(folder.path());
+        Restart();
+        log.clear();
+        c.make();
+
+        EXPECT_EQ(Prefs::GetInt("a", -1), -1) << "plays on the defaults";
+        const auto warnings = Messages(LogType::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("could not read " + Prefs::FilePath().string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("default settings"), std::string::npos) << warnings[0];
+
+        Prefs::SetInt("a", 2);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(Messages(LogType::Error).size(), 1u) << "said once, not at every save";
+        EXPECT_EQ(test::TempFolder::Entries(folder.path()), std::vector<std::string>{"prefs.json"})
+            << "neither moved aside nor replaced";
+        c.check();
     }
 }
 

@@ -30,6 +30,8 @@ TEST(TuningFile, EachProblemIsReportedAsFileKeyProblem) {
     const std::vector<Case> cases = {
         {"[1, 2]", "tuning.json: (file): must be a JSON object"},
         {"{", "tuning.json: (file): is not valid JSON"},
+        {R"({"run": {"maxGameSpeed": 5e1206}})", "tuning.json: (file): is not valid JSON"},
+        {std::string(100000, '[') + std::string(100000, ']'), "tuning.json: (file): is not valid JSON"},
         {"{" + curves + R"(, "run": {"maxGameSpeed": "fast"}})", "tuning.json: run.maxGameSpeed: must be a number"},
         {"{" + curves + R"(, "run": {"maxGameSpeed": 8}})",
          "tuning.json: phases.enemySpeed: must stay below run.maxGameSpeed everywhere"},

@@ -70,6 +70,24 @@ protected:
     Toggle* zen = nullptr;
 };
 
+// The settings reach the disk, not only the store: the effect volume as the
+// slider moves, the quality when the panel closes.
+TEST_F(OptionsPanel, TheEffectVolumeIsWrittenAtOnceAndTheQualityWhenThePanelCloses) {
+    // What a new launch would find: the store forgets everything but the file.
+    auto relaunch = [] { Prefs::ResetStatics(); };
+    menu->OnOpen();
+    StepFrames(1);
+    sfx->SetValue(0.25f);
+    relaunch();
+    EXPECT_EQ(Prefs::GetFloat(OptionsManager::PREF_SFX, -1), 0.25f);
+
+    toggles[0]->SetIsOn(true);
+    ASSERT_EQ(Prefs::GetInt(OptionsManager::PREF_QUALITY, -1), 0);
+    menu->OnClose();
+    relaunch();
+    EXPECT_EQ(Prefs::GetInt(OptionsManager::PREF_QUALITY, -1), 0);
+}
+
 TEST_F(OptionsPanel, DraggingTheEffectSliderPreviewsAtMostOnceASecondAndNotWhileOpening) {
     ASSERT_TRUE(toggles[1]->isOn()) << "the stored quality is shown";
     menu->OnOpen();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -8,11 +9,13 @@
 #include "kit/economy/Catalog.h"
 #include "kit/economy/EconomyState.h"
 #include "tests/kit/economy/EconomyTest.h"
+#include "tests/support/TempFolder.h"
 
 using namespace wl::economy;
 using nlohmann::json;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::HasSubstr;
 using testing::Matcher;
 using testing::StartsWith;
 
@@ -139,6 +142,18 @@ TEST_F(CatalogTest, TextThatIsNotJsonAndAMissingFileAreReported) {
     std::vector<std::string> problems;
     EXPECT_EQ(Catalog::Parse(R"({"currencies": [ {"key": "coins")", "bad.json", &problems), std::nullopt);
     EXPECT_THAT(problems, ElementsAre(StartsWith("bad.json: catalog: not JSON (")));
+    // Parser failures of every kind are problems of the file, never a crash.
+    for (const std::string& text : {std::string(R"({"format": 1, "currencies": [{"key": "c", "initial": 5e1206}]})"),
+                                   std::string(1000000, '[') + std::string(1000000, ']')}) {
+        problems.clear();
+        EXPECT_EQ(Catalog::Parse(text, "bad.json", &problems), std::nullopt);
+        EXPECT_THAT(problems, ElementsAre(StartsWith("bad.json: catalog: not JSON (")));
+    }
+    const wl::test::TempFolder folder;
+    std::ofstream(folder.path() / "big.json") << std::string(Catalog::MAX_BYTES + 1, ' ');
+    problems.clear();
+    EXPECT_EQ(Catalog::LoadFile(folder.path() / "big.json", &problems), std::nullopt);
+    EXPECT_THAT(problems, ElementsAre(HasSubstr("larger than the")));
 
     problems.clear();
     EXPECT_EQ(Catalog::LoadFile("/nonexistent/catalog.json", &problems), std::nullopt);

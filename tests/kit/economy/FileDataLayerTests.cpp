@@ -104,8 +104,14 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
          "balance of coins must be a number, not string"},
         {"items of the wrong type", spoiled([](json& j) { j["items"] = json::object(); }),
          "\"items\" must be an array, not object"},
-        {"unknown currency", spoiled([](json& j) { j["balances"]["rubies"] = 3; }), "unknown currency \"rubies\""},
-        {"unknown item", spoiled([](json& j) { j["items"][0]["definition"] = "yacht"; }), "unknown item \"yacht\""},
+        // One changed byte of a real save: no double holds this number.
+        {"number beyond a double", std::regex_replace(valid, std::regex("\"coins\":100"), "\"coins\":5e1206"),
+         "number overflow"},
+        {"nested too deep", spoiled([](json& j) { j["balances"]["rubies"] = json::parse(std::string(100, '[') + std::string(100, ']')); }),
+         "nested deeper than 64 levels"},
+        // Otherwise a valid save: its size alone is the damage.
+        {"larger than a save can be", valid + std::string(StateSerializer::MAX_BYTES, ' '),
+         "larger than the 8388608 bytes"},
         {"negative balance", spoiled([](json& j) { j["balances"]["gems"] = -5; }), "balance of gems is negative (-5)"},
         {"balance beyond 64 bits", spoiled([](json& j) { j["balances"]["coins"] = 9223372036854775808ull; }),
          "balance of coins is out of range (9223372036854775808)"},
@@ -144,6 +150,52 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
     log.clear();
     Start();
     EXPECT_TRUE(log.empty());
+}
+
+// A later version's save: what this catalog knows is loaded, the rest stays
+// in the file exactly as it was through every save.
+TEST_F(FileDataLayerTest, EntriesOfALaterVersionAreLoadedAroundAndKeptAcrossSaves) {
+    const json yacht = json::parse(R"({"definition":"yacht","id":5,"paint":{"hull":"red"}})");
+    WriteRaw(file, json{{"balances", {{"coins", 40}, {"gems", 2}, {"rubies", 3}, {"stars", {{"season", 2}}}}},
+                        {"format", 1},
+                        {"items", json::array({{{"definition", "raft"}, {"id", 1}}, yacht})},
+                        {"nextItemId", 6}}
+                       .dump());
+    Start();
+    EXPECT_EQ(Economy::wallet().GetBalance("coins"), 40);
+    EXPECT_EQ(Economy::inventory().CountOf("raft"), 1);
+    EXPECT_TRUE(CorruptFiles().empty()) << "not treated as damaged";
+    EXPECT_TRUE(Messages(LogType::Error).empty());
+    const auto warnings = Messages(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << "one warning for all of them";
+    EXPECT_THAT(warnings[0], HasSubstr("rubies"));
+    EXPECT_THAT(warnings[0], HasSubstr("stars"));
+    EXPECT_THAT(warnings[0], HasSubstr("yacht"));
+
+    Economy::wallet().AddBalance("coins", 2);
+    EXPECT_EQ(Economy::inventory().AddItem("canoe")->id, 6u) << "new ids stay clear of the unknown items'";
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    const json saved = json::parse(AtomicFile::ReadAll(file).value());
+    EXPECT_EQ(saved["balances"], json::parse(R"({"coins":42,"gems":2,"rubies":3,"stars":{"season":2}})"));
+    EXPECT_EQ(saved["items"], json::parse(R"([{"definition":"raft","id":1},{"definition":"canoe","id":6},)"
+                                          R"({"definition":"yacht","id":5,"paint":{"hull":"red"}}])"));
+    EXPECT_EQ(saved["nextItemId"], 7);
+
+    // A second launch of this version keeps them too, byte for byte.
+    const std::string bytes = saved.dump();
+    Economy::Uninitialise();
+    Start();
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    EXPECT_EQ(AtomicFile::ReadAll(file), bytes);
+
+    // An unknown item is still held to the save's rules.
+    json clash = saved;
+    clash["items"][2]["id"] = 1;
+    WriteRaw(file, clash.dump());
+    log.clear();
+    Start();
+    EXPECT_THAT(Messages(LogType::Error), ElementsAre(HasSubstr("item id 1 appears twice")));
+    EXPECT_EQ(CorruptFiles().size(), 1u);
 }
 
 TEST_F(FileDataLayerTest, AFailedSaveIsReportedAndKeepsTheEarlierFile) {

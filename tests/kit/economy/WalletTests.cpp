@@ -45,18 +45,34 @@ TEST_F(WalletTest, StartsAtInitialBalancesAndReportsEveryChange) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(WalletTest, AnAdditionThatWouldOverflowIsRefusedAndLogged) {
-    ASSERT_TRUE(wallet.SetBalance("coins", MAX - 5));
-    changes.clear();
-
-    EXPECT_FALSE(wallet.AddBalance("coins", 6));
-    EXPECT_FALSE(wallet.AddBalance("coins", MAX));
-    EXPECT_EQ(wallet.GetBalance("coins"), MAX - 5);
-    EXPECT_TRUE(changes.empty());
-    EXPECT_THAT(Messages(LogType::Error), ElementsAre(HasSubstr("would overflow"), HasSubstr("would overflow")));
-
-    EXPECT_TRUE(wallet.AddBalance("coins", 5));
-    EXPECT_EQ(wallet.GetBalance("coins"), MAX);
+// A player at the top keeps collecting: the balance stays full, never wraps,
+// and the log says so once per currency for the whole session.
+TEST_F(WalletTest, AnAdditionPastTheTopFillsTheBalanceWithOneWarningPerSession) {
+    struct Case {
+        const char* currency;
+        std::int64_t start, top;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"coins", MAX - 5, MAX, "would overflow"},
+                          Case{"gems", 9990, 9999, "above the maximum of 9999"}}) {
+        SCOPED_TRACE(c.currency);
+        ASSERT_TRUE(wallet.SetBalance(c.currency, c.start));
+        changes.clear();
+        log.clear();
+        EXPECT_FALSE(wallet.AddBalance(c.currency, 6 + (c.top - c.start)));
+        for (int pickup = 0; pickup < 50; ++pickup) wallet.AddBalance(c.currency, 10);
+        EXPECT_FALSE(wallet.AddBalance(c.currency, MAX));
+        EXPECT_EQ(wallet.GetBalance(c.currency), c.top);
+        EXPECT_THAT(changes, ElementsAre(Change{c.currency, c.start, c.top}));
+        EXPECT_TRUE(Messages(LogType::Error).empty());
+        EXPECT_THAT(Messages(LogType::Warning), ElementsAre(HasSubstr(c.reason)));
+    }
+    // Even a fresh wallet (a reload) does not say it again.
+    Wallet reloaded(catalog);
+    reloaded.Restore({{"gems", 9999}});
+    log.clear();
+    reloaded.AddBalance("gems", 1);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(WalletTest, SpendingMoreThanIsHeldIsRefused) {
@@ -78,7 +94,6 @@ TEST_F(WalletTest, OtherRefusalsLeaveTheBalanceAndSayWhy) {
         const char* reason;
     };
     const std::vector<Refusal> refusals = {
-        {"add above the maximum", [](Wallet& w) { return w.AddBalance("gems", 9995); }, "above the maximum of 9999"},
         {"set above the maximum", [](Wallet& w) { return w.SetBalance("gems", 10000); }, "above the maximum of 9999"},
         {"set negative", [](Wallet& w) { return w.SetBalance("gems", -1); }, "cannot be negative"},
         {"add negative", [](Wallet& w) { return w.AddBalance("gems", -1); }, "negative amount"},

@@ -1,0 +1,30 @@
+#pragma once
+// Reading JSON that came from a file on the player's machine, where any byte
+// may have been damaged: every failure of the parser (bad syntax, a number
+// too large for a double, nesting too deep to hold in memory) becomes an
+// error text instead of an exception, and no text is parsed that nests deeper
+// than the caller allows.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace wl {
+
+class JsonText {
+public:
+    // Deeper than any file the game writes or ships, far shallower than what
+    // would cost real memory.
+    static constexpr int MAX_DEPTH = 64;
+
+    // The document, or nullopt with "<what went wrong>" in *error.
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error, int maxDepth = MAX_DEPTH);
+
+    // The deepest nesting of arrays and objects in the text, counted without
+    // parsing it (brackets inside strings do not count); stops counting once
+    // past `limit`, so a damaged file costs no more than its reading.
+    static int Depth(std::string_view text, int limit = MAX_DEPTH);
+};
+
+}  // namespace wl
