@@ -327,9 +327,9 @@ TEST_F(EconomyService, ALaterSceneLeavesOneServiceWithEachSubscriptionOnce) {
 }
 
 // The shipped scenes, played by hand: the menu, a run, the tally.
-class ShippedGame : public EconomyFixture {
+class ShippedSaves : public EconomyFixture {
 protected:
-    ShippedGame() {
+    ShippedSaves() {
         EXPECT_TRUE(RegisterGame({}).empty());
         StartGame({});
     }
@@ -357,7 +357,7 @@ protected:
 
 // Both ways back to the menu save the run's coins as they are pressed, not
 // ten seconds later.
-TEST_F(ShippedGame, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
+TEST_F(ShippedSaves, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
     for (const bool fromTally : {false, true}) {
         SCOPED_TRACE(fromTally ? "the tally's Menu" : "the run's back button");
         StartRun();
@@ -379,7 +379,7 @@ TEST_F(ShippedGame, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
 
 // A full disk (the write itself fails, for root too): the player hears of it
 // once, every later save tries again, and the first that works is announced.
-TEST_F(ShippedGame, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
+TEST_F(ShippedSaves, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
     int writes = 0;
     AtomicFile::writeHook = [&](int, const void*, std::size_t) -> ssize_t {
         ++writes;
@@ -416,7 +416,7 @@ TEST_F(ShippedGame, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
     EXPECT_EQ(popupTexts(), (std::vector<std::string>{failed, EconomyManager::SAVE_WORKS_AGAIN_TEXT}));
 }
 
-TEST_F(ShippedGame, ASaveThatFailsDuringARunIsToldWhenTheRunIsOver) {
+TEST_F(ShippedSaves, ASaveThatFailsDuringARunIsToldWhenTheRunIsOver) {
     StartRun();
     AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
         errno = EROFS;
