@@ -152,11 +152,12 @@ void EconomyManager::EndSave(const economy::Deferred<void>& result) {
         }
         return;
     }
-    Log::Exception("Saving the economy failed: " + result.error());
     // What this save missed is still unsaved: the autosave tries again too.
     MarkUnsaved();
+    // Said once a failing spell: every later try would only repeat it.
     if (saveFailing) return;
     saveFailing = true;
+    Log::Exception("Saving the economy failed: " + result.error());
     TellPlayer("Not saved", SAVE_FAILED_TEXT + ReasonOf(result.error()));
 }
 

@@ -408,6 +408,7 @@ TEST_F(ShippedSaves, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
         EXPECT_GT(writes, before) << "tried again";
     }
     EXPECT_EQ(popupTexts(), std::vector<std::string>{failed}) << "said once";
+    EXPECT_EQ(Log::Count(LogType::Exception), 1) << "logged once too, not at every try";
 
     AtomicFile::writeHook = nullptr;
     engine().ApplicationPause(true);
