@@ -380,6 +380,7 @@ TEST_F(ShippedSaves, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
 // A full disk (the write itself fails, for root too): the player hears of it
 // once, every later save tries again, and the first that works is announced.
 TEST_F(ShippedSaves, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
+    const int exceptionsBefore = Log::Count(LogType::Exception);
     int writes = 0;
     AtomicFile::writeHook = [&](int, const void*, std::size_t) -> ssize_t {
         ++writes;
@@ -408,7 +409,7 @@ TEST_F(ShippedSaves, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
         EXPECT_GT(writes, before) << "tried again";
     }
     EXPECT_EQ(popupTexts(), std::vector<std::string>{failed}) << "said once";
-    EXPECT_EQ(Log::Count(LogType::Exception), 1) << "logged once too, not at every try";
+    EXPECT_EQ(Log::Count(LogType::Exception) - exceptionsBefore, 1) << "logged once too, not at every try";
 
     AtomicFile::writeHook = nullptr;
     engine().ApplicationPause(true);
