@@ -124,7 +124,8 @@ TEST(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
     if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
     for (const char* scenario : {"menu", "store", "boats", "upgrades"}) {
         SCOPED_TRACE(scenario);
-        const test::PixelImage img = Screen(scenario, 240);
+        // A picture of its own: the other screen tests run beside this one.
+        const test::PixelImage img = Screen(scenario, 240, {}, std::string("wallet-") + scenario);
         ASSERT_FALSE(img.empty());
         const auto coins = img.Fraction(0.02f, 0.01f, 0.23f, 0.06f);
         const auto gems = img.Fraction(0.02f, 0.065f, 0.23f, 0.1f);
