@@ -29,7 +29,7 @@ public:
     static InvocableTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
         InvocableTable t;
         for (auto& [name, m] : methods)
-            t.entries_.push_back({name, [m](Component& c) { (static_cast<T&>(c).*m)(); }});
+            t.entries_.push_back({name, [m = m](Component& c) { (static_cast<T&>(c).*m)(); }});
         return t;
     }
     const Fn* Find(std::string_view name) const {
