@@ -1,8 +1,12 @@
 #include "game/scenes/Tuning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +17,44 @@
 namespace wl {
 namespace {
 using nlohmann::json;
+
+// A JSON number as the float the game keeps, or nullopt when no finite float holds it.
+std::optional<float> AsFloat(const json& n) {
+    const double d = n.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    const float f = static_cast<float>(d);
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+// The lowest and highest values the curve takes from key a to key b: at the
+// keys, or where the cubic between them turns.
+std::pair<float, float> SegmentRange(const AnimationCurve& curve, const Keyframe& a, const Keyframe& b) {
+    float low = std::min(a.value, b.value);
+    float high = std::max(a.value, b.value);
+    if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return {low, high};  // a step
+    const double span = static_cast<double>(b.time) - a.time;
+    const double p0 = a.value, p1 = b.value, m0 = a.outTangent * span, m1 = b.inTangent * span;
+    // The derivative of the Hermite cubic over s in [0, 1]: qa s^2 + qb s + qc.
+    const double qa = 6 * p0 + 3 * m0 - 6 * p1 + 3 * m1;
+    const double qb = -6 * p0 - 4 * m0 + 6 * p1 - 2 * m1;
+    const double qc = m0;
+    std::vector<double> turns;
+    if (std::fabs(qa) < 1e-12 * (std::fabs(qb) + std::fabs(qc) + 1)) {
+        if (qb != 0) turns.push_back(-qc / qb);
+    } else if (const double disc = qb * qb - 4 * qa * qc; disc >= 0) {
+        turns.push_back((-qb + std::sqrt(disc)) / (2 * qa));
+        turns.push_back((-qb - std::sqrt(disc)) / (2 * qa));
+    }
+    for (const double s : turns) {
+        if (!(s > 0 && s < 1)) continue;
+        const float v = curve.Evaluate(static_cast<float>(a.time + s * span));
+        low = std::min(low, v);
+        high = std::max(high, v);
+        if (!std::isfinite(v)) return {v, v};
+    }
+    return {low, high};
+}
 
 // Reads one object of the file, collecting problems under dotted key names.
 class Reader {
@@ -30,17 +72,19 @@ public:
         return Reader(child ? *child : EMPTY, Name(key) + ".", file_, errors_);
     }
 
+    // Bounds are compared as floats, the type the value is kept in, so the
+    // documented bounds themselves (0.1) are allowed.
     void Number(const std::string& key, float& out, float min, float max) {
         const json* v = Find(key);
         if (!v) return;
         if (!v->is_number()) return Fail(key, "must be a number");
-        const double d = v->get<double>();
-        if (!std::isfinite(d) || d < min || d > max) {
+        const std::optional<float> f = AsFloat(*v);
+        if (!f || *f < min || *f > max) {
             std::ostringstream s;
-            s << "must be between " << min << " and " << max << ", is " << d;
+            s << "must be between " << min << " and " << max << ", is " << v->dump();
             return Fail(key, s.str());
         }
-        out = static_cast<float>(d);
+        out = *f;
     }
 
     void Integer(const std::string& key, int& out, int min, int max) {
@@ -79,12 +123,20 @@ public:
             if (!k.is_array() || (k.size() != 2 && k.size() != 4) ||
                 !std::all_of(k.begin(), k.end(), [](const json& n) { return n.is_number(); }))
                 return Fail(at, "must be [time, value] or [time, value, inTangent, outTangent]");
-            Keyframe f(k[0].get<float>(), k[1].get<float>());
+            std::vector<float> numbers;
+            for (const json& n : k) {
+                const std::optional<float> f = AsFloat(n);
+                if (!f) return Fail(at, "numbers must be finite and within a float's range");
+                numbers.push_back(*f);
+            }
+            Keyframe f(numbers[0], numbers[1]);
             if (k.size() == 4) {
-                f.inTangent = k[2].get<float>();
-                f.outTangent = k[3].get<float>();
+                f.inTangent = numbers[2];
+                f.outTangent = numbers[3];
             }
             if (!keys.empty() && f.time <= keys.back().time) return Fail(at, "times must increase");
+            if (!keys.empty() && !std::isfinite(f.time - keys.back().time))
+                return Fail(at, "is too far from the key before it");
             if (f.value < minValue || f.value > maxValue) {
                 std::ostringstream s;
                 s << "value must be between " << minValue << " and " << maxValue;
@@ -103,6 +155,20 @@ public:
         }
         AnimationCurve curve;
         for (const Keyframe& k : keys) curve.AddKey(k);
+        // Tangents bend the curve between keys: it must stay in range there too.
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+            const std::string at = key + "[" + std::to_string(i + 1) + "]";
+            const float span = keys[i + 1].time - keys[i].time;
+            if (!std::isfinite(keys[i].outTangent * span) || !std::isfinite(keys[i + 1].inTangent * span))
+                return Fail(at, "tangents are too steep for the distance to the key before it");
+            const auto [low, high] = SegmentRange(curve, keys[i], keys[i + 1]);
+            if (!std::isfinite(low) || !std::isfinite(high) || low < minValue || high > maxValue) {
+                std::ostringstream s;
+                s << "the curve from the key before to this one must stay between " << minValue << " and "
+                  << maxValue << ", it reaches " << (low < minValue || !std::isfinite(low) ? low : high);
+                return Fail(at, s.str());
+            }
+        }
         out = curve;
     }
 
@@ -119,9 +185,9 @@ public:
             if (!k.is_array() || k.size() != 2 || !k[0].is_string() || !k[1].is_number() ||
                 !Color::TryParseHtml(k[0].get<std::string>(), c))
                 return Fail(key + "[" + std::to_string(i) + "]", "must be [\"#RRGGBB\", time]");
-            const float t = k[1].get<float>();
-            if (t < 0 || t > 1) return Fail(key + "[" + std::to_string(i) + "]", "time must be between 0 and 1");
-            keys.push_back({c, t});
+            const std::optional<float> t = AsFloat(k[1]);
+            if (!t || *t < 0 || *t > 1) return Fail(key + "[" + std::to_string(i) + "]", "time must be between 0 and 1");
+            keys.push_back({c, *t});
         }
         const GradientAlphaKey alpha[] = {{1, 0}, {1, 1}};
         out.SetKeys(keys, alpha);
@@ -156,7 +222,11 @@ private:
 
 float MaxOf(const AnimationCurve& c) {
     float m = -INFINITY;
-    for (const Keyframe& k : c.keys()) m = std::max(m, k.value);
+    const auto& keys = c.keys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        m = std::max(m, keys[i].value);
+        if (i + 1 < keys.size()) m = std::max(m, SegmentRange(c, keys[i], keys[i + 1]).second);
+    }
     return m;
 }
 }  // namespace

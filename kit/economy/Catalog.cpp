@@ -137,6 +137,11 @@ std::vector<Exchange> ReadExchanges(const json& list, const char* kind, std::str
         CheckFields(line, {"key", "amount"}, context, problems);
         auto key = ReadString(line, "key", true, context, problems);
         auto amount = ReadAmount(line, "amount", true, context, problems);
+        if (amount && std::string_view(kind) == "item" && *amount > Catalog::MAX_ITEM_AMOUNT) {
+            problems.Add(context, "item \"amount\" " + std::to_string(*amount) + " is above " +
+                                      std::to_string(Catalog::MAX_ITEM_AMOUNT));
+            amount.reset();
+        }
         if (key && amount) exchanges.push_back({*key, *amount});
     }
     return exchanges;
@@ -319,6 +324,14 @@ std::optional<Catalog> Catalog::ParseUnguarded(std::string_view text, std::strin
         for (auto [side, list] : {std::pair{"costs", &transaction.costs}, std::pair{"rewards", &transaction.rewards}}) {
             CheckReferences(list->currencies, "currency", catalog.currencyIndex_, transaction.key, side, problems);
             CheckReferences(list->items, "item", catalog.itemIndex_, transaction.key, side, problems);
+            // A price above the most a wallet holds is never paid; a prize above it is never given whole.
+            for (const auto& exchange : list->currencies) {
+                const CurrencyDefinition* currency = catalog.FindCurrency(exchange.key);
+                if (currency && currency->maxBalance && exchange.amount > *currency->maxBalance)
+                    problems.Add(transaction.key + ": " + side,
+                                 "currency " + Quoted(exchange.key) + " amount " + std::to_string(exchange.amount) +
+                                     " is above its \"max\" " + std::to_string(*currency->maxBalance));
+            }
         }
     }
     if (problems.any) return std::nullopt;

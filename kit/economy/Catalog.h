@@ -15,7 +15,8 @@
 //     "initialInventory": [ "raft" ] }
 // "key", "name" and exchange "amount"s are required; "initial" defaults to 0,
 // "max" to none, everything else to empty. Amounts are whole numbers >= 0 that
-// fit in 64 bits.
+// fit in 64 bits; an item amount is at most MAX_ITEM_AMOUNT and a currency
+// amount at most that currency's "max".
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -36,6 +37,9 @@ public:
 
     // Far above any catalog a designer writes.
     static constexpr std::uintmax_t MAX_BYTES = 8 * 1024 * 1024;
+    // Every item a purchase gives is an inventory entry and a line of the
+    // save: far more than any purchase gives or takes, far less than memory holds.
+    static constexpr std::int64_t MAX_ITEM_AMOUNT = 1000;
 
     // The catalog, or nullopt with every problem found appended to *problems
     // as "<file>: <key>: <problem>" (the entry's position when it has no key).

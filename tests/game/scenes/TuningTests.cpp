@@ -41,6 +41,21 @@ TEST(TuningFile, EachProblemIsReportedAsFileKeyProblem) {
         {R"({"phases": {}})", "tuning.json: phases.spawnRate: is missing"},
         {"{" + curves + R"(, "player": {"touchSensitivity": -1}})",
          "tuning.json: player.touchSensitivity: must be between"},
+        // No value the game reads may be infinite or not a number: a steep
+        // tangent or a span no float holds would make the distance run away.
+        {R"({"phases": {"enemySpeed": [[0, 7, 0, 3e38], [100, 9]]}})",
+         "tuning.json: phases.enemySpeed[1]: tangents are too steep"},
+        {R"({"phases": {"enemySpeed": [[-3e38, 7], [3e38, 9]]}})",
+         "tuning.json: phases.enemySpeed[1]: is too far from the key before it"},
+        {R"({"phases": {"enemySpeed": [[0, 7], [1e39, 9]]}})",
+         "tuning.json: phases.enemySpeed[1]: numbers must be finite and within a float's range"},
+        {R"({"run": {"maxGameSpeed": 1e39}})", "tuning.json: run.maxGameSpeed: must be between"},
+        // Between its keys a curve bends with its tangents, and must stay in range there too.
+        {R"({"phases": {"moveChance": [[0, 0.5, 0, 1], [10, 0.5, 0, 0]]}})",
+         "tuning.json: phases.moveChance[1]: the curve from the key before to this one must stay between 0 and 1"},
+        {R"({"run": {"maxGameSpeed": 12}, "phases": {"enemySpeed": [[0, 7, 0, 5], [10, 9, 0, 0]]}})",
+         "tuning.json: phases.enemySpeed: must stay below run.maxGameSpeed everywhere"},
+        {R"({"scenery": {"sunColor": [["#FFFFFF", 1e39]]}})", "tuning.json: scenery.sunColor[0]: time must be between"},
     };
     for (const Case& c : cases) {
         Tuning t;
@@ -58,6 +73,19 @@ TEST(TuningFile, AMissingFileIsAClearErrorAndLeavesTheValuesAlone) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("tuning.json: (file): cannot be read"), std::string::npos);
     EXPECT_EQ(TuningFile::current.run.maxGameSpeed, Tuning{}.run.maxGameSpeed);
+}
+
+TEST(TuningFile, TheDocumentedBoundsThemselvesAreAllowed) {
+    Tuning t;
+    const auto errors = TuningFile::Parse(
+        R"({"run": {"maxGameSpeed": 0.1, "maxSpawnRate": 60},
+            "phases": {"enemySpeed": [[0, 0.05]], "spawnRate": [[0, 1]], "moveChance": [[0, 0], [1, 1]],
+                       "enemiesPerPhase": [[0, 10]], "difficulty": [[0, 1]]},
+            "spawner": {"startRate": 0.01}, "pickups": {"gemChance": 1}})",
+        "tuning.json", t);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(t.run.maxGameSpeed, 0.1f);
+    EXPECT_EQ(t.spawner.startRate, 0.01f);
 }
 
 TEST(TuningFile, TwoNumberKeysFollowStraightLines) {

@@ -97,6 +97,18 @@ TEST_F(CatalogTest, EveryProblemIsReportedWithFileAndKeyAndTheLoadFails) {
          {"bad.json: coins: \"initial\" 1001 is above \"max\" 1000"}},
         {"amount beyond 64 bits", [&](json& c) { cost(c)["amount"] = 9223372036854775808ull; },
          {"bad.json: buy: costs: \"amount\" is out of range (9223372036854775808)"}},
+        // Each item given is an inventory entry: a hundred billion of them would fill memory.
+        {"item reward beyond what a purchase gives",
+         [](json& c) { c["transactions"][0]["rewards"]["items"][0]["amount"] = 100000000000ll; },
+         {"bad.json: buy: rewards: item \"amount\" 100000000000 is above 1000"}},
+        {"item cost beyond what a purchase takes",
+         [](json& c) { c["transactions"][0]["costs"]["items"] = json::parse(R"([{"key": "raft", "amount": 1001}])"); },
+         {"bad.json: buy: costs: item \"amount\" 1001 is above 1000"}},
+        {"price above the most a wallet holds", [&](json& c) { cost(c)["amount"] = 1001; },
+         {"bad.json: buy: costs: currency \"coins\" amount 1001 is above its \"max\" 1000"}},
+        {"prize above the most a wallet holds",
+         [](json& c) { c["transactions"][0]["rewards"]["currencies"] = json::parse(R"([{"key": "coins", "amount": 5000}])"); },
+         {"bad.json: buy: rewards: currency \"coins\" amount 5000 is above its \"max\" 1000"}},
         {"missing name", [](json& c) { c["items"][0].erase("name"); }, {"bad.json: raft: missing field \"name\""}},
         {"missing key, reported by position", [](json& c) { c["items"][0].erase("key"); },
          // The initial raft now names an item that no longer exists.
