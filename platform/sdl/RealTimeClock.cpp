@@ -41,9 +41,10 @@ double RealTimeClock::NextFrameTime() {
     const double period = FramePeriod();
     double now = now_();
     const double before = now;
-    // More than a period to wait means the source went backwards: the old
-    // schedule is void, and this frame starts now.
-    if (scheduled_ && nextStart_ - now > period) nextStart_ = now;
+    // The next start is never more than a period ahead of a steady source
+    // (give or take rounding); further means the source went backwards: the
+    // old schedule is void, and this frame starts now.
+    if (scheduled_ && nextStart_ - now > 2 * period) nextStart_ = now;
     if (scheduled_ && now < nextStart_) {
         sleep_(std::min(nextStart_ - now, period));
         now = now_();

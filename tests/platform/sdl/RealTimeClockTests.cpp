@@ -136,5 +136,18 @@ TEST_F(RealTimeClockTest, ASourceJumpingForwardByDaysStartsANewCadenceWithoutRus
     EXPECT_NEAR(clock.NextFrameTime() - late, 0.02, 1e-9);
 }
 
+// The screenshot runs' simulated time moves only by the waits; rounding in
+// the schedule must never look like a jump back and skip a wait.
+TEST_F(RealTimeClockTest, ASourceMovedOnlyByTheWaitsAdvancesAPeriodEveryFrame) {
+    time.now = 0;
+    RealTimeClock clock = time.Clock();
+    double last = clock.NextFrameTime();
+    for (int i = 0; i < 3600; ++i) {
+        const double t = clock.NextFrameTime();
+        ASSERT_NEAR(t - last, 1.0 / 60.0, 1e-9) << "frame " << i;
+        last = t;
+    }
+}
+
 }  // namespace
 }  // namespace wl
