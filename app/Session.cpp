@@ -163,8 +163,11 @@ Totals RunHeadless(const SessionOptions& options) {
             break;
         }
         engine.Step();
-        if (sampleEvery > 0 && (i + 1) % sampleEvery == 0)
+        if (sampleEvery > 0 && (i + 1) % sampleEvery == 0) {
+            // Whole lines, so the log lines on stderr never land inside one.
             std::printf("memory: seconds=%.0f rss_kib=%ld\n", Time::time, ResidentKib());
+            std::fflush(stdout);
+        }
     }
     t.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     engine.ApplicationQuit();

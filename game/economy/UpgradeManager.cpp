@@ -100,7 +100,8 @@ void UpgradeManager::ResumeTemporary() {
     // Never more than the upgrade's own length, whatever the file says.
     const double kept = std::min(left, total);
     if (closed >= kept) return;
-    BeginTemporary(&GetCoinsPerPickupMultiplier, &SetCoinsPerPickupMultiplier, boost, static_cast<float>(kept - closed));
+    BeginTemporary(&GetCoinsPerPickupMultiplier, &SetCoinsPerPickupMultiplier, boost,
+                   static_cast<float>(kept - closed));
     upgradeTimeLeft[&GetCoinsPerPickupMultiplier].second = total;
     NoteTimeLeft(upgradeTimeLeft[&GetCoinsPerPickupMultiplier].first, total, boost);
 }
