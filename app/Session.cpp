@@ -136,6 +136,14 @@ void CatchQuitSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnQuitSignal);
 }
 
+// Resident memory in KiB, from the kernel's page counts; -1 where unknown.
+long ResidentKib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = -1;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 Totals RunHeadless(const SessionOptions& options) {
     HeadlessPlatform platform(HEADLESS_STEP);
     Engine& engine = platform.engine();
@@ -146,6 +154,8 @@ Totals RunHeadless(const SessionOptions& options) {
     else
         t.frames = std::lround((options.seconds ? *options.seconds : DEFAULT_HEADLESS_SECONDS) / HEADLESS_STEP);
 
+    const long sampleEvery =
+        options.memorySampleSeconds > 0 ? std::max(1L, std::lround(options.memorySampleSeconds / HEADLESS_STEP)) : 0;
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < t.frames; ++i) {
         if (quitSignal) {
@@ -153,6 +163,11 @@ Totals RunHeadless(const SessionOptions& options) {
             break;
         }
         engine.Step();
+        if (sampleEvery > 0 && (i + 1) % sampleEvery == 0) {
+            // Whole lines, so the log lines on stderr never land inside one.
+            std::printf("memory: seconds=%.0f rss_kib=%ld\n", Time::time, ResidentKib());
+            std::fflush(stdout);
+        }
     }
     t.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     engine.ApplicationQuit();

@@ -23,6 +23,9 @@ struct SessionOptions {
     std::string screenshot;  // PNG of the last frame, when set
     bool demo = false;       // the renderer's demo scene instead of the game
     std::string devScenario;  // with --dev only: a DevScenarios name
+    // Headless: print the resident memory every this many seconds of game
+    // time (0: never), for the soak script's long session.
+    double memorySampleSeconds = 0;
 };
 
 // "540x960" into width and height; false for anything else.

@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen (F11 toggles)");
     cli.add_flag("--touch", options.touch, "Mobile input paths: a touch screen, or the mouse as one finger");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (with --frames)");
+    cli.add_option("--sample-memory", options.memorySampleSeconds,
+                   "Headless: print the resident memory every S seconds of game time")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--demo", options.demo, "Show the renderer's demo scene instead of the game");
     std::string scenarios;
     for (const std::string& n : wl::DevScenarios::Names()) scenarios += (scenarios.empty() ? "" : ", ") + n;

@@ -8,7 +8,7 @@ std::vector<std::uint32_t>& FreeSlots() {
 }
 }  // namespace
 
-Object::Object() {
+Object::Object() : serial_(++nextSerial_) {
     auto& gens = generations_;
     auto& freeSlots = FreeSlots();
     if (!freeSlots.empty()) {

@@ -16,6 +16,11 @@ public:
 
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
+    // Counts objects in the order they were made, over the whole process and
+    // never reused, unlike slots: systems that must visit objects in a
+    // repeatable order (physics contacts) sort by it, so a session played
+    // again in the same process does the same things in the same order.
+    std::uint64_t serial() const { return serial_; }
     // True while the object lives (also during its deferred destruction).
     bool alive() const { return SlotGeneration(slot_) == generation_; }
 
@@ -25,8 +30,10 @@ public:
 private:
     // Never reset: a stale Ref from an earlier test or scene must stay stale.
     static inline std::vector<std::uint32_t> generations_;
+    static inline std::uint64_t nextSerial_ = 0;
     std::uint32_t slot_;
     std::uint32_t generation_;
+    std::uint64_t serial_;
 };
 
 }  // namespace wl

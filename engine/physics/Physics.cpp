@@ -31,11 +31,14 @@ struct StepCollider {
     bool trigger;
 };
 
-// A touching pair, `a` the collider with the lower slot.
+// A touching pair, `a` the collider made first. Pairs sort, and so are told,
+// in the order their colliders were made: slots are reused in whatever order
+// objects were freed, so ordering by them could tell a replayed session's
+// touches in another order.
 struct Touch {
     enum class Kind { Continuing, TriggerEnter, TriggerExit, Collision };
 
-    std::uint32_t slotA, slotB, generationA, generationB;
+    std::uint64_t serialA, serialB;
     Ref<Collider> a, b;
     bool trigger;
     ContactPoint contact;      // normal from b towards a
@@ -43,8 +46,7 @@ struct Touch {
     Kind kind = Kind::Continuing;
 
     bool operator<(const Touch& o) const {
-        return std::tie(slotA, slotB, generationA, generationB) <
-               std::tie(o.slotA, o.slotB, o.generationA, o.generationB);
+        return std::tie(serialA, serialB) < std::tie(o.serialA, o.serialB);
     }
 };
 
@@ -224,10 +226,9 @@ void Physics::Simulate(float dt) {
         if (a->body == b->body) continue;
         if (&a->collider->sceneObject() == &b->collider->sceneObject()) continue;
         if (!((s.layerCollides[static_cast<std::size_t>(a->layer)] >> b->layer) & 1u)) continue;
-        if (b->collider->slot() < a->collider->slot()) std::swap(a, b);
-        Touch t{a->collider->slot(), b->collider->slot(), a->collider->generation(), b->collider->generation(),
-                Ref<Collider>(a->collider), Ref<Collider>(b->collider), a->trigger || b->trigger, {},
-                a->velocity - b->velocity};
+        if (b->collider->serial() < a->collider->serial()) std::swap(a, b);
+        Touch t{a->collider->serial(), b->collider->serial(), Ref<Collider>(a->collider), Ref<Collider>(b->collider),
+                a->trigger || b->trigger, {}, a->velocity - b->velocity};
         const bool touching =
             t.trigger ? a->shape.SweptOverlaps(b->shape, a->motion - b->motion) : a->shape.Overlaps(b->shape, &t.contact);
         if (touching) s.current.push_back(t);

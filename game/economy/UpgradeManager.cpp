@@ -1,14 +1,39 @@
 #include "game/economy/UpgradeManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/EconomyManager.h"
 
 namespace wl {
+namespace {
+
+bool Kept(UpgradeManager::Getter getter) { return getter == &UpgradeManager::GetCoinsPerPickupMultiplier; }
+
+// In memory only: the game's quit saves the preferences, and a crash before
+// then resumes from an earlier, longer time left at worst.
+void NoteTimeLeft(float left, float total, float boost) {
+    Prefs::SetFloat(UpgradeManager::TEMP_COINS_LEFT_KEY, left);
+    Prefs::SetFloat(UpgradeManager::TEMP_COINS_TOTAL_KEY, total);
+    Prefs::SetFloat(UpgradeManager::TEMP_COINS_BOOST_KEY, boost);
+    Prefs::SetString(UpgradeManager::TEMP_COINS_NOTED_KEY, std::to_string(WallClock::Now()));
+}
+
+void ForgetTimeLeft() {
+    for (const char* key : {UpgradeManager::TEMP_COINS_LEFT_KEY, UpgradeManager::TEMP_COINS_TOTAL_KEY,
+                            UpgradeManager::TEMP_COINS_BOOST_KEY, UpgradeManager::TEMP_COINS_NOTED_KEY})
+        Prefs::DeleteKey(key);
+}
+
+}  // namespace
 
 void UpgradeManager::ResetStatics() {
     Instance = nullptr;
@@ -55,7 +80,30 @@ void UpgradeManager::BeginTemporary(Getter getter, Setter setter, float boost, f
     }
     Instance->BeginTemporaryInternal(getter, setter, boost, time);
     Instance->StartRoutine(Instance->EndUpgradeAfterTime(getter, setter, boost, time));
+    if (Kept(getter)) Prefs::Save();
     OnUpdateTempUpgrades.Raise(getter, setter, boost, time);
+}
+
+void UpgradeManager::ResumeTemporary() {
+    const float left = Prefs::GetFloat(TEMP_COINS_LEFT_KEY);
+    const float total = Prefs::GetFloat(TEMP_COINS_TOTAL_KEY);
+    const float boost = Prefs::GetFloat(TEMP_COINS_BOOST_KEY);
+    const std::string notedText = Prefs::GetString(TEMP_COINS_NOTED_KEY);
+    char* end = nullptr;
+    const double noted = std::strtod(notedText.c_str(), &end);
+    ForgetTimeLeft();
+    if (!(left > 0) || !(total > 0) || !(boost > 0) || !std::isfinite(total) || !std::isfinite(boost) ||
+        end == notedText.c_str() || !std::isfinite(noted))
+        return;
+    double closed = WallClock::Now() - noted;
+    if (!(closed > 0)) closed = 0;
+    // Never more than the upgrade's own length, whatever the file says.
+    const double kept = std::min(left, total);
+    if (closed >= kept) return;
+    BeginTemporary(&GetCoinsPerPickupMultiplier, &SetCoinsPerPickupMultiplier, boost,
+                   static_cast<float>(kept - closed));
+    upgradeTimeLeft[&GetCoinsPerPickupMultiplier].second = total;
+    NoteTimeLeft(upgradeTimeLeft[&GetCoinsPerPickupMultiplier].first, total, boost);
 }
 
 void UpgradeManager::BeginTemporaryInternal(Getter getter, Setter setter, float boost, float) {
@@ -66,15 +114,19 @@ Routine UpgradeManager::EndUpgradeAfterTime(Getter getter, Setter setter, float 
     upgradeTimeLeft[getter] = {time, time};
     // Ticks are due whole seconds after the start, so a wait that wakes a
     // frame late makes the next one shorter instead of the upgrade longer.
+    // They count game time, which the calendar clock's jumps never reach.
     double nextTick = Time::time;
     while (true) {
-        const float left = upgradeTimeLeft[getter].first;
+        const auto [left, total] = upgradeTimeLeft[getter];
         if (left <= 0) break;
-        upgradeTimeLeft[getter] = {left - 1, time};
+        // The total stays the entry's: a resumed upgrade keeps its full length.
+        upgradeTimeLeft[getter] = {left - 1, total};
+        if (Kept(getter)) NoteTimeLeft(left - 1, total, boost);
         nextTick += 1;
         co_await WaitForSeconds{static_cast<float>(nextTick - Time::time)};
     }
-    upgradeTimeLeft[getter] = {0, time};
+    upgradeTimeLeft[getter] = {0, upgradeTimeLeft[getter].second};
+    if (Kept(getter)) ForgetTimeLeft();
     EndTemporaryInternal(getter, setter, boost, time);
 }
 
@@ -92,7 +144,9 @@ void UpgradeManager::OnCreate() {
 }
 
 void UpgradeManager::OnStart() {
-    if (Instance == this) ResetUpgrades();
+    if (Instance != this) return;
+    ResumeTemporary();
+    ResetUpgrades();
 }
 
 void UpgradeManager::OnDestroy() {

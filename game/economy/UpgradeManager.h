@@ -4,6 +4,13 @@
 // Temporary upgrades (the rewarded x2 coins) add a boost to a quantity for a
 // while; their timers belong to the one live instance, which survives scene
 // loads, so a countdown neither stops nor restarts when the scene changes.
+// The coins upgrade also survives a restart: its time left is kept in the
+// preferences with the calendar time it was noted at, and the next game goes
+// on with what is left after the time it was closed. The calendar clock can
+// jump: one set back counts the closed time as none (the countdown goes on
+// in game time, so it never freezes, and never gets more than it had), one
+// set forward ends the upgrade; nothing is paid twice, and no time left is
+// ever negative.
 #include <array>
 #include <map>
 #include <utility>
@@ -26,6 +33,10 @@ public:
     static constexpr const char* UPGRADE_NAME_PICKUP_COINS_TRANSACTION = "coinsPerPickupLevel";
     static constexpr const char* UPGRADE_NAME_PICKUP_GEMS_INVENTORY = "gemPickup";
     static constexpr const char* UPGRADE_NAME_PICKUP_GEMS_TRANSACTION = "gemsPerPickupLevel";
+    static constexpr const char* TEMP_COINS_LEFT_KEY = "temp-upgrade-coins-left";
+    static constexpr const char* TEMP_COINS_TOTAL_KEY = "temp-upgrade-coins-total";
+    static constexpr const char* TEMP_COINS_BOOST_KEY = "temp-upgrade-coins-boost";
+    static constexpr const char* TEMP_COINS_NOTED_KEY = "temp-upgrade-coins-noted-at";
     static constexpr int NUM_PICKUP_COIN_UPGRADES = 6;
     static constexpr int NUM_PICKUP_GEM_UPGRADES = 6;
     static constexpr std::array<int, 7> COIN_LEVELS{1, 2, 3, 4, 5, 6, 7};
@@ -59,6 +70,9 @@ public:
     void BeginTemporaryInternal(Getter getter, Setter setter, float boost, float time);
     Routine EndUpgradeAfterTime(Getter getter, Setter setter, float boost, float time);
     void EndTemporaryInternal(Getter getter, Setter setter, float boost, float time);
+
+    // Goes on with a coins upgrade an earlier game left running.
+    void ResumeTemporary();
 
     void OnCreate() override;
     void OnStart() override;

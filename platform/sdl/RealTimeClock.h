@@ -23,7 +23,11 @@ public:
     // Waits until one frame period after the previous frame started, then
     // returns the seconds since the clock was made. A frame more than a
     // period late (a stall, a minimised window) starts a new cadence instead
-    // of rushing the following frames to catch up.
+    // of rushing the following frames to catch up. The time source may jump
+    // (a time-faking library, a misbehaving driver): the wait is never longer
+    // than one period, a jump backwards starts a new cadence from the latest
+    // reading, and the returned time never runs backwards (the frame of the
+    // jump lasts no time).
     double NextFrameTime() override;
 
     // Seconds between frame starts at the current target.
@@ -34,8 +38,10 @@ public:
 private:
     NowFn now_;
     SleepFn sleep_;
-    double origin_;
-    double nextStart_ = -1;
+    double lastReading_;
+    double elapsed_ = 0;
+    double nextStart_ = 0;
+    bool scheduled_ = false;  // readings may be negative, so no sentinel time
     double lastWait_ = 0;
 };
 

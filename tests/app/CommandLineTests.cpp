@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/storage/DataFolderLock.h"
 #include "tests/support/HeadlessGame.h"
@@ -102,4 +103,19 @@ TEST(CommandLine, ATerminatedGameQuitsAsIfClosed) {
         EXPECT_NE(printed.find("summary: runs="), std::string::npos) << printed;
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
     }
+}
+
+// The soak script's long session reads these lines to see whether memory grows.
+TEST(CommandLine, SampleMemoryPrintsTheResidentMemoryEveryGivenSecondsOfGameTime) {
+    wl::test::TempFolder dir;
+    const Result r = RunGame("--headless --autoplay --seconds 30 --sample-memory 10 --seed 3 --data-dir " +
+                             dir.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::regex sample(R"(memory: seconds=(\d+) rss_kib=(\d+)\n)");
+    std::vector<int> seconds;
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), sample), end; it != end; ++it) {
+        seconds.push_back(std::stoi((*it)[1]));
+        EXPECT_GT(std::stol((*it)[2]), 1000) << "a running game holds more than a MiB";
+    }
+    EXPECT_EQ(seconds, (std::vector<int>{10, 20, 30})) << r.out;
 }

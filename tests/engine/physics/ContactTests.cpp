@@ -280,5 +280,25 @@ TEST_F(PhysicsTest, DestroyInsideHandlersIsSafeAndFreedCollidersLeaveSilently) {
     EXPECT_THAT(log, UnorderedElementsAre("enter boat<newRock", "enter newRock<boat"));
 }
 
+// Objects freed earlier (a previous session in the same process) hand their
+// slots out again last-freed first, so the colliders made next get slots in
+// the reverse of the order they were made in. Touches are still told in the
+// order the colliders were made, so a replayed session sees them in the same
+// order as the first.
+TEST_F(PhysicsTest, TouchesAreToldInTheOrderTheCollidersWereMadeWhateverSlotsTheyReuse) {
+    for (int i = 0; i < 20; ++i) Destroy(SceneObject::Create("earlier" + std::to_string(i)));
+    StepFrames(1);
+
+    SceneObject& boat = Sphere("boat", {0, 0, 0}, 2, true, Body::Kinematic);
+    SceneObject& coin1 = Sphere("coin1", {-1, 0, 0}, 0.5f, true, Body::None);
+    SceneObject& coin2 = Sphere("coin2", {0, 0, 0}, 0.5f, true, Body::None);
+    SceneObject& coin3 = Sphere("coin3", {1, 0, 0}, 0.5f, true, Body::None);
+    ASSERT_GT(boat.slot(), coin3.slot()) << "the fixture no longer reuses slots last-freed first";
+    ASSERT_GT(coin1.slot(), coin2.slot());
+    StepFrames(1);
+    EXPECT_THAT(log, ElementsAre("enter boat<coin1", "enter coin1<boat", "enter boat<coin2", "enter coin2<boat",
+                                 "enter boat<coin3", "enter coin3<boat"));
+}
+
 }  // namespace
 }  // namespace wl::test

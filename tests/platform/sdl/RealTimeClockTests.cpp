@@ -1,5 +1,6 @@
 // The window clock against a fake time source: it paces frame starts to the
-// target rate, never sleeps when late, and does not rush after a stall.
+// target rate, never sleeps when late, does not rush after a stall, and
+// keeps a frame's pace when the source jumps.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -73,6 +74,79 @@ TEST_F(RealTimeClockTest, ASlowFrameIsNotFollowedByRushedOnes) {
     EXPECT_NEAR(late, 1.04, 1e-9);
     EXPECT_TRUE(time.sleeps.empty());
     EXPECT_NEAR(clock.NextFrameTime() - late, 0.02, 1e-9);
+}
+
+// A source that jumps backwards (a time-faking library, a driver) must not
+// leave the loop asleep until the old schedule comes round again, where no
+// quit signal is looked at, nor freeze the game's time until then.
+TEST_F(RealTimeClockTest, ASourceJumpingBackwardsNeitherSleepsPastAFrameNorRunsTimeBackwards) {
+    constexpr double DAYS = 3 * 24 * 3600.0;
+    Application::targetFrameRate = 50;
+    RealTimeClock clock = time.Clock();
+    clock.NextFrameTime();
+    time.now += 0.005;
+    const double before = clock.NextFrameTime();
+
+    time.now -= DAYS;
+    const double atJump = clock.NextFrameTime();
+    EXPECT_GE(atJump, before) << "time does not run backwards";
+    EXPECT_LE(atJump - before, 0.02 + 1e-9);
+    for (double s : time.sleeps) EXPECT_LE(s, 0.02 + 1e-9);
+
+    // The cadence goes on from the new readings, a period per frame.
+    time.sleeps.clear();
+    double last = atJump;
+    for (int i = 0; i < 5; ++i) {
+        time.now += 0.005;
+        const double t = clock.NextFrameTime();
+        EXPECT_NEAR(t - last, 0.02, 1e-9) << "frame " << i;
+        last = t;
+    }
+    ASSERT_EQ(time.sleeps.size(), 5u);
+    for (double s : time.sleeps) EXPECT_NEAR(s, 0.015, 1e-9);
+}
+
+TEST_F(RealTimeClockTest, ASourceThatStepsBackDuringEveryWaitStillWaitsAtMostAFramePerFrame) {
+    Application::targetFrameRate = 50;
+    RealTimeClock clock(
+        [this] { return time.now; },
+        [this](double s) {
+            time.sleeps.push_back(s);
+            time.now -= 3600.0;  // each wait comes back an hour earlier
+        });
+    double last = clock.NextFrameTime();
+    for (int i = 0; i < 20; ++i) {
+        time.now += 0.001;
+        const double t = clock.NextFrameTime();
+        EXPECT_GE(t, last);
+        last = t;
+    }
+    EXPECT_FALSE(time.sleeps.empty());
+    for (double s : time.sleeps) EXPECT_LE(s, 0.02 + 1e-9);
+}
+
+TEST_F(RealTimeClockTest, ASourceJumpingForwardByDaysStartsANewCadenceWithoutRushing) {
+    Application::targetFrameRate = 50;
+    RealTimeClock clock = time.Clock();
+    clock.NextFrameTime();
+    time.now += 2 * 24 * 3600.0;
+    const double late = clock.NextFrameTime();
+    EXPECT_TRUE(time.sleeps.empty());
+    time.now += 0.005;
+    EXPECT_NEAR(clock.NextFrameTime() - late, 0.02, 1e-9);
+}
+
+// The screenshot runs' simulated time moves only by the waits; rounding in
+// the schedule must never look like a jump back and skip a wait.
+TEST_F(RealTimeClockTest, ASourceMovedOnlyByTheWaitsAdvancesAPeriodEveryFrame) {
+    time.now = 0;
+    RealTimeClock clock = time.Clock();
+    double last = clock.NextFrameTime();
+    for (int i = 0; i < 3600; ++i) {
+        const double t = clock.NextFrameTime();
+        ASSERT_NEAR(t - last, 1.0 / 60.0, 1e-9) << "frame " << i;
+        last = t;
+    }
 }
 
 }  // namespace
