@@ -26,6 +26,7 @@
 #include "engine/base/Statics.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 #include "engine/storage/Prefs.h"
 #include "tests/support/TempFolder.h"
 
@@ -392,12 +393,12 @@ TEST_F(PrefsTest, AFailedSaveSaysSoAndLeavesThePreviousFile) {
     const std::string before = AtomicFile::ReadAll(Prefs::FilePath()).value();
 
     Prefs::SetInt("coins", 2);
-    AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
+    DiskCalls::writeHook = [](int, const void*, std::size_t) -> ssize_t {
         errno = ENOSPC;
         return -1;
     };
     EXPECT_FALSE(Prefs::Save());
-    AtomicFile::writeHook = nullptr;
+    DiskCalls::writeHook = nullptr;
 
     const auto errors = Messages(LogType::Error);
     ASSERT_EQ(errors.size(), 1u);

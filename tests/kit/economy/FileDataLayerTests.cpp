@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/FileDataLayer.h"
 #include "kit/economy/StateSerializer.h"
@@ -204,12 +205,12 @@ TEST_F(FileDataLayerTest, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
     const std::string before = AtomicFile::ReadAll(file).value();
     Economy::wallet().AddBalance("coins", 1);
 
-    AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
+    DiskCalls::writeHook = [](int, const void*, std::size_t) -> ssize_t {
         errno = ENOSPC;
         return -1;
     };
     const auto full = Economy::Save();
-    AtomicFile::writeHook = nullptr;
+    DiskCalls::writeHook = nullptr;
     EXPECT_TRUE(full.isDone());
     EXPECT_FALSE(full.isFulfilled());
     EXPECT_THAT(full.error(), HasSubstr("could not write " + file.string()));
