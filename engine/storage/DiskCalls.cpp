@@ -31,16 +31,16 @@ void DiskCalls::Disarm() {
     calls_ = 0;
 }
 
-bool DiskCalls::Fails(Call call) {
+bool DiskCalls::Fails(Call call, const std::filesystem::path& path) {
     ++calls_;
-    if (onCall) onCall(call);
+    if (onCall) onCall(call, path);
     if (!fault_ || calls_ < fault_->at || (calls_ > fault_->at && !fault_->lasting)) return false;
     errno = fault_->error;
     return true;
 }
 
 int DiskCalls::Open(const std::filesystem::path& file, int flags, mode_t mode) {
-    if (Fails(Call::Open)) return -1;
+    if (Fails(Call::Open, file)) return -1;
     return ::open(file.c_str(), flags, mode);
 }
 
@@ -66,12 +66,12 @@ int DiskCalls::Sync(int fd) {
 }
 
 int DiskCalls::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (Fails(Call::Rename)) return -1;
+    if (Fails(Call::Rename, to)) return -1;
     return ::rename(from.c_str(), to.c_str());
 }
 
 int DiskCalls::OpenFolder(const std::filesystem::path& folder) {
-    if (Fails(Call::OpenFolder)) return -1;
+    if (Fails(Call::OpenFolder, folder)) return -1;
     return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
@@ -84,7 +84,7 @@ bool DiskCalls::MakeFolders(const std::filesystem::path& folder, std::error_code
     ec.clear();
     // Only a folder that is missing costs a call: the usual save finds it there.
     if (std::filesystem::is_directory(folder, ec)) return true;
-    if (Fails(Call::MakeFolder)) {
+    if (Fails(Call::MakeFolder, folder)) {
         ec = std::error_code(errno, std::generic_category());
         return false;
     }

@@ -45,8 +45,9 @@ public:
     static void Disarm();
     // Calls made since the fault was armed or disarmed, failed ones included.
     static long calls() { return calls_; }
-    // What the calls were, in order, for tests that walk them one by one.
-    static inline std::function<void(Call)> onCall;
+    // What the calls were, in order, for tests that walk them one by one: the
+    // file or folder named (empty for the calls on an open descriptor).
+    static inline std::function<void(Call, const std::filesystem::path&)> onCall;
 
     // Stands in for write(2), so tests can force short writes or EINTR. Empty
     // means the real write(2).
@@ -56,7 +57,7 @@ public:
 
 private:
     // Counts the call; true with errno set when it is to fail.
-    static bool Fails(Call call);
+    static bool Fails(Call call, const std::filesystem::path& path = {});
 
     static inline std::optional<Fault> fault_;
     static inline long calls_ = 0;
