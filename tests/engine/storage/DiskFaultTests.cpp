@@ -94,8 +94,9 @@ TEST_F(DiskFaults, EveryCallOfAPrefsSaveThatFailsKeepsThePreviousSettingsAndLogs
         return read;
     };
     std::size_t calls = 0;
-    WalkSave(s, &calls);
+    const int runs = WalkSave(s, &calls);
     EXPECT_EQ(calls, 7u);
+    EXPECT_EQ(runs, 42);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "kit/economy/Economy.h"
 #include "kit/economy/FileDataLayer.h"
 #include "kit/economy/StateSerializer.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/TempFolder.h"
 #include "tests/kit/economy/EconomyTest.h"
 
@@ -219,6 +221,42 @@ TEST_F(FileDataLayerTest, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
     FileDataLayer unflushed(temp.path() / "economy-data" / "inside-a-file");
     unflushed.SetFlushToDisk(false);
     EXPECT_THAT(unflushed.Save(Economy::CurrentState()).error(), HasSubstr("could not write"));
+}
+
+TEST_F(FileDataLayerTest, EveryCallOfASaveThatFailsKeepsTheEarlierSaveWhole) {
+    Start();
+    wl::test::SaveUnderTest s;
+    s.file = file;
+    s.writePrevious = [&] {
+        Economy::wallet().SetBalance("coins", 7);
+        ASSERT_TRUE(Economy::Save().isFulfilled());
+    };
+    s.save = [&] {
+        Economy::wallet().SetBalance("coins", 8);
+        return Economy::Save().isFulfilled();
+    };
+    s.loadable = [&](const std::string& text) {
+        std::string error;
+        const auto state = StateSerializer::Deserialize(text, *catalog, &error);
+        return state && state->balances.at("coins") >= 7;
+    };
+    std::size_t calls = 0;
+    const int runs = wl::test::WalkSave(s, &calls);
+    EXPECT_EQ(runs, 6 * static_cast<int>(calls));
+    EXPECT_EQ(calls, 7u);
+}
+
+// A FIFO would block a plain open until something wrote to it: start-up
+// would hang for ever.
+TEST_F(FileDataLayerTest, AFifoInPlaceOfTheSaveIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    ::alarm(20);
+    Start();
+    ::alarm(0);
+    EXPECT_THAT(Messages(LogType::Error), ElementsAre(HasSubstr("not a regular file")));
+    Economy::wallet().AddBalance("coins", 1);
+    EXPECT_THAT(Economy::Save().error(), HasSubstr("not saving over"));
+    EXPECT_TRUE(fs::is_fifo(file)) << "left as it is";
 }
 
 TEST_F(FileDataLayerTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
