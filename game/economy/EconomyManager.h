@@ -79,6 +79,8 @@ public:
     // Why the latest save failed; empty when it worked (or none was tried), so
     // a game that ends with this set ends with progress unsaved.
     static const std::string& saveProblem() { return saveProblem_; }
+    // A notice about saving waits for the run to end before it is shown.
+    static bool noticeWaiting() { return pendingNotice.has_value(); }
     // Re-reads the save file after the cloud copy replaced it.
     static void LoadFromDisk();
 
