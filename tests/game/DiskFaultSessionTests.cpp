@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,8 @@ protected:
 
     // Checks what a run left: whole saves, no temporaries, the failure told
     // once, and a sound disk saving again.
-    void CheckAfterFault(Session& s, const fs::path& folder, bool economyCallFailed) {
+    void CheckAfterFault(Session& s, const fs::path& folder, bool economyCallFailed,
+                         const std::function<void()>& recover = &DiskCalls::Disarm) {
         const fs::path economyFile = folder / "economy-data";
         ASSERT_TRUE(fs::exists(economyFile));
         std::string error;
@@ -146,7 +148,7 @@ protected:
             EXPECT_FALSE(s.saveProblem.empty());
         }
 
-        DiskCalls::Disarm();
+        recover();
         EconomyManager::AddBalance("coins", 1);
         EconomyManager::Save();
         EXPECT_EQ(EconomyManager::saveProblem(), "") << "the next save on a sound disk works";
@@ -190,6 +192,58 @@ TEST_F(FailingDisk, EveryFileCallOfTheFirstMinuteFailingLosesNoSave) {
             }
     std::printf("first minute: %zu file calls (%zu of economy saves); %d runs with a failing disk\n", calls.size(),
                 economyCalls, runs);
+}
+
+// A small file system of its own, filled to the brim: the real thing, with
+// short writes and the kernel's own ENOSPC.
+class SmallDisk {
+public:
+    explicit SmallDisk(fs::path at) : path_(std::move(at)) {
+        fs::create_directories(path_);
+        if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") == 0) mounted_ = true;
+        else problem_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& problem() const { return problem_; }
+
+    // Takes every byte left, and gives it back.
+    void Fill() {
+        std::ofstream filler(path_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+        std::ofstream((path_ / "filler").string() + "-tail", std::ios::binary) << std::string(64, 'x');
+    }
+    void Empty() {
+        fs::remove(path_ / "filler");
+        fs::remove((path_ / "filler").string() + "-tail");
+    }
+
+private:
+    fs::path path_;
+    bool mounted_ = false;
+    std::string problem_;
+};
+
+TEST_F(FailingDisk, ARealFullDiskLosesNoSaveAndTheGameSavesOnceThereIsRoom) {
+    const fs::path folder = dataDir() / "small";
+    SmallDisk disk(folder);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs at " << folder << " (" << disk.problem()
+                     << "): needs root with the right to mount; the injected faults above cover the same paths";
+    for (const auto& entry : fs::directory_iterator(previous_)) fs::copy(entry.path(), folder / entry.path().filename());
+    const std::string previousSave = Contents(folder / "economy-data");
+    disk.Fill();
+    const Session s = Play(folder, 60, [] {}, [&](Session& s) {
+        EXPECT_NE(s.saveProblem.find(std::strerror(ENOSPC)), std::string::npos) << "a full disk fails the saves";
+        EXPECT_EQ(Contents(folder / "economy-data"), previousSave);
+        EXPECT_FALSE(s.settingsSaved);
+        CheckAfterFault(s, folder, true, [&] { disk.Empty(); });
+    });
+    EXPECT_EQ(s.economyFailuresLogged, 1);
 }
 
 }  // namespace
