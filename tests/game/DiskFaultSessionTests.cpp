@@ -165,10 +165,11 @@ TEST_F(FailingDisk, EveryFileCallOfTheFirstMinuteFailingLosesNoSave) {
     const fs::path counted = dataDir() / "counted";
     fs::copy(previous_, counted);
     std::vector<DiskCall> calls;
-    Play(counted, 60, [&] { DiskCalls::onCall = [&](DiskCalls::Call call, const fs::path& path) {
-        calls.push_back({call, call == DiskCalls::Call::Open || call == DiskCalls::Call::MakeFolder || calls.empty()
-                                   ? path : calls.back().path});
-    }; }, [](Session&) { DiskCalls::onCall = nullptr; });
+    Play(
+        counted, 60,
+        [&] { DiskCalls::onCall = [&](DiskCalls::Call call, const fs::path& path) { NoteDiskCall(calls, call, path); }; },
+        [](Session&) { DiskCalls::onCall = nullptr; });
+    AttributeMadeFolders(calls);
     ASSERT_GE(calls.size(), 14u) << "saves at start, on the way and at the end";
     std::size_t economyCalls = 0;
     for (const auto& c : calls) economyCalls += c.path.filename().string().starts_with("economy-data");
@@ -234,7 +235,8 @@ TEST_F(FailingDisk, ARealFullDiskLosesNoSaveAndTheGameSavesOnceThereIsRoom) {
     if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs at " << folder << " (" << disk.problem()
                      << "): needs root with the right to mount; the injected faults above cover the same paths";
-    for (const auto& entry : fs::directory_iterator(previous_)) fs::copy(entry.path(), folder / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(previous_))
+        fs::copy(entry.path(), folder / entry.path().filename());
     const std::string previousSave = Contents(folder / "economy-data");
     disk.Fill();
     const Session s = Play(folder, 60, [] {}, [&](Session& s) {

@@ -24,22 +24,28 @@ struct DiskCall {
     std::filesystem::path path;  // the file the call belongs to
 };
 
-// Every disk call `work` makes, each with the file it writes: the calls on a
-// descriptor and on the folder belong to the file opened last, a folder made
-// to the file opened next.
+// Notes one call in `calls` with the file it belongs to: the calls on a
+// descriptor and on the folder belong to the file opened last.
+inline void NoteDiskCall(std::vector<DiskCall>& calls, DiskCalls::Call call, const std::filesystem::path& path) {
+    const bool namesItsFile = call == DiskCalls::Call::Open || call == DiskCalls::Call::MakeFolder || calls.empty();
+    calls.push_back({call, namesItsFile ? path : calls.back().path});
+}
+
+// A folder made belongs to the file opened next.
+inline void AttributeMadeFolders(std::vector<DiskCall>& calls) {
+    for (std::size_t i = calls.size(); i-- > 0;)
+        if (calls[i].call == DiskCalls::Call::MakeFolder && i + 1 < calls.size()) calls[i].path = calls[i + 1].path;
+}
+
+// Every disk call `work` makes, each with the file it writes.
 template <class F>
 std::vector<DiskCall> RecordDiskCalls(F&& work) {
     std::vector<DiskCall> calls;
     DiskCalls::Disarm();
-    DiskCalls::onCall = [&](DiskCalls::Call call, const std::filesystem::path& path) {
-        calls.push_back({call, call == DiskCalls::Call::Open || call == DiskCalls::Call::MakeFolder ? path
-                               : calls.empty()                                                     ? path
-                                                                                                   : calls.back().path});
-    };
+    DiskCalls::onCall = [&](DiskCalls::Call call, const std::filesystem::path& path) { NoteDiskCall(calls, call, path); };
     work();
     DiskCalls::onCall = nullptr;
-    for (std::size_t i = calls.size(); i-- > 0;)
-        if (calls[i].call == DiskCalls::Call::MakeFolder && i + 1 < calls.size()) calls[i].path = calls[i + 1].path;
+    AttributeMadeFolders(calls);
     return calls;
 }
 

@@ -240,6 +240,16 @@ TEST_F(PrefsTest, ADamagedFileKeepsWhatCanBeReadAndIsMovedAside) {
          {{"a", 1}}, {"b"}},
         {"larger than settings can be", R"({"a": {"type": "int", "value": 1}})" + std::string(Prefs::MAX_BYTES, ' '),
          {}, {"a"}},
+        // Small enough on disk, but each entry costs memory once read.
+        {"more entries than settings can hold",
+         [] {
+             std::string text = "{";
+             for (int i = 0; i < 7000; ++i)
+                 text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": {\"type\": \"int\", \"value\": " +
+                         std::to_string(i) + "}";
+             return text + "}";
+         }(),
+         {{"k0", 0}, {"k6000", 6000}}, {"k6666", "k6999"}},
         {"wrong-typed entries among good ones",
          R"({
             "good":      {"type": "int", "value": 5},

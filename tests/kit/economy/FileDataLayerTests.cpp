@@ -114,7 +114,21 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
          "nested deeper than 64 levels"},
         // Otherwise a valid save: its size alone is the damage.
         {"larger than a save can be", valid + std::string(StateSerializer::MAX_BYTES, ' '),
-         "larger than the 8388608 bytes"},
+         "larger than the 2097152 bytes"},
+        {"more items than a save can hold", spoiled([](json& j) {
+             j["items"] = json::array();
+             for (int id = 1; id <= 5001; ++id) j["items"].push_back({{"definition", "raft"}, {"id", id}});
+             j["nextItemId"] = 5002;
+         }),
+         "more than the 5000 items a save can hold"},
+        {"more balances than a save can hold", spoiled([](json& j) {
+             for (int i = 0; i < 500; ++i) j["balances"]["currency" + std::to_string(i)] = i;
+         }),
+         "more than the 500 balances a save can hold"},
+        {"more values than a save can hold", spoiled([](json& j) {
+             for (int i = 0; i < 400; ++i) j["balances"]["currency" + std::to_string(i)] = std::vector<int>(50, 1);
+         }),
+         "more than the 20000 values"},
         {"negative balance", spoiled([](json& j) { j["balances"]["gems"] = -5; }), "balance of gems is negative (-5)"},
         {"balance beyond 64 bits", spoiled([](json& j) { j["balances"]["coins"] = 9223372036854775808ull; }),
          "balance of coins is out of range (9223372036854775808)"},
@@ -244,6 +258,20 @@ TEST_F(FileDataLayerTest, EveryCallOfASaveThatFailsKeepsTheEarlierSaveWhole) {
     const int runs = wl::test::WalkSave(s, &calls);
     EXPECT_EQ(runs, 6 * static_cast<int>(calls));
     EXPECT_EQ(calls, 7u);
+}
+
+// What the next start would refuse as damaged never replaces a good save.
+TEST_F(FileDataLayerTest, AStateBeyondWhatASaveCanHoldIsNotSaved) {
+    Start();
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    const std::string before = AtomicFile::ReadAll(file).value();
+    EconomyState state = Economy::CurrentState();
+    for (std::uint64_t id = 1000; state.items.size() <= StateSerializer::MAX_ITEMS; ++id)
+        state.items.push_back({id, "raft"});
+    state.nextItemId = 1000 + state.items.size();
+    FileDataLayer layer(file);
+    EXPECT_THAT(layer.Save(state).error(), HasSubstr("more items or balances than a save can hold"));
+    EXPECT_EQ(AtomicFile::ReadAll(file), before);
 }
 
 // A FIFO would block a plain open until something wrote to it: start-up
