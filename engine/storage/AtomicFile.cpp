@@ -111,8 +111,11 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& file, s
         aside += "-";
         aside += std::to_string(n);
     }
-    std::filesystem::rename(file, aside, ec);
-    if (ec) return {};
+    if (DiskCalls::Rename(file, aside) != 0) {
+        ec = std::error_code(errno, std::generic_category());
+        return {};
+    }
+    ec.clear();
     return aside;
 }
 

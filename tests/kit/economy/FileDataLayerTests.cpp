@@ -274,6 +274,20 @@ TEST_F(FileDataLayerTest, AStateBeyondWhatASaveCanHoldIsNotSaved) {
     EXPECT_EQ(AtomicFile::ReadAll(file), before);
 }
 
+// A damaged save the failing disk will not let us move aside is kept where
+// it is, and never written over.
+TEST_F(FileDataLayerTest, ADamagedSaveThatCannotBeMovedAsideIsKept) {
+    WriteRaw(file, "{ damaged");
+    DiskCalls::Arm({1, EIO, false});
+    Start();
+    DiskCalls::Disarm();
+    EXPECT_THAT(Messages(LogType::Error), ElementsAre(HasSubstr("could not be moved aside (Input/output error)")));
+    EXPECT_EQ(AtomicFile::ReadAll(file), "{ damaged");
+    Economy::wallet().AddBalance("coins", 1);
+    EXPECT_THAT(Economy::Save().error(), HasSubstr("not saving over the earlier save"));
+    EXPECT_EQ(AtomicFile::ReadAll(file), "{ damaged");
+}
+
 // A FIFO would block a plain open until something wrote to it: start-up
 // would hang for ever.
 TEST_F(FileDataLayerTest, AFifoInPlaceOfTheSaveIsRefusedWithoutWaiting) {
