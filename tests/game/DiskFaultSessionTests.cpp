@@ -33,7 +33,7 @@
 #include "kit/economy/StateSerializer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/DiskFaults.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/TempFolder.h"
 
 namespace wl::test {
 namespace {
@@ -52,8 +52,12 @@ struct Session {
     std::int64_t coins = 0;
 };
 
-class FailingDisk : public HeadlessGame {
+// Not a HeadlessGame: every run is a launch of its own, with its own engine
+// (one lives at a time), as EconomyAcrossLaunches plays them.
+class FailingDisk : public ::testing::Test {
 protected:
+    const fs::path& dataDir() const { return data_.path(); }
+
     // The saves of an earlier session, copied into each run's folder: what a
     // failing disk must not destroy.
     void SetUp() override {
@@ -64,7 +68,10 @@ protected:
         ASSERT_TRUE(fs::exists(previous_ / "prefs.json"));
         previousCoins_ = CoinsIn(previous_ / "economy-data");
     }
-    void TearDown() override { Log::SetConsoleEnabled(true); }
+    void TearDown() override {
+        Statics::ResetAll();
+        Log::SetConsoleEnabled(true);
+    }
 
     static int FailurePopups() {
         int shown = 0;
@@ -156,6 +163,7 @@ protected:
         EXPECT_TRUE(Prefs::Save());
     }
 
+    TempFolder data_;
     std::shared_ptr<const economy::Catalog> catalog_;
     fs::path previous_;
     std::int64_t previousCoins_ = 0;
