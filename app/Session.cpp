@@ -27,6 +27,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
+#include "game/economy/EconomyManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DemoScene.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -302,9 +303,14 @@ int RunSession(const SessionOptions& options) {
         ok = RunWindowed(seeded, totals);
     if (!ok && totals.frames == 0) return 1;
 
-    const bool saved = Prefs::Save();
+    const bool settingsSaved = Prefs::Save();
     if (options.summary) PrintSummary(totals);
-    return saved && ok ? 0 : 1;
+    // The last word of a session that lost progress says so, and its status
+    // tells a script: a game that could not save is no clean exit.
+    const std::string& unsaved = EconomyManager::saveProblem();
+    if (!unsaved.empty()) Log::Error("progress could not be saved: " + unsaved);
+    if (!settingsSaved) Log::Error("settings could not be saved to " + Prefs::FilePath().string());
+    return settingsSaved && unsaved.empty() && ok ? 0 : 1;
 }
 
 }  // namespace wl

@@ -47,7 +47,10 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
     const auto root = Application::dataPath();
     for (const auto& candidate : {root / (name + ".txt"), root / name}) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return AtomicFile::ReadAll(candidate);
+        // Texts shown in a popup; one beyond this is not the game's.
+        constexpr std::uintmax_t MAX_TEXT_BYTES = 256 * 1024;
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return AtomicFile::ReadAll(candidate, nullptr, MAX_TEXT_BYTES);
     }
     return std::nullopt;
 }

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/storage/DiskCalls.h"
+
 namespace wl {
 namespace {
 
@@ -24,17 +26,12 @@ bool Fail(std::string* error, const std::filesystem::path& file, std::string_vie
     return false;
 }
 
-ssize_t WriteSome(int fd, const char* data, std::size_t size) {
-    if (AtomicFile::writeHook) return AtomicFile::writeHook(fd, data, size);
-    return ::write(fd, data, size);
-}
-
 // Returns 0 or the errno of the failure.
 int WriteFully(int fd, std::string_view contents) {
     const char* data = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
-        ssize_t n = WriteSome(fd, data, left);
+        ssize_t n = DiskCalls::Write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -47,8 +44,8 @@ int WriteFully(int fd, std::string_view contents) {
     return 0;
 }
 
-int SyncFd(int fd) {
-    while (::fsync(fd) != 0) {
+int SyncFd(int fd, int (*sync)(int)) {
+    while (sync(fd) != 0) {
         if (errno != EINTR) return errno;
     }
     return 0;
@@ -69,19 +66,18 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return Fail(error, file, ec.message());
+    if (!DiskCalls::MakeFolders(folder, ec)) return Fail(error, file, ec.message());
 
     const std::filesystem::path temporary = TemporaryFor(file);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = DiskCalls::Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, file, std::strerror(errno));
 
     int failure = WriteFully(fd, contents);
-    if (failure == 0 && toDisk) failure = SyncFd(fd);
+    if (failure == 0 && toDisk) failure = SyncFd(fd, &DiskCalls::Sync);
     // After a successful fsync the data is on disk; an EINTR from close still
     // released the descriptor (Linux), so only other errors count.
-    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
-    if (failure == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) failure = errno;
+    if (DiskCalls::Close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure == 0 && DiskCalls::Rename(temporary, file) != 0) failure = errno;
     if (failure != 0) {
         ::unlink(temporary.c_str());
         return Fail(error, file, std::strerror(failure));
@@ -89,9 +85,9 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
 
     if (!toDisk) return true;
     // Without this the rename itself may not survive a power cut.
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folderFd = DiskCalls::OpenFolder(folder);
     if (folderFd < 0) return Fail(error, file, std::string("folder not synced: ") + std::strerror(errno));
-    failure = SyncFd(folderFd);
+    failure = SyncFd(folderFd, &DiskCalls::SyncFolder);
     ::close(folderFd);
     // Some file systems cannot sync a folder at all; the rename is as durable as they allow.
     if (failure != 0 && failure != EINVAL) {
@@ -115,8 +111,11 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& file, s
         aside += "-";
         aside += std::to_string(n);
     }
-    std::filesystem::rename(file, aside, ec);
-    if (ec) return {};
+    if (DiskCalls::Rename(file, aside) != 0) {
+        ec = std::error_code(errno, std::generic_category());
+        return {};
+    }
+    ec.clear();
     return aside;
 }
 
@@ -169,7 +168,5 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
     ::close(fd);
     return contents;
 }
-
-void AtomicFile::ResetStatics() { writeHook = nullptr; }
 
 }  // namespace wl

@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "engine/base/Statics.h"
 
 namespace wl {
 
@@ -22,7 +20,7 @@ public:
     // measure the rest of a save skip it.
     enum class Flush { ToDisk, Skip };
 
-    // Writes contents to a temporary file next to `file`, flushes it to disk,
+    // Writes contents to a temporary file (every call through DiskCalls) next to `file`, flushes it to disk,
     // renames it over `file` and flushes the folder. Creates missing parent
     // folders. On failure the previous file is untouched, the temporary is
     // removed, *error reads "could not write <path>: <reason>" and the result is false.
@@ -48,12 +46,6 @@ public:
                                               std::uintmax_t maxBytes = UINTMAX_MAX,
                                               ReadFailure* failure = nullptr);
 
-    // Test seam standing in for POSIX write(2) inside WriteAtomic, so tests can
-    // force short writes, EINTR or a full disk (return -1 and set errno).
-    // Empty means the real write(2).
-    static inline std::function<ssize_t(int fd, const void* data, std::size_t size)> writeHook;
-
-    WL_STATICS_RESET(AtomicFile);
 };
 
 }  // namespace wl

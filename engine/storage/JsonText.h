@@ -17,9 +17,15 @@ public:
     // Deeper than any file the game writes or ships, far shallower than what
     // would cost real memory.
     static constexpr int MAX_DEPTH = 64;
+    // Values (objects, arrays, numbers, texts...) in one document: fifty
+    // times the catalog, thousands of a save's items, and at most a few
+    // megabytes of parsed tree, whatever the file holds.
+    static constexpr long MAX_VALUES = 20000;
 
-    // The document, or nullopt with "<what went wrong>" in *error.
-    static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error, int maxDepth = MAX_DEPTH);
+    // The document, or nullopt with "<what went wrong>" in *error. A text of
+    // more than maxValues values is refused while it is parsed.
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error, int maxDepth = MAX_DEPTH,
+                                               long maxValues = MAX_VALUES);
 
     // The deepest nesting of arrays and objects in the text, counted without
     // parsing it (brackets inside strings do not count); stops counting once

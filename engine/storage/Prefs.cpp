@@ -69,6 +69,7 @@ private:
         return slot_;
     }
     bool Put(json v) {
+        if (!Count()) return false;
         *Slot() = std::move(v);
         if (stack_.size() == 1) topOpen_ = false;
         return true;
@@ -81,6 +82,7 @@ private:
             if (topOpen_ && root.is_object()) root.erase(openTopKey_);
             return false;
         }
+        if (!Count()) return false;
         json* s = Slot();
         *s = std::move(v);
         stack_.push_back(s);
@@ -92,6 +94,16 @@ private:
         return true;
     }
 
+    // A file of countless tiny entries must not take the machine's memory
+    // either: stops the parse there, keeping what came before.
+    bool Count() {
+        if (++values_ <= JsonText::MAX_VALUES) return true;
+        error = "more than the " + std::to_string(JsonText::MAX_VALUES) + " values settings can hold";
+        if (topOpen_ && root.is_object()) root.erase(openTopKey_);
+        return false;
+    }
+
+    long values_ = 0;
     // Object members live in a std::map and array elements are only appended
     // to the innermost open container, so these pointers stay valid.
     std::vector<json*> stack_;

@@ -1,13 +1,13 @@
 #include "game/economy/EconomyManager.h"
 
 #include <exception>
-#include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/AtomicFile.h"
 #include "kit/economy/StoreItem.h"
 #include "kit/economy/StoreList.h"
 #include "game/economy/UpgradeManager.h"
@@ -32,6 +32,7 @@ void EconomyManager::ResetStatics() {
     lastSaved.reset();
     savingState = {};
     saveFailing = false;
+    saveProblem_.clear();
     pendingNotice.reset();
     OnUpdateBoatDatabase.Clear();
     OnLoadedDataFromDisk.Clear();
@@ -142,6 +143,7 @@ std::string ReasonOf(const std::string& error) {
 void EconomyManager::EndSave(const economy::Deferred<void>& result) {
     if (result.isFulfilled()) {
         lastSaved = savingState;
+        saveProblem_.clear();
         SavedGameManager::SaveToOnlineDatabase();
         if (saveFailing) {
             saveFailing = false;
@@ -154,6 +156,7 @@ void EconomyManager::EndSave(const economy::Deferred<void>& result) {
     }
     // What this save missed is still unsaved: the autosave tries again too.
     MarkUnsaved();
+    saveProblem_ = result.error();
     // Said once a failing spell: every later try would only repeat it.
     if (saveFailing) return;
     saveFailing = true;
@@ -217,14 +220,10 @@ std::string EconomyManager::TransactionsCsv(const economy::Catalog& c) {
 
 void EconomyManager::GenerateDataBaseCSV() {
     if (!catalog) return;
-    const auto folder = Application::dataPath() / "CSV";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const auto file = folder / "Transactions.csv";
-    std::filesystem::remove(file, ec);
-    std::ofstream out(file, std::ios::binary);
-    out << TransactionsCsv(*catalog);
-    if (!out) Log::Error("Could not write " + file.string());
+    std::string error;
+    if (!AtomicFile::WriteAtomic(Application::dataPath() / "CSV" / "Transactions.csv", TransactionsCsv(*catalog),
+                                 &error))
+        Log::Error(error);
 }
 
 void EconomyManager::OnCoinPurchaseComplete(const economy::TransactionDefinition& transaction) {

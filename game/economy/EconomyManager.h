@@ -76,6 +76,11 @@ public:
     // twice). A save that fails tells the player once, in a popup, and every
     // later request tries again until one works, which the player is told too.
     static void Save();
+    // Why the latest save failed; empty when it worked (or none was tried), so
+    // a game that ends with this set ends with progress unsaved.
+    static const std::string& saveProblem() { return saveProblem_; }
+    // A notice about saving waits for the run to end before it is shown.
+    static bool noticeWaiting() { return pendingNotice.has_value(); }
     // Re-reads the save file after the cloud copy replaced it.
     static void LoadFromDisk();
 
@@ -123,6 +128,7 @@ private:
     static inline std::optional<economy::EconomyState> lastSaved;
     static inline economy::EconomyState savingState;
     static inline bool saveFailing = false;
+    static inline std::string saveProblem_;
     static inline std::optional<std::pair<std::string, std::string>> pendingNotice;
     bool subscribedToScenes_ = false;
 };

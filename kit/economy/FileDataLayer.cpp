@@ -63,6 +63,10 @@ void FileDataLayer::WarnOfUnknownEntries(const EconomyState& state) const {
 Deferred<void> FileDataLayer::Save(const EconomyState& state) {
     if (!keepOffReason_.empty())
         return Deferred<void>::Failed("not saving over the earlier save: " + keepOffReason_);
+    // A file the next start would refuse as damaged must never replace a good one.
+    if (state.items.size() + state.unknownItems.size() > StateSerializer::MAX_ITEMS ||
+        state.balances.size() + state.unknownBalances.size() > StateSerializer::MAX_BALANCES)
+        return Deferred<void>::Failed("not saving over the earlier save: more items or balances than a save can hold");
     const std::string text = StateSerializer::Serialize(state);
     std::string error;
     const bool written = AtomicFile::WriteAtomic(file_, text, &error,

@@ -74,6 +74,8 @@ std::optional<EconomyState> StateSerializer::Deserialize(std::string_view text, 
         EconomyState state;
         const json& balances = Field(root, "balances", "the save");
         if (!balances.is_object()) throw Bad{std::string("\"balances\" must be an object, not ") + balances.type_name()};
+        if (balances.size() > MAX_BALANCES)
+            throw Bad{"more than the " + std::to_string(MAX_BALANCES) + " balances a save can hold"};
         for (const auto& [currency, value] : balances.items()) {
             if (!catalog.FindCurrency(currency)) {
                 state.unknownBalances[currency] = value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -86,6 +88,8 @@ std::optional<EconomyState> StateSerializer::Deserialize(std::string_view text, 
 
         const json& items = Field(root, "items", "the save");
         if (!items.is_array()) throw Bad{std::string("\"items\" must be an array, not ") + items.type_name()};
+        if (items.size() > MAX_ITEMS)
+            throw Bad{"more than the " + std::to_string(MAX_ITEMS) + " items a save can hold"};
         std::set<std::uint64_t> ids;
         for (const auto& item : items) {
             if (!item.is_object()) throw Bad{std::string("an item must be an object, not ") + item.type_name()};

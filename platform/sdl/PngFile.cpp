@@ -2,7 +2,9 @@
 
 #include <stb_image_write.h>
 
-#include <system_error>
+#include <string>
+
+#include "engine/storage/AtomicFile.h"
 
 namespace wl {
 
@@ -13,13 +15,17 @@ bool PngFile::Write(const std::filesystem::path& path, int width, int height, st
         error = "no image to write to " + path.string();
         return false;
     }
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (!stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write " + path.string();
+    // Encoded in memory and written the way saves are, so a full disk leaves
+    // no half picture behind and its failure is told like theirs.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot encode " + path.string();
         return false;
     }
-    return true;
+    return AtomicFile::WriteAtomic(path, png, &error);
 }
 
 }  // namespace wl

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,4 +119,18 @@ TEST(CommandLine, SampleMemoryPrintsTheResidentMemoryEveryGivenSecondsOfGameTime
         EXPECT_GT(std::stol((*it)[2]), 1000) << "a running game holds more than a MiB";
     }
     EXPECT_EQ(seconds, (std::vector<int>{10, 20, 30})) << r.out;
+}
+
+// A script running the game learns from its status that progress was lost,
+// and a player reading the log finds it said last.
+TEST(CommandLine, AGameThatCouldNotSaveItsProgressSaysSoLastAndFails) {
+    wl::test::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "economy-data").c_str(), 0644), 0);
+    const Result r = RunGame("--headless --autoplay --seconds 5 --summary --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    std::string lastLogLine;
+    for (std::size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+        if (r.out.compare(start, 1, "[") == 0) lastLogLine = r.out.substr(start, end - start);
+    EXPECT_EQ(lastLogLine.rfind("[error] progress could not be saved: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("summary: runs="), std::string::npos) << "it played all the same";
 }

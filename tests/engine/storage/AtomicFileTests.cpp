@@ -10,6 +10,7 @@
 
 #include "engine/base/Statics.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 #include "tests/support/TempFolder.h"
 
 using namespace wl;
@@ -45,7 +46,7 @@ TEST_F(AtomicFileTest, WritesReplacesAndCreatesFoldersLeavingOnlyTheTarget) {
 
 TEST_F(AtomicFileTest, KeepsWritingThroughShortWritesAndInterruptions) {
     int calls = 0;
-    AtomicFile::writeHook = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+    DiskCalls::writeHook = [&](int fd, const void* data, std::size_t size) -> ssize_t {
         if (++calls % 3 == 0) {
             errno = EINTR;
             return -1;
@@ -58,7 +59,7 @@ TEST_F(AtomicFileTest, KeepsWritingThroughShortWritesAndInterruptions) {
 
     std::string error;
     ASSERT_TRUE(AtomicFile::WriteAtomic(file, contents, &error)) << error;
-    AtomicFile::writeHook = nullptr;
+    DiskCalls::writeHook = nullptr;
 
     EXPECT_GT(calls, static_cast<int>(contents.size() / 7));
     EXPECT_EQ(AtomicFile::ReadAll(file), contents);
@@ -77,7 +78,7 @@ TEST_F(AtomicFileTest, FailuresReportTheReasonAndLeaveEverythingAsItWas) {
          [](const fs::path& root) {
              WriteRaw(root / "save.json", "old save");
              int calls = 0;
-             AtomicFile::writeHook = [calls](int fd, const void* data, std::size_t size) mutable -> ssize_t {
+             DiskCalls::writeHook = [calls](int fd, const void* data, std::size_t size) mutable -> ssize_t {
                  if (calls++ == 0) return ::write(fd, data, std::min<std::size_t>(size, 100));
                  errno = ENOSPC;
                  return -1;
@@ -88,7 +89,7 @@ TEST_F(AtomicFileTest, FailuresReportTheReasonAndLeaveEverythingAsItWas) {
         {"write takes nothing",
          [](const fs::path& root) {
              WriteRaw(root / "save.json", "old save");
-             AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+             DiskCalls::writeHook = [](int, const void*, std::size_t) -> ssize_t { return 0; };
              return root / "save.json";
          },
          std::strerror(ENOSPC)},
@@ -114,7 +115,7 @@ TEST_F(AtomicFileTest, FailuresReportTheReasonAndLeaveEverythingAsItWas) {
 
         std::string error;
         EXPECT_FALSE(AtomicFile::WriteAtomic(file, std::string(4096, 'x'), &error));
-        AtomicFile::writeHook = nullptr;
+        DiskCalls::writeHook = nullptr;
 
         EXPECT_EQ(error.rfind("could not write " + file.string() + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(c.expectedReason), std::string::npos) << error;

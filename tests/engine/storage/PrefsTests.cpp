@@ -26,6 +26,7 @@
 #include "engine/base/Statics.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 #include "engine/storage/Prefs.h"
 #include "tests/support/TempFolder.h"
 
@@ -239,6 +240,16 @@ TEST_F(PrefsTest, ADamagedFileKeepsWhatCanBeReadAndIsMovedAside) {
          {{"a", 1}}, {"b"}},
         {"larger than settings can be", R"({"a": {"type": "int", "value": 1}})" + std::string(Prefs::MAX_BYTES, ' '),
          {}, {"a"}},
+        // Small enough on disk, but each entry costs memory once read.
+        {"more entries than settings can hold",
+         [] {
+             std::string text = "{";
+             for (int i = 0; i < 7000; ++i)
+                 text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": {\"type\": \"int\", \"value\": " +
+                         std::to_string(i) + "}";
+             return text + "}";
+         }(),
+         {{"k0", 0}, {"k6000", 6000}}, {"k6666", "k6999"}},
         {"wrong-typed entries among good ones",
          R"({
             "good":      {"type": "int", "value": 5},
@@ -392,12 +403,12 @@ TEST_F(PrefsTest, AFailedSaveSaysSoAndLeavesThePreviousFile) {
     const std::string before = AtomicFile::ReadAll(Prefs::FilePath()).value();
 
     Prefs::SetInt("coins", 2);
-    AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
+    DiskCalls::writeHook = [](int, const void*, std::size_t) -> ssize_t {
         errno = ENOSPC;
         return -1;
     };
     EXPECT_FALSE(Prefs::Save());
-    AtomicFile::writeHook = nullptr;
+    DiskCalls::writeHook = nullptr;
 
     const auto errors = Messages(LogType::Error);
     ASSERT_EQ(errors.size(), 1u);

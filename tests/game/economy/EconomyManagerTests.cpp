@@ -27,6 +27,7 @@
 #include "game/ui/PopupManager.h"
 #include "engine/ui/Text.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 #include "game/run/RunStats.h"
 #include "game/services/SavedGameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -382,7 +383,7 @@ TEST_F(ShippedSaves, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
 TEST_F(ShippedSaves, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
     const int exceptionsBefore = Log::Count(LogType::Exception);
     int writes = 0;
-    AtomicFile::writeHook = [&](int, const void*, std::size_t) -> ssize_t {
+    DiskCalls::writeHook = [&](int, const void*, std::size_t) -> ssize_t {
         ++writes;
         errno = ENOSPC;
         return -1;
@@ -411,7 +412,7 @@ TEST_F(ShippedSaves, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
     EXPECT_EQ(popupTexts(), std::vector<std::string>{failed}) << "said once";
     EXPECT_EQ(Log::Count(LogType::Exception) - exceptionsBefore, 1) << "logged once too, not at every try";
 
-    AtomicFile::writeHook = nullptr;
+    DiskCalls::writeHook = nullptr;
     engine().ApplicationPause(true);
     EXPECT_EQ(SavedCoins(), 15);
     StepFrames(2);
@@ -420,7 +421,7 @@ TEST_F(ShippedSaves, ProgressThatCannotBeSavedIsToldOnceAndItsRecoveryToo) {
 
 TEST_F(ShippedSaves, ASaveThatFailsDuringARunIsToldWhenTheRunIsOver) {
     StartRun();
-    AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
+    DiskCalls::writeHook = [](int, const void*, std::size_t) -> ssize_t {
         errno = EROFS;
         return -1;
     };

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,9 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/FileDataLayer.h"
 #include "kit/economy/StateSerializer.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/TempFolder.h"
 #include "tests/kit/economy/EconomyTest.h"
 
@@ -111,7 +114,21 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
          "nested deeper than 64 levels"},
         // Otherwise a valid save: its size alone is the damage.
         {"larger than a save can be", valid + std::string(StateSerializer::MAX_BYTES, ' '),
-         "larger than the 8388608 bytes"},
+         "larger than the 2097152 bytes"},
+        {"more items than a save can hold", spoiled([](json& j) {
+             j["items"] = json::array();
+             for (int id = 1; id <= 5001; ++id) j["items"].push_back({{"definition", "raft"}, {"id", id}});
+             j["nextItemId"] = 5002;
+         }),
+         "more than the 5000 items a save can hold"},
+        {"more balances than a save can hold", spoiled([](json& j) {
+             for (int i = 0; i < 500; ++i) j["balances"]["currency" + std::to_string(i)] = i;
+         }),
+         "more than the 500 balances a save can hold"},
+        {"more values than a save can hold", spoiled([](json& j) {
+             for (int i = 0; i < 400; ++i) j["balances"]["currency" + std::to_string(i)] = std::vector<int>(50, 1);
+         }),
+         "more than the 20000 values"},
         {"negative balance", spoiled([](json& j) { j["balances"]["gems"] = -5; }), "balance of gems is negative (-5)"},
         {"balance beyond 64 bits", spoiled([](json& j) { j["balances"]["coins"] = 9223372036854775808ull; }),
          "balance of coins is out of range (9223372036854775808)"},
@@ -204,12 +221,12 @@ TEST_F(FileDataLayerTest, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
     const std::string before = AtomicFile::ReadAll(file).value();
     Economy::wallet().AddBalance("coins", 1);
 
-    AtomicFile::writeHook = [](int, const void*, std::size_t) -> ssize_t {
+    DiskCalls::writeHook = [](int, const void*, std::size_t) -> ssize_t {
         errno = ENOSPC;
         return -1;
     };
     const auto full = Economy::Save();
-    AtomicFile::writeHook = nullptr;
+    DiskCalls::writeHook = nullptr;
     EXPECT_TRUE(full.isDone());
     EXPECT_FALSE(full.isFulfilled());
     EXPECT_THAT(full.error(), HasSubstr("could not write " + file.string()));
@@ -218,6 +235,70 @@ TEST_F(FileDataLayerTest, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
     FileDataLayer unflushed(temp.path() / "economy-data" / "inside-a-file");
     unflushed.SetFlushToDisk(false);
     EXPECT_THAT(unflushed.Save(Economy::CurrentState()).error(), HasSubstr("could not write"));
+}
+
+TEST_F(FileDataLayerTest, EveryCallOfASaveThatFailsKeepsTheEarlierSaveWhole) {
+    Start();
+    wl::test::SaveUnderTest s;
+    s.file = file;
+    s.writePrevious = [&] {
+        Economy::wallet().SetBalance("coins", 7);
+        ASSERT_TRUE(Economy::Save().isFulfilled());
+    };
+    s.save = [&] {
+        Economy::wallet().SetBalance("coins", 8);
+        return Economy::Save().isFulfilled();
+    };
+    s.loadable = [&](const std::string& text) {
+        std::string error;
+        const auto state = StateSerializer::Deserialize(text, *catalog, &error);
+        return state && state->balances.at("coins") >= 7;
+    };
+    std::size_t calls = 0;
+    const int runs = wl::test::WalkSave(s, &calls);
+    EXPECT_EQ(runs, 6 * static_cast<int>(calls));
+    EXPECT_EQ(calls, 7u);
+}
+
+// What the next start would refuse as damaged never replaces a good save.
+TEST_F(FileDataLayerTest, AStateBeyondWhatASaveCanHoldIsNotSaved) {
+    Start();
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    const std::string before = AtomicFile::ReadAll(file).value();
+    EconomyState state = Economy::CurrentState();
+    for (std::uint64_t id = 1000; state.items.size() <= StateSerializer::MAX_ITEMS; ++id)
+        state.items.push_back({id, "raft"});
+    state.nextItemId = 1000 + state.items.size();
+    FileDataLayer layer(file);
+    EXPECT_THAT(layer.Save(state).error(), HasSubstr("more items or balances than a save can hold"));
+    EXPECT_EQ(AtomicFile::ReadAll(file), before);
+}
+
+// A damaged save the failing disk will not let us move aside is kept where
+// it is, and never written over.
+TEST_F(FileDataLayerTest, ADamagedSaveThatCannotBeMovedAsideIsKept) {
+    WriteRaw(file, "{ damaged");
+    DiskCalls::Arm({1, EIO, false});
+    Start();
+    DiskCalls::Disarm();
+    EXPECT_THAT(Messages(LogType::Error), ElementsAre(HasSubstr("could not be moved aside (Input/output error)")));
+    EXPECT_EQ(AtomicFile::ReadAll(file), "{ damaged");
+    Economy::wallet().AddBalance("coins", 1);
+    EXPECT_THAT(Economy::Save().error(), HasSubstr("not saving over the earlier save"));
+    EXPECT_EQ(AtomicFile::ReadAll(file), "{ damaged");
+}
+
+// A FIFO would block a plain open until something wrote to it: start-up
+// would hang for ever.
+TEST_F(FileDataLayerTest, AFifoInPlaceOfTheSaveIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    ::alarm(20);
+    Start();
+    ::alarm(0);
+    EXPECT_THAT(Messages(LogType::Error), ElementsAre(HasSubstr("not a regular file")));
+    Economy::wallet().AddBalance("coins", 1);
+    EXPECT_THAT(Economy::Save().error(), HasSubstr("not saving over"));
+    EXPECT_TRUE(fs::is_fifo(file)) << "left as it is";
 }
 
 TEST_F(FileDataLayerTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
