@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,21 @@ protected:
     std::int64_t previousCoins_ = 0;
 };
 
-TEST_F(FailingDisk, EveryFileCallOfTheFirstMinuteFailingLosesNoSave) {
+// One error and one way of failing a test, so the table's runs spread over
+// the test runner's jobs instead of queueing in one long test.
+struct DiskFault {
+    int error;
+    bool lasting;
+};
+
+void PrintTo(const DiskFault& f, std::ostream* os) {
+    *os << std::strerror(f.error) << (f.lasting ? ", from then on" : ", once");
+}
+
+class FailingDiskAtEveryCall : public FailingDisk, public ::testing::WithParamInterface<DiskFault> {};
+
+TEST_P(FailingDiskAtEveryCall, OfTheFirstMinuteLosesNoSave) {
+    const auto [error, lasting] = GetParam();
     const fs::path counted = dataDir() / "counted";
     fs::copy(previous_, counted);
     std::vector<DiskCall> calls;
@@ -183,25 +198,33 @@ TEST_F(FailingDisk, EveryFileCallOfTheFirstMinuteFailingLosesNoSave) {
     for (const auto& c : calls) economyCalls += c.path.filename().string().starts_with("economy-data");
 
     int runs = 0;
-    for (const bool lasting : {false, true})
-        for (const int error : DISK_ERRORS)
-            for (long at = 1; at <= static_cast<long>(calls.size()); ++at) {
-                SCOPED_TRACE(DescribeFault(calls, at, error, lasting));
-                ++runs;
-                const fs::path folder = dataDir() / ("run-" + std::to_string(runs));
-                fs::copy(previous_, folder);
-                bool economyCallFailed = false;
-                for (std::size_t i = static_cast<std::size_t>(at - 1); i < calls.size(); ++i) {
-                    economyCallFailed |= calls[i].path.filename().string().starts_with("economy-data");
-                    if (!lasting) break;
-                }
-                Play(folder, 60, [&] { DiskCalls::Arm({at, error, lasting}); },
-                     [&](Session& s) { CheckAfterFault(s, folder, economyCallFailed); });
-                fs::remove_all(folder);
-            }
-    std::printf("first minute: %zu file calls (%zu of economy saves); %d runs with a failing disk\n", calls.size(),
-                economyCalls, runs);
+    for (long at = 1; at <= static_cast<long>(calls.size()); ++at) {
+        SCOPED_TRACE(DescribeFault(calls, at, error, lasting));
+        ++runs;
+        const fs::path folder = dataDir() / ("run-" + std::to_string(runs));
+        fs::copy(previous_, folder);
+        bool economyCallFailed = false;
+        for (std::size_t i = static_cast<std::size_t>(at - 1); i < calls.size(); ++i) {
+            economyCallFailed |= calls[i].path.filename().string().starts_with("economy-data");
+            if (!lasting) break;
+        }
+        Play(folder, 60, [&] { DiskCalls::Arm({at, error, lasting}); },
+             [&](Session& s) { CheckAfterFault(s, folder, economyCallFailed); });
+        fs::remove_all(folder);
+    }
+    std::printf("first minute: %zu file calls (%zu of economy saves); %d runs with %s %s\n", calls.size(),
+                economyCalls, runs, std::strerror(error), lasting ? "from that call on" : "at that call only");
 }
+
+INSTANTIATE_TEST_SUITE_P(FailingDisk, FailingDiskAtEveryCall,
+                         ::testing::Values(DiskFault{ENOSPC, false}, DiskFault{EIO, false}, DiskFault{EACCES, false},
+                                           DiskFault{ENOSPC, true}, DiskFault{EIO, true}, DiskFault{EACCES, true}),
+                         [](const ::testing::TestParamInfo<DiskFault>& info) {
+                             const char* name = info.param.error == ENOSPC ? "NoSpace"
+                                                : info.param.error == EIO  ? "IoError"
+                                                                           : "NoAccess";
+                             return std::string(name) + (info.param.lasting ? "FromThenOn" : "Once");
+                         });
 
 // A small file system of its own, filled to the brim: the real thing, with
 // short writes and the kernel's own ENOSPC.
