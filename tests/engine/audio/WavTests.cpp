@@ -166,6 +166,17 @@ TEST_F(WavLoading, BadFilesGiveAnErrorNamingTheFile) {
         b[17] = 0xFF;
         cases.push_back({"hugefmt", b, "fmt"});
     }
+    {
+        // A rate past what an int holds read as a negative frequency.
+        WavBytes w;
+        w.Header();
+        w.Fmt(1, 1, 0x80001F40u, 16);
+        w.Tag("data");
+        w.U32(2);
+        w.U16(0);
+        w.Finish();
+        cases.push_back({"hugerate", w.bytes, "sample rate"});
+    }
     for (const Case& c : cases) {
         const std::string file = std::string(c.name) + ".wav";
         auto loaded = AudioClip::LoadWav(Write(file, c.bytes));
