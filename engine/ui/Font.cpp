@@ -26,7 +26,10 @@ constexpr float STAND_IN_DESCENT = -0.2f;
 // Interface fonts are well under a megabyte; a file this big is not one.
 constexpr std::uintmax_t MAX_FILE_BYTES = 8u << 20;
 // A glyph's atlas box beyond this many pixels a side is damage, not a letter.
-constexpr int MAX_GLYPH_PIXELS = 4 * static_cast<int>(Font::ATLAS_PIXEL_SIZE);
+constexpr int MAX_GLYPH_PIXELS = 2 * static_cast<int>(Font::ATLAS_PIXEL_SIZE);
+// Outline points drawn into the atlas (DejaVu Sans needs about 3,500): each
+// costs a pass over its glyph's pixels, so a font built to be slow stops here.
+constexpr int MAX_ATLAS_POINTS = 32768;
 }  // namespace
 
 struct Font::Impl {
@@ -184,13 +187,20 @@ void Font::BuildAtlas() {
     const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, ATLAS_PIXEL_SIZE);
     const unsigned char onEdge = 128;
     const float distanceScale = static_cast<float>(onEdge) / static_cast<float>(SDF_PADDING);
-    int x = 1, y = 1, shelf = 0;
+    int x = 1, y = 1, shelf = 0, points = 0;
     for (char32_t cp : codepoints) {
         const int glyph = f.GlyphIndex(cp);
         if (glyph == 0) continue;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetGlyphBitmapBox(&f.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
         if (x1 - x0 > MAX_GLYPH_PIXELS || y1 - y0 > MAX_GLYPH_PIXELS) continue;
+        stbtt_vertex* outline = nullptr;
+        points += stbtt_GetGlyphShape(&f.info, glyph, &outline);
+        stbtt_FreeShape(&f.info, outline);
+        if (points > MAX_ATLAS_POINTS) {
+            Log::Error("The glyphs of " + f.path + " are too detailed to draw them all");
+            break;
+        }
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, scale, glyph, SDF_PADDING, onEdge, distanceScale, &w, &h,
                                                &xoff, &yoff);

@@ -15,9 +15,9 @@ namespace wl {
 
 class TrueTypeCheck {
 public:
-    // Outline points of one glyph, components included: far above any real
-    // glyph, low enough that drawing one stays quick.
-    static constexpr std::size_t MAX_GLYPH_POINTS = 16384;
+    // Outline points of one glyph, components included: over four times
+    // DejaVu's most detailed glyph, low enough that drawing one stays quick.
+    static constexpr std::size_t MAX_GLYPH_POINTS = 4096;
     // How deep glyphs may be built of other glyphs.
     static constexpr int MAX_COMPONENT_DEPTH = 8;
 

@@ -228,3 +228,14 @@ TEST_F(Fonts, ADamagedInterfaceFontLeavesTheStandInAndTextStillLaysOut) {
     EXPECT_NE(errors_.find("'glyf' table lies past the end"), std::string::npos) << errors_;
     EXPECT_NE(errors_.find("missing or damaged"), std::string::npos) << errors_;
 }
+
+TEST_F(Fonts, TheInterfaceFontsAtlasHoldsEveryLatinLetter) {
+    const auto font = Font::Load(Font::DEFAULT_PATH);
+    ASSERT_NE(font, nullptr) << errors_;
+    for (char32_t cp : {U'A', U'W', U'g', U'@', U'é', U'Å', U'ÿ', U'\u2026'}) {
+        const GlyphInfo* glyph = font->Glyph(cp);
+        ASSERT_NE(glyph, nullptr) << static_cast<int>(cp);
+        EXPECT_GT(glyph->size.x, 0) << static_cast<int>(cp);
+    }
+    EXPECT_EQ(errors_, "");
+}
