@@ -48,10 +48,26 @@ struct FontBytes {
     // Where a glyph's outline starts (the font uses long glyph locations).
     std::size_t Glyph(std::size_t g) const { return Table("glyf") + U32(Table("loca") + 4 * g); }
     bool Empty(std::size_t g) const { return U32(Table("loca") + 4 * g) == U32(Table("loca") + 4 * g + 4); }
-    std::size_t FirstGlyph(bool compound) const {
-        for (std::size_t g = 0; g < Glyphs(); ++g)
-            if (!Empty(g) && (static_cast<std::int16_t>(U16(Glyph(g))) < 0) == compound) return g;
+    std::size_t FirstGlyph(bool compound, int contours = 0) const {
+        for (std::size_t g = 0; g < Glyphs(); ++g) {
+            const auto n = static_cast<std::int16_t>(U16(Glyph(g)));
+            if (!Empty(g) && (n < 0) == compound && (contours == 0 || n == contours)) return g;
+        }
         ADD_FAILURE() << "no such glyph";
+        return 0;
+    }
+    // The first pair adjustment subtable that kerns by glyph classes.
+    std::size_t FirstClassKerning() const {
+        const std::size_t gpos = Table("GPOS"), list = gpos + U16(gpos + 8);
+        for (std::size_t i = 0; i < U16(list); ++i) {
+            const std::size_t lookup = list + U16(list + 2 + 2 * i);
+            if (U16(lookup) != 2) continue;
+            for (std::size_t k = 0; k < U16(lookup + 4); ++k) {
+                const std::size_t sub = lookup + U16(lookup + 6 + 2 * k);
+                if (U16(sub) == 2 && U16(sub + 4) == 4 && U16(sub + 6) == 0) return sub;
+            }
+        }
+        ADD_FAILURE() << "no class kerning";
         return 0;
     }
     // The Unicode character map the font code reads: the last one listed.
@@ -132,6 +148,14 @@ TEST_F(Fonts, DamagedCopiesOfTheInterfaceFontAreRefusedWithTheReason) {
              f.Put16(g + 10 + 2 * (f.U16(g) - 1u), 0xFFFE);
          },
          "is cut short"},
+        {"a glyph of one off-curve point",
+         [](FontBytes& f) {
+             const std::size_t g = f.Glyph(f.FirstGlyph(false, 1));
+             f.Put16(g + 10, 0);  // its only contour ends at point 0
+             const std::size_t flags = g + 14 + f.U16(g + 12);
+             f.b[flags] = static_cast<unsigned char>(f.b[flags] & ~0x09);  // off the curve, not repeated
+         },
+         "lone off-curve point"},
         {"a glyph with an inverted box", [](FontBytes& f) { f.Put16(f.Glyph(f.FirstGlyph(false)) + 6, 0x8000); },
          "inverted box"},
         {"a glyph made of itself",
@@ -155,6 +179,7 @@ TEST_F(Fonts, DamagedCopiesOfTheInterfaceFontAreRefusedWithTheReason) {
         {"character map search fields wrong",
          [](FontBytes& f) { f.Put16(f.UseBmpMap() + 8, 0xFFFE); },
          "search fields"},
+        {"character map search shift wrong", [](FontBytes& f) { f.Put16(f.UseBmpMap() + 12, 0); }, "search fields"},
         {"character map glyph array past its table",
          [](FontBytes& f) {
              const std::size_t m = f.UseBmpMap();
@@ -169,6 +194,15 @@ TEST_F(Fonts, DamagedCopiesOfTheInterfaceFontAreRefusedWithTheReason) {
         {"kerning lookups past their table",
          [](FontBytes& f) { f.Put16(f.Table("GPOS") + f.U16(f.Table("GPOS") + 8), 0xFFFF); },
          "'GPOS' table is cut short"},
+        {"kerning classes past their table", [](FontBytes& f) { f.Put16(f.FirstClassKerning() + 12, 0xFFFF); },
+         "'GPOS' table is cut short"},
+        {"kerning class table past its table",
+         [](FontBytes& f) {
+             const std::size_t sub = f.FirstClassKerning();
+             const std::size_t classes = sub + f.U16(sub + 10);
+             f.Put16(classes + (f.U16(classes) == 1 ? 4 : 2), 0xFFFF);
+         },
+         "kerning class table is cut short"},
         {"kerning pairs past their table", [](FontBytes& f) { f.Put16(f.Table("kern") + 10, 0xFFFF); },
          "'kern' table is cut short"},
     };
