@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -114,6 +116,7 @@ private:
         if (offset[glyphCount_] > glyf.size()) return Fail("the 'glyf' table is cut short");
         points_.assign(glyphCount_, 0);
         components_.assign(glyphCount_, {});
+        reach_.assign(glyphCount_, 0.0);
         for (std::size_t g = 0; g < glyphCount_; ++g)
             if (offset[g] != offset[g + 1] &&
                 !Glyph(g, Span{glyf.begin + static_cast<std::size_t>(offset[g]),
@@ -162,6 +165,22 @@ private:
                 coordinates += (flags[i] & 4) ? 1 : (flags[i] & 32) ? 0 : 2;
             }
             if (!Need(s, at, coordinates, name)) return false;
+            // The points' reach from the origin, read as stb_truetype does (16-bit
+            // coordinates, running sums of the deltas), for the parts placed from them.
+            for (int axis = 0; axis < 2; ++axis) {
+                const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+                std::int32_t v = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (flags[i] & shortBit) {
+                        const std::int32_t d = U8(s.begin + at++);
+                        v += (flags[i] & sameBit) ? d : -d;
+                    } else if (!(flags[i] & sameBit)) {
+                        v += S16(s.begin + at);
+                        at += 2;
+                    }
+                    reach_[g] = std::max(reach_[g], std::abs(double(static_cast<std::int16_t>(v))));
+                }
+            }
             // A contour that starts off the curve is closed through the point after it.
             if (static_cast<std::size_t>(lastStart) == n - 1 && !(flags[n - 1] & 1))
                 return Fail(name + " ends with a lone off-curve point");
@@ -171,12 +190,28 @@ private:
             for (bool more = true; more;) {
                 if (!Need(s, at, 4, name)) return false;
                 const std::uint16_t flags = U16(s.begin + at);
-                const std::uint16_t part = U16(s.begin + at + 2);
+                Part part{U16(s.begin + at + 2)};
                 if (!(flags & 2)) return Fail(name + " places a part by matching points, which is not read");
-                at += 4 + ((flags & 1) ? 4 : 2);
+                const std::size_t args = at + 4;
+                at = args + ((flags & 1) ? 4 : 2);
+                const std::size_t scale = at;
                 at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
                 if (!Need(s, 0, at, name)) return false;
-                if (part < glyphCount_) components_[g].push_back(part);
+                const auto arg = [&](std::size_t k) {
+                    return (flags & 1) ? double(S16(s.begin + args + 2 * k))
+                                       : double(static_cast<std::int8_t>(U8(s.begin + args + k)));
+                };
+                const auto factor = [&](std::size_t k) { return S16(s.begin + scale + 2 * k) / 16384.0; };
+                part.move = {arg(0), arg(1)};
+                if (flags & 8) {
+                    part.xx = part.yy = factor(0);
+                } else if (flags & 0x40) {
+                    part.xx = factor(0);
+                    part.yy = factor(1);
+                } else if (flags & 0x80) {
+                    part.xx = factor(0), part.xy = factor(1), part.yx = factor(2), part.yy = factor(3);
+                }
+                if (part.glyph < glyphCount_) components_[g].push_back(part);
                 more = flags & 0x20;
             }
         }
@@ -351,10 +386,17 @@ private:
         if (depth > TrueTypeCheck::MAX_COMPONENT_DEPTH) return Fail(GlyphName(g) + " nests its parts too deep");
         state_[g] = 1;
         std::uint64_t sum = points_[g];
-        for (std::uint16_t part : components_[g]) {
-            if (!Expand(part, depth + 1)) return false;
-            sum += total_[part];
+        for (const Part& part : components_[g]) {
+            if (!Expand(part.glyph, depth + 1)) return false;
+            sum += total_[part.glyph];
             if (sum > TrueTypeCheck::MAX_GLYPH_POINTS) break;
+            // stb_truetype scales each axis once more by the length of its
+            // matrix row, and stores the result as 16-bit again.
+            const double r = reach_[part.glyph];
+            const double x = std::hypot(part.xx, part.xy) * ((std::abs(part.xx) + std::abs(part.yx)) * r + std::abs(part.move[0]));
+            const double y = std::hypot(part.yx, part.yy) * ((std::abs(part.xy) + std::abs(part.yy)) * r + std::abs(part.move[1]));
+            if (std::max(x, y) > MAX_PLACED) return Fail(GlyphName(g) + " places a part out of 16-bit reach");
+            reach_[g] = std::max({reach_[g], x, y});
         }
         if (sum > TrueTypeCheck::MAX_GLYPH_POINTS) return Fail(GlyphName(g) + " has too many points");
         state_[g] = 2;
@@ -376,7 +418,16 @@ private:
     int locFormat_ = 0;
     std::size_t glyphCount_ = 0;
     std::vector<std::uint64_t> points_;
-    std::vector<std::vector<std::uint16_t>> components_;
+    // A glyph drawn inside another: x' = xx*x + yx*y + move[0], y' = xy*x + yy*y + move[1].
+    struct Part {
+        std::uint16_t glyph = 0;
+        double xx = 1, xy = 0, yx = 0, yy = 1;
+        std::array<double, 2> move{};
+    };
+    // Below 32767 by more than the float rounding of the placing.
+    static constexpr double MAX_PLACED = 32766.0;
+    std::vector<std::vector<Part>> components_;
+    std::vector<double> reach_;  // largest coordinate, either axis
     std::vector<std::uint8_t> state_;
     std::vector<std::uint64_t> total_;
 };

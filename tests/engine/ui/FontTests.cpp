@@ -164,6 +164,19 @@ TEST_F(Fonts, DamagedCopiesOfTheInterfaceFontAreRefusedWithTheReason) {
              f.Put16(f.Glyph(g) + 12, static_cast<std::uint16_t>(g));
          },
          "built of itself"},
+        {"a part placed past 16-bit reach",
+         [](FontBytes& f) {
+             for (std::size_t g = 0; g < f.Glyphs(); ++g) {
+                 const std::size_t at = f.Glyph(g);
+                 // A compound glyph whose first part is placed with 16-bit offsets.
+                 if (!f.Empty(g) && static_cast<std::int16_t>(f.U16(at)) < 0 && (f.U16(at + 10) & 1)) {
+                     f.Put16(at + 14, 0x7FFF);
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "no such glyph";
+         },
+         "out of 16-bit reach"},
         {"character map placed past its table", [](FontBytes& f) { f.Put32(f.CharacterMap() + 4, 0xFFFFFF00u); },
          "character map is cut short"},
         {"character map segments past its table",
