@@ -60,11 +60,17 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
+    // Only a regular file is opened: opening a pipe in its place would wait for a writer.
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || !in) {
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+    if (!regular || ec) {
         Log::Error("Font file not found: " + path);
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Font file cannot be read: " + path);
         return nullptr;
     }
     if (size > MAX_FILE_BYTES) {

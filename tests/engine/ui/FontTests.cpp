@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/base/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -285,4 +287,12 @@ TEST_F(Fonts, TheInterfaceFontsAtlasHoldsEveryLatinLetter) {
         EXPECT_GT(glyph->size.x, 0) << static_cast<int>(cp);
     }
     EXPECT_EQ(errors_, "");
+}
+
+TEST_F(Fonts, APipeOrAFolderInPlaceOfTheFontIsNotOpened) {
+    const auto pipe = dataDir() / "pipe.ttf";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Font::Load(pipe.string()), nullptr) << "returns at once rather than waiting for a writer";
+    EXPECT_EQ(Font::Load(dataDir().string()), nullptr);
+    EXPECT_NE(errors_.find("pipe.ttf"), std::string::npos) << errors_;
 }
