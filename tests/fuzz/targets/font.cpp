@@ -1,25 +1,26 @@
-// Fuzzes the font loader: any bytes are either refused with a reason or give a
-// font whose metrics, character map, kerning and outlines can all be read,
-// the glyph atlas included.
+// The font loader: any bytes are either refused with a reason or give a font
+// whose metrics, character map, kerning and outlines can all be read, the
+// glyph atlas included.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/ui/Font.h"
+#include "tests/fuzz/support/FuzzSupport.h"
+
+using namespace wl;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::QuietLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        wl::Log::SetConsoleEnabled(false);
-        return true;
-    }();
-    (void)quiet;
-    const auto font = wl::Font::FromBytes(std::vector<unsigned char>(data, data + size), "fuzz.ttf");
+    const auto font = Font::FromBytes(std::vector<unsigned char>(data, data + size), "fuzz.ttf");
     if (!font) return 0;
-    static constexpr char32_t probes[] = {U' ',     U'A',      U'V',      U'W',          U'i',
-                                          U'0',     U'\u00E9', U'\u2026', U'\uFFFD',     U'\U0001F6A4',
+    static constexpr char32_t probes[] = {U' ',     U'A',      U'V',      U'W',      U'i',
+                                          U'0',     U'\u00E9', U'\u2026', U'\uFFFD', U'\U0001F6A4',
                                           0x10FFFF, 0x110000,  0xD800,    char32_t(-1)};
     float sum = font->Ascent(40) + font->Descent(40) + font->LineHeight(40);
     for (char32_t a : probes) {
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The character map across the whole range.
     for (char32_t cp = 0; cp <= 0x10FFFF; cp += 0x1003) sum += font->Advance(cp, 40);
-    if (std::isnan(sum)) std::abort();
-    if (!font->atlasTexture()) std::abort();
+    FUZZ_CHECK(std::isfinite(sum));
+    FUZZ_CHECK(font->atlasTexture() != nullptr);
     return 0;
 }

@@ -1,14 +1,14 @@
-// Fuzzes the UTF-8 decoder of interface texts: any bytes decode to Unicode
+// The UTF-8 decoder of interface texts: any bytes decode to Unicode
 // scalar values only, each well-formed sequence to its code point and every
 // other byte to one replacement mark, so decoding and encoding again gives the
 // input back wherever it was well-formed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "engine/ui/TextLayout.h"
+#include "tests/fuzz/support/FuzzSupport.h"
 
 namespace {
 
@@ -52,24 +52,24 @@ bool WellFormedAt(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input = wl::fuzz::Text(data, size);
     const std::u32string decoded = wl::TextLayout::Decode(input);
-    if (decoded.size() > size) std::abort();
+    FUZZ_CHECK(decoded.size() <= size);
     // Walk the input again beside the output: each code point is either the
     // encoding of the bytes it came from or a replacement for exactly one byte
     // that starts no well-formed sequence.
     std::size_t at = 0;
     for (char32_t cp : decoded) {
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) std::abort();
+        FUZZ_CHECK(cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF));
         const std::string bytes = Encode(cp);
         if (input.substr(at, bytes.size()) == bytes) {
             at += bytes.size();
         } else if (cp == U'\uFFFD' && !WellFormedAt(input.substr(at))) {
             ++at;
         } else {
-            std::abort();
+            FUZZ_CHECK(!"a code point that is neither its bytes nor a replacement");
         }
     }
-    if (at != size) std::abort();
+    FUZZ_CHECK(at == size);
     return 0;
 }
