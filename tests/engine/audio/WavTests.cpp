@@ -186,6 +186,16 @@ TEST_F(WavLoading, BadFilesGiveAnErrorNamingTheFile) {
         EXPECT_NE(loaded.error.find(c.reason), std::string::npos) << c.name << ": " << loaded.error;
     }
 
+    // A file past the size cap is refused before it is read (a sparse file: no disk used).
+    {
+        const auto path = Write("huge.wav", good());
+        std::filesystem::resize_file(path, std::uintmax_t(33) << 20);
+        auto huge = AudioClip::LoadWav(path);
+        EXPECT_FALSE(huge);
+        EXPECT_NE(huge.error.find("huge.wav"), std::string::npos) << huge.error;
+        EXPECT_NE(huge.error.find("bytes, past the"), std::string::npos) << huge.error;
+    }
+
     auto missing = AudioClip::LoadWav(dataDir() / "nothere.wav");
     EXPECT_FALSE(missing);
     EXPECT_NE(missing.error.find("nothere.wav"), std::string::npos);
