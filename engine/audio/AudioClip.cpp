@@ -51,11 +51,11 @@ AudioClip::LoadResult AudioClip::LoadWav(const std::filesystem::path& path) {
     where.push_back('\'');
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, "audio: no such file " + where};
-    // The longest theme is a few megabytes; a file far beyond is not a sound of the game's.
-    constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
-    if (std::filesystem::file_size(path, ec) > MAX_FILE_BYTES)
-        return {nullptr, "audio: " + where + " is larger than the " + std::to_string(MAX_FILE_BYTES) +
-                             " bytes a sound can be"};
+    // The longest theme is under 2 MB; a file far past that is not one of the game's sounds.
+    constexpr std::uintmax_t MAX_FILE_BYTES = 32u << 20;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > MAX_FILE_BYTES)
+        return {nullptr, "audio: " + where + " is " + std::to_string(size) + " bytes, past the " +
+                             std::to_string(MAX_FILE_BYTES) + " a sound may have"};
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return {nullptr, "audio: cannot read " + where};

@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint16_t FORMAT_PCM = 1;
 constexpr std::uint16_t FORMAT_FLOAT = 3;
 constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+// Well above any rate a sound is recorded at; the clip stores the rate as an int.
+constexpr std::uint32_t MAX_FREQUENCY = 384000;
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -69,6 +71,8 @@ WavDecoder::Result WavDecoder::Decode(std::span<const std::uint8_t> bytes) {
     const Format& f = *format;
     if (f.channels == 0) return Fail("zero channels");
     if (f.frequency == 0) return Fail("zero sample rate");
+    if (f.frequency > MAX_FREQUENCY)
+        return Fail("sample rate of " + std::to_string(f.frequency) + " Hz is past " + std::to_string(MAX_FREQUENCY));
 
     Result r;
     r.channels = f.channels;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/TrueTypeCheck.h"
 
 namespace wl {
 
@@ -21,6 +23,13 @@ namespace {
 constexpr float STAND_IN_ADVANCE = 0.55f;
 constexpr float STAND_IN_ASCENT = 0.8f;
 constexpr float STAND_IN_DESCENT = -0.2f;
+// Interface fonts are well under a megabyte; a file this big is not one.
+constexpr std::uintmax_t MAX_FILE_BYTES = 8u << 20;
+// A glyph's atlas box beyond this many pixels a side is damage, not a letter.
+constexpr int MAX_GLYPH_PIXELS = 2 * static_cast<int>(Font::ATLAS_PIXEL_SIZE);
+// Outline points drawn into the atlas (DejaVu Sans needs about 3,500): each
+// costs a pass over its glyph's pixels, so a font built to be slow stops here.
+constexpr int MAX_ATLAS_POINTS = 32768;
 }  // namespace
 
 struct Font::Impl {
@@ -32,6 +41,14 @@ struct Font::Impl {
     std::array<int, 256> latinAdvance{};
     std::unique_ptr<Texture> atlas;
     std::unordered_map<char32_t, GlyphInfo> glyphs;
+
+    // The font's glyph of a codepoint, 0 for none. stb_truetype's character
+    // maps can name glyphs the font does not have; those count as none.
+    int GlyphIndex(char32_t cp) const {
+        if (cp > 0x10FFFF) return 0;
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        return glyph > 0 && glyph < info.numGlyphs ? glyph : 0;
+    }
 };
 
 void Font::ResetStatics() {
@@ -43,24 +60,45 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is opened: opening a pipe in its place would wait for a writer.
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+    if (!regular || ec) {
         Log::Error("Font file not found: " + path);
         return nullptr;
     }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Font file cannot be read: " + path);
+        return nullptr;
+    }
+    if (size > MAX_FILE_BYTES) {
+        Log::Error("Not a usable font: " + path + " is " + std::to_string(size) + " bytes, more than a font's " +
+                   std::to_string(MAX_FILE_BYTES));
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    return FromBytes(std::move(bytes), path);
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const std::string& name) {
+    if (const std::string why = TrueTypeCheck::Check(bytes); !why.empty()) {
+        Log::Error("Not a usable font: " + name + ": " + why);
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
-    impl->path = path;
-    impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {
-        Log::Error("Not a TrueType font: " + path);
+    impl->path = name;
+    impl->bytes = std::move(bytes);
+    if (!stbtt_InitFont(&impl->info, impl->bytes.data(), 0)) {
+        Log::Error("Not a usable font: " + name + ": stb_truetype refused it");
         return nullptr;
     }
     impl->unitScale = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
     for (int cp = 0; cp < 256; ++cp) {
         int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&impl->info, cp, &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&impl->info, impl->GlyphIndex(static_cast<char32_t>(cp)), &advance, &bearing);
         impl->latinAdvance[static_cast<std::size_t>(cp)] = advance;
     }
     auto font = std::make_shared<Font>();
@@ -78,7 +116,7 @@ std::shared_ptr<Font> Font::DefaultShared() {
         default_ = Load(defaultPath_);
         if (!default_) {
             Log::Error("The interface font " + defaultPath_ +
-                       " is missing (Debian package fonts-dejavu-core); texts are measured with a stand-in and not drawn");
+                       " is missing or damaged (Debian package fonts-dejavu-core); texts are measured with a stand-in and not drawn");
             default_ = std::make_shared<Font>();
         }
     }
@@ -101,14 +139,15 @@ float Font::Advance(char32_t cp, float size) const {
         advance = impl_->latinAdvance[cp];
     } else {
         int bearing = 0;
-        stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&impl_->info, impl_->GlyphIndex(cp), &advance, &bearing);
     }
     return static_cast<float>(advance) * impl_->unitScale * size;
 }
 
 float Font::Kerning(char32_t left, char32_t right, float size) const {
     if (!impl_) return 0.0f;
-    const int k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
+    if (!impl_->info.kern && !impl_->info.gpos) return 0.0f;
+    const int k = stbtt_GetGlyphKernAdvance(&impl_->info, impl_->GlyphIndex(left), impl_->GlyphIndex(right));
     return static_cast<float>(k) * impl_->unitScale * size;
 }
 
@@ -126,7 +165,7 @@ float Font::LineHeight(float size) const {
 }
 
 bool Font::HasGlyph(char32_t cp) const {
-    return impl_ && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0;
+    return impl_ && impl_->GlyphIndex(cp) != 0;
 }
 
 const GlyphInfo* Font::Glyph(char32_t cp) {
@@ -154,10 +193,20 @@ void Font::BuildAtlas() {
     const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, ATLAS_PIXEL_SIZE);
     const unsigned char onEdge = 128;
     const float distanceScale = static_cast<float>(onEdge) / static_cast<float>(SDF_PADDING);
-    int x = 1, y = 1, shelf = 0;
+    int x = 1, y = 1, shelf = 0, points = 0;
     for (char32_t cp : codepoints) {
-        const int glyph = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
+        const int glyph = f.GlyphIndex(cp);
         if (glyph == 0) continue;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&f.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        if (x1 - x0 > MAX_GLYPH_PIXELS || y1 - y0 > MAX_GLYPH_PIXELS) continue;
+        stbtt_vertex* outline = nullptr;
+        points += stbtt_GetGlyphShape(&f.info, glyph, &outline);
+        stbtt_FreeShape(&f.info, outline);
+        if (points > MAX_ATLAS_POINTS) {
+            Log::Error("The glyphs of " + f.path + " are too detailed to draw them all");
+            break;
+        }
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, scale, glyph, SDF_PADDING, onEdge, distanceScale, &w, &h,
                                                &xoff, &yoff);

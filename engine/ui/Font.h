@@ -6,6 +6,7 @@
 // once, at start, and measures text with a stand-in so play goes on.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Statics.h"
 #include "engine/math/Vector.h"
@@ -30,8 +31,11 @@ public:
     static constexpr int SDF_PADDING = 6;
     static constexpr int ATLAS_SIZE = 1024;
 
-    // Null, with an error in the log, when the file is missing or not a font.
+    // Null, with an error in the log, when the file is missing, damaged or
+    // not a font: its tables are checked against its size before use.
     static std::shared_ptr<Font> Load(const std::string& path);
+    // The same from a font file's bytes; `name` stands for it in errors.
+    static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> bytes, const std::string& name);
     // The interface font; the stand-in when it could not be loaded.
     static Font& Default();
     static std::shared_ptr<Font> DefaultShared();

@@ -23,26 +23,29 @@ std::u32string TextLayout::Decode(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
+        // The lead byte fixes the length and the range of the second byte: that range is what
+        // rules out overlong forms (C0, C1, E0 80..9F, F0 80..8F), the surrogates (ED A0..BF) and
+        // code points past U+10FFFF (F4 90..BF, F5..FF).
+        int extra = -1;
         char32_t cp = b;
-        if (b >= 0x80) {
-            if ((b >> 5) == 6) extra = 1, cp = b & 0x1F;
-            else if ((b >> 4) == 14) extra = 2, cp = b & 0x0F;
-            else if ((b >> 3) == 30) extra = 3, cp = b & 0x07;
-            else extra = -1;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b < 0x80) {
+            extra = 0;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1, cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2, cp = b & 0x0F;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3, cp = b & 0x07;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
         }
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c >> 6) != 2) {
-                ok = false;
-                break;
-            }
+            if (k == 1 ? (c < low || c > high) : (c >> 6) != 2) ok = false;
             cp = (cp << 6) | (c & 0x3F);
         }
         if (!ok) {

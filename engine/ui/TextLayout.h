@@ -49,7 +49,8 @@ struct TextLayout {
     bool truncated = false;  // lines or glyphs were dropped
 
     static TextLayout Build(std::u32string_view text, const Font& font, const TextSettings& settings, Vector2 rectSize);
-    // Invalid bytes become U+FFFD.
+    // Each byte that does not belong to a well-formed UTF-8 sequence (stray or missing
+    // continuation bytes, overlong forms, surrogates, code points past U+10FFFF) becomes U+FFFD.
     static std::u32string Decode(std::string_view utf8);
 };
 

@@ -166,6 +166,17 @@ TEST_F(WavLoading, BadFilesGiveAnErrorNamingTheFile) {
         b[17] = 0xFF;
         cases.push_back({"hugefmt", b, "fmt"});
     }
+    {
+        // A rate past what an int holds read as a negative frequency.
+        WavBytes w;
+        w.Header();
+        w.Fmt(1, 1, 0x80001F40u, 16);
+        w.Tag("data");
+        w.U32(2);
+        w.U16(0);
+        w.Finish();
+        cases.push_back({"hugerate", w.bytes, "sample rate"});
+    }
     for (const Case& c : cases) {
         const std::string file = std::string(c.name) + ".wav";
         auto loaded = AudioClip::LoadWav(Write(file, c.bytes));
@@ -173,6 +184,16 @@ TEST_F(WavLoading, BadFilesGiveAnErrorNamingTheFile) {
         EXPECT_EQ(loaded.clip, nullptr) << c.name;
         EXPECT_NE(loaded.error.find(file), std::string::npos) << c.name << ": " << loaded.error;
         EXPECT_NE(loaded.error.find(c.reason), std::string::npos) << c.name << ": " << loaded.error;
+    }
+
+    // A file past the size cap is refused before it is read (a sparse file: no disk used).
+    {
+        const auto path = Write("huge.wav", good());
+        std::filesystem::resize_file(path, std::uintmax_t(33) << 20);
+        auto huge = AudioClip::LoadWav(path);
+        EXPECT_FALSE(huge);
+        EXPECT_NE(huge.error.find("huge.wav"), std::string::npos) << huge.error;
+        EXPECT_NE(huge.error.find("bytes, past the"), std::string::npos) << huge.error;
     }
 
     auto missing = AudioClip::LoadWav(dataDir() / "nothere.wav");

@@ -138,3 +138,38 @@ TEST_F(Texts, TheBasicKindIsToldApart) {
     EXPECT_EQ(basic.sceneObject().GetComponent<BasicText>(), &basic);
     EXPECT_EQ(sdf.sceneObject().GetComponent<BasicText>(), nullptr);
 }
+
+TEST(TextDecoding, WellFormedUtf8IsReadAndEveryOtherByteBecomesAReplacementMark) {
+    constexpr char32_t R = U'\uFFFD';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"ascii", "ok!", U"ok!"},
+        {"two bytes", "\xC3\xA9", U"\u00E9"},
+        {"three bytes", "\xE2\x80\xA6", U"\u2026"},
+        {"four bytes", "\xF0\x9F\x9A\xA4", U"\U0001F6A4"},
+        {"smallest of each length", std::string("\x00", 1) + "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80",
+         std::u32string(1, U'\0') + U"\u0080\u0800\U00010000"},
+        {"largest of each length", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", U"\x7F\u07FF\uFFFF\U0010FFFF"},
+        {"around the surrogates", "\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},
+        {"stray continuation", "a\x80z", {U'a', R, U'z'}},
+        {"bytes never used", "\xFE\xFF", {R, R}},
+        {"overlong slash", "\xC0\xAF", {R, R}},
+        {"overlong two-byte lead C1", "\xC1\xBF", {R, R}},
+        {"overlong three bytes", "\xE0\x80\xAF", {R, R, R}},
+        {"overlong four bytes", "\xF0\x80\x80\xAF", {R, R, R, R}},
+        {"high surrogate", "\xED\xA0\x80", {R, R, R}},
+        {"low surrogate", "\xED\xBF\xBF", {R, R, R}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+        {"lead F5", "\xF5\x80\x80\x80", {R, R, R, R}},
+        {"cut at the end", "x\xE2\x80", {U'x', R, R}},
+        {"cut by a letter", "\xE2\x80y", {R, R, U'y'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLayout::Decode(c.bytes), c.expected);
+    }
+}
