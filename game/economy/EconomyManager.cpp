@@ -104,11 +104,12 @@ void EconomyManager::Save() {
         saveRequested = true;
         return;
     }
-    if (Instance) {
+    if (Instance && Instance->isActiveAndEnabled()) {
         Instance->StartRoutine(Instance->SaveEnum());
         return;
     }
-    // No service in the scene (a bare run): save at once, without waiting.
+    // No live service (a bare run, or its object switched off on the way
+    // out): save at once, without waiting.
     const auto result = BeginSave();
     if (result && result->isDone()) EndSave(*result);
 }

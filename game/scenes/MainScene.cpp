@@ -179,7 +179,8 @@ void BuildFpsReadout() {
     RectTransform& rect = RectTransform::Create("FPS", &dev.rectTransform());
     rect.SetAnchors({0, 1}, {0, 1});
     rect.SetPivot({0, 1});
-    rect.SetAnchoredPosition({24, -16});
+    // Under the wallet's two rows, which hold the corner itself.
+    rect.SetAnchoredPosition({24, -210});
     rect.SetSizeDelta({260, 56});
     auto& text = rect.sceneObject().AddComponent<Text>();
     text.SetFontSize(40);

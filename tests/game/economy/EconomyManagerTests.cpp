@@ -356,6 +356,17 @@ protected:
     }
 };
 
+// A quit that finds the service's object already switched off (the frame
+// figures of --dev switch every root off before the end) still saves.
+TEST_F(ShippedSaves, AQuitSavesEvenWhenTheServiceIsSwitchedOff) {
+    StepFrames(5);
+    ASSERT_NE(EconomyManager::Instance, nullptr);
+    EconomyManager::AddBalance("coins", 12);
+    EconomyManager::Instance->sceneObject().SetActive(false);
+    engine().ApplicationQuit();
+    EXPECT_EQ(SavedCoins(), 12);
+}
+
 // Both ways back to the menu save the run's coins as they are pressed, not
 // ten seconds later.
 TEST_F(ShippedSaves, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
