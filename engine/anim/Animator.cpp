@@ -169,11 +169,18 @@ void Animator::ApplyCurrentClip(float previous, bool includeStart) {
     const AnimationClip& clip = *s.clip;
     const float length = clip.length;
     const bool loop = s.loop && length > 0;
-    const float local = loop ? std::fmod(stateTime_, length) : std::min(stateTime_, length);
+    // The cycle offset shifts where the clip is, not how long the state has run:
+    // exit times still count from the state's start.
+    float cycle = s.cycleOffsetParameter.empty() ? 0.0f : GetFloat(s.cycleOffsetParameter);
+    cycle -= std::floor(cycle);  // 1.25 and -0.75 are a quarter into the clip
+    const float shift = cycle * length;
+    const float now = stateTime_ + shift;
+    previous += shift;
+    const float local = loop ? std::fmod(now, length) : std::min(now, length);
     SceneObject& root = sceneObject();
     clip.Sample(root, local, &eulerMemory_);
 
-    if (clip.events().empty() || stateTime_ < previous) return;
+    if (clip.events().empty() || now < previous) return;
     const unsigned serial = stateSerial_;
     // Fires the events of one pass over the clip that fall in (from, to], or [from, to].
     auto fire = [&](double offset, double from, double to) {
@@ -188,13 +195,13 @@ void Animator::ApplyCurrentClip(float previous, bool includeStart) {
         return true;
     };
     if (!loop) {
-        fire(0, std::min(previous, length), std::min(stateTime_, length));
+        fire(0, std::min(previous, length), std::min(now, length));
         return;
     }
     const double firstLoop = std::floor(double(previous) / length);
-    const double lastLoop = std::min(std::floor(double(stateTime_) / length), firstLoop + MAX_EVENT_LOOPS_PER_FRAME);
+    const double lastLoop = std::min(std::floor(double(now) / length), firstLoop + MAX_EVENT_LOOPS_PER_FRAME);
     for (double k = firstLoop; k <= lastLoop; ++k)
-        if (!fire(k * length, previous, stateTime_)) return;
+        if (!fire(k * length, previous, now)) return;
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {

@@ -34,7 +34,7 @@ void AnimatorController::AddTrigger(std::string name) {
 AnimatorState& AnimatorController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip) {
     if (FindState(name) >= 0) Log::Warning("anim: state '" + name + "' added twice; the first one is used");
     const bool loop = clip && clip->wrap == ClipWrap::Loop;
-    states_.push_back({std::move(name), std::move(clip), 1, loop});
+    states_.push_back({std::move(name), std::move(clip), 1, loop, {}});
     if (defaultState_ < 0) defaultState_ = 0;
     return states_.back();
 }

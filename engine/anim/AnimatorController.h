@@ -44,6 +44,9 @@ struct AnimatorState {
     std::shared_ptr<const AnimationClip> clip;  // may be null: the state only waits
     float speed = 1;
     bool loop = false;  // starts as the clip's wrap
+    // A float parameter, when named: the clip plays shifted by that fraction of
+    // its length (0..1), so animators sharing a state need not move in step.
+    std::string cycleOffsetParameter;
 };
 
 // Taken when every condition holds and, with an exit time, once the state's

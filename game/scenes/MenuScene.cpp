@@ -25,6 +25,7 @@
 #include "game/economy/TemporaryUpgrade.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/offers/RewardedCurrency.h"
+#include "game/scenery/RandomAnimOffset.h"
 #include "game/scenery/TextMaterialProps.h"
 #include "game/scenes/StorePanels.h"
 #include "game/ui/CanvasAnimHandler.h"
@@ -80,6 +81,38 @@ std::shared_ptr<const AnimatorController> IdleController() {
         return c;
     }();
     return controller;
+}
+
+// Each menu button's icon bobs on its own; every icon starts at a random point
+// of the bob, so the row of icons never pulses in step.
+std::shared_ptr<const AnimatorController> IconIdleController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto clip = std::make_shared<AnimationClip>("Icon Idle", 2.4f, ClipWrap::Loop);
+        AnimationCurve bob;
+        bob.AddKey(0, 1);
+        bob.AddKey(1.2f, 1.08f);
+        bob.AddKey(2.4f, 1);
+        clip->AddFloatCurve("", "localScale.x", bob);
+        clip->AddFloatCurve("", "localScale.y", bob);
+        auto c = std::make_shared<AnimatorController>();
+        c->AddFloat(RandomAnimOffset::OFFSET_PARAMETER);
+        AnimatorState& idle = c->AddState("Idle", clip);
+        idle.loop = true;
+        idle.cycleOffsetParameter = RandomAnimOffset::OFFSET_PARAMETER;
+        return c;
+    }();
+    return controller;
+}
+
+void AddIconIdle(Button& button) {
+    for (Transform* part : button.transform().children()) {
+        SceneObject& icon = part->sceneObject();
+        if (icon.name != "Icon") continue;
+        Animator& animator = icon.AddComponent<Animator>();
+        animator.useUnscaledTime = true;
+        animator.SetController(IconIdleController());
+        icon.AddComponent<RandomAnimOffset>().anim = &animator;
+    }
 }
 
 RectTransform& Page(const char* name, RectTransform& panel) { return ui::Rect(name, panel, PAGE_AT, PAGE_SIZE); }
@@ -320,6 +353,7 @@ void Build() {
             if (m) (m.get()->*press)();
         }));
         if (std::string(e.name) == "Start") menu.startButton = &b;
+        AddIconIdle(b);
     }
 
     RectTransform& boats = Panel("Boats", root, menu, &MainMenu::OnClickInventory);

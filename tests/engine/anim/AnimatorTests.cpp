@@ -221,6 +221,44 @@ TEST_F(AnimatorTest, LoopingClipWrapsItsCurves) {
     EXPECT_NEAR(animator.normalizedTime(), 2.25f, 1e-5f);
 }
 
+// A state that names a cycle-offset parameter starts its clip that far into it
+// and loops from there; the state's own time (and so its exit times) does not shift.
+TEST_F(AnimatorTest, CycleOffsetStartsTheClipPartWayAndLoopsFromThere) {
+    struct Case {
+        float offset;
+        float atStart;     // the curve's value on the first frame
+        float afterOneS;   // and 1 s later, on a 2 s clip
+    };
+    const Case cases[] = {{0, 0, 0.5f}, {0.5f, 0.5f, 0}, {0.99f, 0.99f, 0.49f}, {-0.25f, 0.75f, 0.25f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.offset);
+        auto clip = Clip("bob", 2.0f, ClipWrap::Loop);
+        clip->AddFloatCurve("", "localPosition.y", AnimationCurve::Linear(0, 0, 2, 1));
+        auto c = std::make_shared<AnimatorController>();
+        c->AddFloat("Offset");
+        c->AddState("Bob", clip).cycleOffsetParameter = "Offset";
+        Run(c);
+        animator.SetFloat("Offset", k.offset);
+        animator.Evaluate(0);
+        EXPECT_NEAR(boat.transform().localPosition().y, k.atStart, 1e-4f);
+        animator.Evaluate(1);
+        EXPECT_NEAR(boat.transform().localPosition().y, k.afterOneS, 1e-4f);
+        EXPECT_NEAR(animator.normalizedTime(), 0.5f, 1e-5f);
+    }
+}
+
+TEST_F(AnimatorTest, AFloatTheStateDoesNotNameLeavesItsClipAtTheStart) {
+    auto clip = Clip("bob", 2.0f, ClipWrap::Loop);
+    clip->AddFloatCurve("", "localPosition.y", AnimationCurve::Linear(0, 0, 2, 1));
+    auto c = std::make_shared<AnimatorController>();
+    c->AddFloat("Offset");
+    c->AddState("Bob", clip);
+    Run(c);
+    animator.SetFloat("Offset", 0.5f);
+    animator.Evaluate(0);
+    EXPECT_NEAR(boat.transform().localPosition().y, 0, 1e-4f);
+}
+
 class AnimatorEvents : public AnimatorTest {
 protected:
     AnimatorEvents() : probe(boat.AddComponent<EventProbe>()) {}

@@ -4,6 +4,10 @@
 // lands on the run's interface never steering the boat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputBackend.h"
@@ -18,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/scenery/Cloud.h"
+#include "game/scenery/RandomAnimOffset.h"
 #include "game/scenery/Sun.h"
 #include "game/scenery/TextMaterialProps.h"
 #include "game/scenes/Art.h"
@@ -111,6 +116,30 @@ TEST_F(ShippedScenery, TheMenuTitleSwellsWhileTheMenuWaits) {
     }
     EXPECT_LT(least, 0.03f);
     EXPECT_GT(most, 0.1f) << "the idle sway fills the letters out";
+}
+
+TEST_F(ShippedScenery, TheMenuButtonsIconsBobOutOfStep) {
+    OpenMenu();
+    std::vector<Transform*> icons;
+    for (RandomAnimOffset* r : FindObjectsOfType<RandomAnimOffset>()) {
+        ASSERT_TRUE(r->anim) << r->sceneObject().name;
+        EXPECT_EQ(r->anim->controller(), r->GetComponent<Animator>()->controller());
+        icons.push_back(&r->transform());
+    }
+    ASSERT_GE(icons.size(), 7u) << "one on every main menu button's icon";
+    float widestSpread = 0;
+    for (int i = 0; i < 3 * 60; ++i) {
+        StepFrames(1);
+        float least = 2, most = 0;
+        for (Transform* t : icons) {
+            least = std::min(least, t->localScale().x);
+            most = std::max(most, t->localScale().x);
+        }
+        EXPECT_GE(least, 1 - 1e-4f);
+        EXPECT_LE(most, 1.08f + 1e-4f);
+        widestSpread = std::max(widestSpread, most - least);
+    }
+    EXPECT_GT(widestSpread, 0.04f) << "the icons bob, each at its own point of the bob";
 }
 
 // A phone's finger or a desktop's left mouse button.
