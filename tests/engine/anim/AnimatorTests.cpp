@@ -300,6 +300,21 @@ TEST_F(AnimatorEvents, EachEventFiresOnceEveryTimeThePlayheadPassesIt) {
     EXPECT_EQ(probe.Count("OnSplash"), 3);
 }
 
+TEST_F(AnimatorEvents, AnOffsetClipFiresItsEventsWhereItsPlayheadIs) {
+    auto bob = Clip("bob", 2.0f, ClipWrap::Loop);
+    bob->AddEvent(1.5f, "OnSplash");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddFloat("Offset", 0.5f);
+    c->AddState("Bob", bob).cycleOffsetParameter = "Offset";
+    Run(c);
+    animator.Evaluate(0.4f);  // the playhead is at 1.4
+    EXPECT_EQ(probe.Count("OnSplash"), 0);
+    animator.Evaluate(0.2f);
+    EXPECT_EQ(probe.Count("OnSplash"), 1);
+    animator.Evaluate(2.0f);  // one more lap
+    EXPECT_EQ(probe.Count("OnSplash"), 2);
+}
+
 TEST_F(AnimatorEvents, AnEventThatSwitchesStateEndsTheOldClip) {
     auto death = Clip("death", 1.0f);
     death->AddEvent(0.5f, "OnSplash");
