@@ -4,7 +4,12 @@
 // emitter, the text material values and the capped scroll text.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -14,6 +19,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenery/RandomAnimOffset.h"
 #include "game/scenery/Ripples.h"
 #include "game/scenery/RipplesOff.h"
 #include "game/scenery/ScrollTextSizeController.h"
@@ -32,6 +38,28 @@ SceneObject& RippleSource(const char* name) {
     SceneObject& o = SceneObject::Create(name);
     o.tag = "Ripples";
     return o;
+}
+
+TEST_F(Scenery, RandomAnimOffsetsDifferAndLeaveTheRunsRandomStreamAlone) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddFloat(RandomAnimOffset::OFFSET_PARAMETER);
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = SceneObject::Create("Icon");
+        Animator& a = o.AddComponent<Animator>();
+        a.SetController(controller);
+        o.AddComponent<RandomAnimOffset>().anim = &a;
+        animators.push_back(&a);
+    }
+    const RandomStream::State before = Random::GetState();
+    StepFrames(1);
+    EXPECT_EQ(Random::GetState(), before) << "the spawns of a seeded run come out the same";
+    for (Animator* a : animators) {
+        EXPECT_GE(a->GetFloat(RandomAnimOffset::OFFSET_PARAMETER), 0.0f);
+        EXPECT_LE(a->GetFloat(RandomAnimOffset::OFFSET_PARAMETER), 1.0f);
+    }
+    EXPECT_NE(animators[0]->GetFloat(RandomAnimOffset::OFFSET_PARAMETER),
+              animators[1]->GetFloat(RandomAnimOffset::OFFSET_PARAMETER));
 }
 
 TEST_F(Scenery, RipplesOffHidesTheRippleSourcesWhileItLivesAndBringsBackExactlyThose) {
