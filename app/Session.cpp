@@ -27,7 +27,6 @@
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
-#include "game/economy/EconomyManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DemoScene.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -307,7 +306,7 @@ int RunSession(const SessionOptions& options) {
     if (options.summary) PrintSummary(totals);
     // The last word of a session that lost progress says so, and its status
     // tells a script: a game that could not save is no clean exit.
-    const std::string& unsaved = EconomyManager::saveProblem();
+    const std::string& unsaved = ProgressSaveProblem();
     if (!unsaved.empty()) Log::Error("progress could not be saved: " + unsaved);
     if (!settingsSaved) Log::Error("settings could not be saved to " + Prefs::FilePath().string());
     return settingsSaved && unsaved.empty() && ok ? 0 : 1;

@@ -47,4 +47,6 @@ void StartGame(const GameOptions& options) {
 
 const RunTotals& SummaryCounters() { return RunStats::totals; }
 
+const std::string& ProgressSaveProblem() { return EconomyManager::saveProblem(); }
+
 }  // namespace wl

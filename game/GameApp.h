@@ -35,4 +35,7 @@ void StartGame(const GameOptions& options);
 // the coins the wallet gained (counted from StartGame on).
 const RunTotals& SummaryCounters();
 
+// Why the latest save of the player's progress failed; empty when it worked.
+const std::string& ProgressSaveProblem();
+
 }  // namespace wl

@@ -5,40 +5,9 @@
 
 namespace wl {
 
-int JsonText::Depth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        switch (c) {
-            case '"':
-                inString = true;
-                break;
-            case '[':
-            case '{':
-                if (++depth > deepest) {
-                    deepest = depth;
-                    if (deepest > limit) return deepest;
-                }
-                break;
-            case ']':
-            case '}':
-                if (depth > 0) --depth;
-                break;
-            default:
-                break;
-        }
-    }
-    return deepest;
-}
-
 namespace {
 struct TooManyValues {};
+struct TooDeep {};
 }  // namespace
 
 std::optional<nlohmann::json> JsonText::Parse(std::string_view text, std::string* error, int maxDepth,
@@ -47,19 +16,22 @@ std::optional<nlohmann::json> JsonText::Parse(std::string_view text, std::string
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    if (Depth(text, maxDepth) > maxDepth)
-        return fail("nested deeper than " + std::to_string(maxDepth) + " levels");
     long values = 0;
-    // Counted as the parser makes them, so a file of a million tiny values
-    // is refused before it costs their memory.
-    const auto count = [&](int, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    // Counted as the parser makes them, so a file of a million tiny values or
+    // a thousand levels of brackets is refused before it costs their memory.
+    const auto count = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         using Event = nlohmann::json::parse_event_t;
-        if (event == Event::value || event == Event::object_start || event == Event::array_start)
+        const bool opens = event == Event::object_start || event == Event::array_start;
+        // `depth` counts the containers already open around this one.
+        if (opens && depth >= maxDepth) throw TooDeep{};
+        if (event == Event::value || opens)
             if (++values > maxValues) throw TooManyValues{};
         return true;
     };
     try {
         return nlohmann::json::parse(text, count);
+    } catch (const TooDeep&) {
+        return fail("nested deeper than " + std::to_string(maxDepth) + " levels");
     } catch (const TooManyValues&) {
         return fail("more than the " + std::to_string(maxValues) + " values it can hold");
     } catch (const nlohmann::json::exception& e) {

@@ -23,14 +23,10 @@ public:
     static constexpr long MAX_VALUES = 20000;
 
     // The document, or nullopt with "<what went wrong>" in *error. A text of
-    // more than maxValues values is refused while it is parsed.
+    // more than maxValues values, or nested deeper than maxDepth, is refused
+    // while it is parsed.
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error, int maxDepth = MAX_DEPTH,
                                                long maxValues = MAX_VALUES);
-
-    // The deepest nesting of arrays and objects in the text, counted without
-    // parsing it (brackets inside strings do not count); stops counting once
-    // past `limit`, so a damaged file costs no more than its reading.
-    static int Depth(std::string_view text, int limit = MAX_DEPTH);
 };
 
 }  // namespace wl
