@@ -92,6 +92,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         return nullptr;
     }
     p->videoStarted_ = true;
+    // Controllers are a bonus: without the subsystem the game still plays.
+    p->controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
         SDL_SetError("only SDL's '%s' video driver is available", SDL_GetCurrentVideoDriver());
         error = NoVideoReason();
@@ -163,6 +165,8 @@ SdlPlatform::~SdlPlatform() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    gamepad_.CloseAll();
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
@@ -187,6 +191,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+    if (gamepad_.Handle(e)) return;
     input_.Handle(e);
 }
 
@@ -211,6 +216,7 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
             focused_ = false;
             // The releases of whatever was held go to another window.
             input_.ReleaseAll();
+            gamepad_.ReleaseAll();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;

@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/RealTimeClock.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlInputMapper.h"
 
 namespace wl {
@@ -44,6 +45,7 @@ public:
     Engine& engine() { return *engine_; }
     GlRenderer& renderer() { return *renderer_; }
     SdlInputMapper& input() { return input_; }
+    SdlGamepad& gamepad() { return gamepad_; }
     const RealTimeClock& clock() const { return clock_; }
     // Real seconds the last frame waited for its start; none when time steps
     // by exact frames (the waits are simulated then).
@@ -82,6 +84,8 @@ private:
     bool fixedStep_ = false;
     std::unique_ptr<Engine> engine_;
     SdlInputMapper input_;
+    SdlGamepad gamepad_;
+    bool controllersStarted_ = false;
     bool quit_ = false;
     bool paused_ = false;
     bool minimised_ = false;
