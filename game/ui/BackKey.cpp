@@ -74,7 +74,7 @@ bool BackKey::CloseMenuPanel() {
 void BackKey::Pause() {
     paused_ = true;
     Time::timeScale = 0;
-    PopupBuilder popup(PAUSE_TITLE, "", nullptr, true, true,
+    PopupBuilder popup(PAUSE_TITLE, PAUSE_TEXT, nullptr, true, true,
                        [](SceneObject*) { Resume(); },
                        [](SceneObject*) {
                            Resume();

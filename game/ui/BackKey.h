@@ -16,6 +16,7 @@ namespace wl {
 class BackKey : public Component {
 public:
     static constexpr const char* PAUSE_TITLE = "Paused";
+    static constexpr const char* PAUSE_TEXT = "The run waits for you.";
     static constexpr const char* RESUME_TEXT = "Resume";
     static constexpr const char* MENU_TEXT = "Menu";
 

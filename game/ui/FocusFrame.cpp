@@ -16,7 +16,7 @@ namespace wl {
 
 namespace {
 
-const Color FRAME{1.0f, 0.85f, 0.2f, 1.0f};
+const Color FRAME{1.0f, 0.78f, 0.05f, 1.0f};
 
 void Bar(RectTransform& frame, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size) {
     Image& bar = ui::Picture(name, frame, {0, 0}, size, nullptr, FRAME);
@@ -63,7 +63,7 @@ void FocusFrame::OnLateUpdate() {
     const float scale = canvas_->scaleFactor() > 0 ? canvas_->scaleFactor() : 1.0f;
     frame_->SetAnchoredPosition(Vector2(r.x, r.y) / scale - Vector2(GAP));
     frame_->SetSizeDelta(Vector2(r.width, r.height) / scale + Vector2(2 * GAP));
-    const float pulse = 0.75f + 0.25f * std::sin(Time::unscaledTime * 6.0f);
+    const float pulse = 0.88f + 0.12f * std::sin(Time::unscaledTime * 6.0f);
     for (Image* bar : frame_->sceneObject().GetComponentsInChildren<Image>()) {
         Color c = FRAME;
         c.a = pulse;

@@ -15,8 +15,8 @@ class FocusFrame : public Component {
 public:
     static constexpr int CANVAS_ORDER = 900;
     // Canvas units: the frame's stroke, and its gap round the control.
-    static constexpr float STROKE = 12.0f;
-    static constexpr float GAP = 6.0f;
+    static constexpr float STROKE = 16.0f;
+    static constexpr float GAP = 8.0f;
 
     // A frame on a canvas of its own.
     static FocusFrame& Build();
