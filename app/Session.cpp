@@ -59,6 +59,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     g.autoplay = options.autoplay;
     if (options.seed) g.seed = *options.seed;
     if (options.dev) g.devScenario = options.devScenario;
+    g.movie = options.dev && options.movie;
     return g;
 }
 

@@ -134,6 +134,17 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
+int GlRenderer::ShadowMapSize(LightShadowResolution resolution) {
+    switch (resolution) {
+        case LightShadowResolution::Low: return SHADOW_MAP_SIZE / 2;
+        case LightShadowResolution::High: return SHADOW_MAP_SIZE * 2;
+        case LightShadowResolution::VeryHigh: return SHADOW_MAP_SIZE * 4;
+        case LightShadowResolution::Medium:
+        case LightShadowResolution::FromQuality: break;
+    }
+    return SHADOW_MAP_SIZE;
+}
+
 void GlRenderer::EnsureShadowMap(int size) {
     if (size == shadowSize_) return;
     shadowSize_ = size;
@@ -169,6 +180,7 @@ void GlRenderer::Render() {
         sun.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
         sun.shadows = quality == QualitySettings::High && l->shadows != LightShadows::None;
         sun.shadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+        sun.shadowMapSize = ShadowMapSize(l->shadowResolution);
         break;
     }
 
@@ -214,7 +226,7 @@ void GlRenderer::RenderShadowMap(Sun& sun) {
         sun.shadows = false;
         return;
     }
-    EnsureShadowMap(SHADOW_MAP_SIZE);
+    EnsureShadowMap(sun.shadowMapSize);
 
     // A sphere around the near part of the main camera's view, seen from the sun.
     const float farD = std::min(main->farClipPlane, SHADOW_DISTANCE);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/Light.h"
 #include "platform/sdl/GlMeshCache.h"
 #include "platform/sdl/GlShaderProgram.h"
 #include "platform/sdl/GlShaders.h"
@@ -46,6 +47,8 @@ class GlRenderer {
 public:
     using SourceFn = GlShaderSource (*)(GlShaderKind);
     static constexpr int SHADOW_MAP_SIZE = 1024;
+    // The shadow map's side for a light's asked-for resolution.
+    static int ShadowMapSize(LightShadowResolution resolution);
     // World units in front of the main camera that cast shadows.
     static constexpr float SHADOW_DISTANCE = 60.0f;
 
@@ -88,6 +91,7 @@ private:
     };
     struct Sun {
         Vector3 toLight{0.0f, 1.0f, 0.0f};
+        int shadowMapSize = SHADOW_MAP_SIZE;
         Vector3 color{0.0f};
         bool shadows = false;
         float shadowStrength = 1.0f;
