@@ -612,6 +612,14 @@ std::vector<std::uint8_t> GlRenderer::ReadScreen(int width, int height) const {
     return FlipRows(std::move(pixels), width, height);
 }
 
+void GlRenderer::ReadScreenInto(int width, int height, std::vector<std::uint8_t>& pixels) const {
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
 std::vector<std::uint8_t> GlRenderer::ReadTarget(RenderTexture& texture) {
     const GlRenderTarget* t = textures_.ColorOf(&texture, frame_) ? textures_.Target(texture, frame_) : nullptr;
     if (!t) return {};

@@ -65,6 +65,8 @@ public:
 
     // The default framebuffer's back buffer as RGBA, top row first.
     std::vector<std::uint8_t> ReadScreen(int width, int height) const;
+    // The same, rows bottom to top as GL keeps them, into a buffer reused frame after frame.
+    void ReadScreenInto(int width, int height, std::vector<std::uint8_t>& pixels) const;
     // A render texture's surface as RGBA, top row first; empty before it was drawn.
     std::vector<std::uint8_t> ReadTarget(RenderTexture& texture);
 

@@ -139,7 +139,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         auto simulated = std::make_shared<double>(0.0);
         p->clock_ = RealTimeClock([simulated] { return *simulated; }, [simulated](double s) { *simulated += s; });
     }
-    p->engine_ = std::make_unique<Engine>(p->clock_);
+    if (options.stepSeconds > 0) {
+        p->steppedClock_ = std::make_unique<FixedStepClock>(options.stepSeconds);
+        p->engine_ = std::make_unique<Engine>(*p->steppedClock_);
+    } else {
+        p->engine_ = std::make_unique<Engine>(p->clock_);
+    }
     Engine& engine = *p->engine_;
     // The same systems as the headless platform, plus the real drawing.
     Input::Install(engine);
