@@ -271,7 +271,7 @@ std::unique_ptr<VideoRecorder> VideoRecorder::Open(const std::filesystem::path& 
     if (const int r = av_frame_get_buffer(s->picture, 0); r < 0) return fail("out of memory for pictures", r);
 
     if (const int r = avio_open(&s->muxer->pb, s->temporary.c_str(), AVIO_FLAG_WRITE); r < 0)
-        return fail("cannot open " + s->temporary.string() + " for writing", r);
+        return fail("cannot open " + s->target.string() + " for writing", r);
     if (const int r = avformat_write_header(s->muxer, nullptr); r < 0)
         return fail("cannot write the header of " + s->temporary.string(), r);
     s->headerWritten = true;
