@@ -173,16 +173,7 @@ void GlRenderer::Render() {
     ++frame_;
     const int quality = QualitySettings::GetQualityLevel();
 
-    Sun sun;
-    for (const Light* l : Light::All()) {
-        if (l->type != LightType::Directional) continue;
-        sun.toLight = -glm::normalize(l->direction());
-        sun.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
-        sun.shadows = quality == QualitySettings::High && l->shadows != LightShadows::None;
-        sun.shadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
-        sun.shadowMapSize = ShadowMapSize(l->shadowResolution);
-        break;
-    }
+    Sun sun = FindSun(quality);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -217,6 +208,48 @@ void GlRenderer::Render() {
         // Surfaces still drawn say again next frame; gone ones are forgotten.
         blankTargets_.clear();
     }
+}
+
+GlRenderer::Sun GlRenderer::FindSun(int quality) {
+    Sun sun;
+    for (const Light* l : Light::All()) {
+        if (l->type != LightType::Directional) continue;
+        sun.toLight = -glm::normalize(l->direction());
+        sun.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        sun.shadows = quality == QualitySettings::High && l->shadows != LightShadows::None;
+        sun.shadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+        sun.shadowMapSize = ShadowMapSize(l->shadowResolution);
+        break;
+    }
+    return sun;
+}
+
+bool GlRenderer::DrawCameraNow(Camera& camera) {
+    if (!camera.targetTexture) return false;
+    Sun sun = FindSun(QualitySettings::GetQualityLevel());
+    sun.shadows = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    RenderCamera(camera, sun);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    return textures_.ColorOf(camera.targetTexture, frame_) != 0;
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(RenderTexture& texture) {
+    const GlRenderTarget* t = textures_.ColorOf(&texture, frame_) ? textures_.Target(texture, frame_) : nullptr;
+    if (!t) return {};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->framebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return pixels;
 }
 
 void GlRenderer::RenderShadowMap(Sun& sun) {
@@ -621,15 +654,9 @@ void GlRenderer::ReadScreenInto(int width, int height, std::vector<std::uint8_t>
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadTarget(RenderTexture& texture) {
-    const GlRenderTarget* t = textures_.ColorOf(&texture, frame_) ? textures_.Target(texture, frame_) : nullptr;
-    if (!t) return {};
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->framebuffer);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return FlipRows(std::move(pixels), t->width, t->height);
+    std::vector<std::uint8_t> pixels = ReadPixels(texture);
+    if (pixels.empty()) return pixels;
+    return FlipRows(std::move(pixels), texture.width(), texture.height());
 }
 
 }  // namespace wl

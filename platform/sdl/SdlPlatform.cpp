@@ -127,6 +127,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     SDL_GL_SetSwapInterval(0);
     p->renderer_ = GlRenderer::Create(error);
     if (!p->renderer_) return nullptr;
+    RenderBackend::SetCurrent(p->renderer_.get());
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
@@ -165,6 +166,7 @@ SdlPlatform::~SdlPlatform() {
     // Objects and their components go first, then the GPU side, then the window.
     engine_.reset();
     if (options_.audio && videoStarted_) Audio::SetDevice(nullptr);
+    if (RenderBackend::current() == renderer_.get()) RenderBackend::SetCurrent(nullptr);
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
