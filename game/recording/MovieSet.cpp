@@ -25,6 +25,8 @@ Routine MovieSet::Play() {
         MovieSettingsFile::current.ApplyTo(rig.AddComponent<CinematicCamera>());
         if (MovieSettingsFile::current.movieMode) rig.AddComponent<MovieMode>();
         rig.SetActive(true);
+        // A trailer shows the game, not the development frame-rate readout.
+        if (SceneObject* readout = SceneObject::Find("Dev Readout")) readout->SetActive(false);
         const Ref<SceneObject> placed = &rig;
         co_await WaitUntil{[placed] { return !placed; }};
     }

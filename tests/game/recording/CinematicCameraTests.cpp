@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Shader.h"
+#include "engine/storage/Application.h"
 #include "engine/ui/Button.h"
 #include "game/GameApp.h"
 #include "game/economy/PlayerTemplateManager.h"
@@ -89,6 +90,7 @@ protected:
 };
 
 TEST_F(MovieRigSession, TheMovieSessionStartsARunWithTheRigHoldingTheFieldSpeedBoatAndWater) {
+    Application::isDevelopmentBuild = true;
     Start(true);
     ASSERT_TRUE(StepUntil([] { return FindObjectOfType<CinematicCamera>() != nullptr; }));
     ASSERT_TRUE(GameManager::Instance && GameManager::Instance->playing);
@@ -96,6 +98,7 @@ TEST_F(MovieRigSession, TheMovieSessionStartsARunWithTheRigHoldingTheFieldSpeedB
     EXPECT_FALSE(rig.destroyDuringPlay) << "assets/movie.json keeps the rig for the whole recording";
     EXPECT_EQ(rig.boats.size(), 6u);
     EXPECT_NE(FindObjectOfType<MovieMode>(), nullptr);
+    EXPECT_EQ(SceneObject::Find("Dev Readout"), nullptr) << "no frame-rate readout in the shot";
     StepSeconds(6);
 
     const ScreenEdges e = GameManager::screenEdges;
