@@ -241,6 +241,7 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     }
     Engine& engine = platform->engine();
     Recording capture;
+    bool captured = true;  // every frame so far went into the recording
     if (recording && !capture.Open(options, error)) {
         Log::Error("cannot record: " + error);
         t.badRequest = true;
@@ -272,7 +273,7 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
             (limit >= 0 && t.frames == limit) || (!recording && options.seconds && Time::time >= *options.seconds);
         if (recording && !capture.Capture(*platform, t.frames)) {
             Log::Error("recording: " + capture.error());
-            ok = false;
+            ok = captured = false;
             break;
         }
         if (last && !options.screenshot.empty()) {
@@ -293,7 +294,8 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
         }
         if (last) break;
     }
-    if (recording && ok && !capture.Finish(error)) {
+    // A quit or a failed screenshot still completes what was recorded.
+    if (recording && captured && !capture.Finish(error)) {
         Log::Error("recording: " + error);
         ok = false;
     }

@@ -166,7 +166,8 @@ bool VideoRecorder::Supports(const std::filesystem::path& file, std::string& err
         return false;
     }
     if (!FindEncoder(c->video, c->videoId)) {
-        error = "this FFmpeg (libavcodec) has no " + CodecName(c->videoId) + " encoder for " + c->muxer + " files";
+        error = "this FFmpeg (libavcodec) has no " + CodecName(c->videoId) + " encoder for " + c->muxer + " files" +
+                (c->videoId == AV_CODEC_ID_H264 ? "; record to a .webm file (VP9) instead" : "");
         return false;
     }
     if (!FindEncoder(c->audio, c->audioId)) {

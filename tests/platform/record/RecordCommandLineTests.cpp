@@ -4,6 +4,10 @@
 // request that cannot be recorded stops before the game starts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +77,46 @@ TEST(RecordCommandLine, AMovieSessionWritesEveryFrameOfItsLengthAtTheWindowsSize
     const std::string repeat = (third.path() / "run.mp4").string();
     ASSERT_EQ(Record(repeat, "--frames 60", third).status, 0);
     EXPECT_EQ(SoundDigest(file), SoundDigest(repeat));
+}
+
+// A recording stopped by a quit signal keeps every frame made until then, as a complete file.
+TEST(RecordCommandLine, AQuitSignalCompletesTheRecordingSoFar) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    if (!test::HasFfprobe()) GTEST_SKIP() << "ffprobe (Debian's ffmpeg) is not installed";
+    test::TempFolder data;
+    const std::string file = (data.path() / "cut.mp4").string();
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--window", "240x320", "--record", file.c_str(), "--frames",
+                "1000000", "--data-dir", data.path().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The sponsor cards' start-up line comes from the game scene: frames are being recorded.
+    std::string printed;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (printed.find("Adapter") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        printed.append(buffer, static_cast<std::size_t>(n));
+    ::kill(child, SIGTERM);
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(printed, m, std::regex(R"(recording: .*cut\.mp4 \((\d+) frames)"))) << printed;
+    const test::ProbedVideo v = test::Probe(file);
+    ASSERT_TRUE(v.read) << v.output;
+    EXPECT_GT(v.frames, 0);
+    EXPECT_EQ(v.frames, std::stol(m[1]));
+    EXPECT_EQ(v.audioCodec, "aac");
 }
 
 TEST(RecordCommandLine, WhatCannotBeRecordedStopsBeforeTheGameWithStatusTwo) {

@@ -68,7 +68,7 @@ TEST(VideoRecorderFiles, BothContainersHoldEveryFrameAtTheRateWithTheSoundBeside
         EXPECT_EQ(v.width, W);
         EXPECT_EQ(v.height, H);
         EXPECT_EQ(v.frames, 45) << v.output;
-        EXPECT_NEAR(v.fileSeconds, 1.5, 0.05) << v.output;
+        EXPECT_NEAR(v.fileSeconds, 1.5, 0.02) << v.output;
     }
 }
 
