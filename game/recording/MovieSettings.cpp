@@ -6,7 +6,9 @@
 #include "engine/storage/Application.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/JsonText.h"
+#include "game/economy/EconomyManager.h"
 #include "game/recording/CinematicCamera.h"
+#include "kit/economy/Catalog.h"
 
 namespace wl {
 namespace {
@@ -92,7 +94,19 @@ std::vector<std::string> MovieSettingsFile::Load(const std::filesystem::path& pa
     if (!text) return {path.string() + ": (file): cannot be read (" + error + ")"};
     MovieSettings settings;
     std::vector<std::string> errors = Parse(*text, path.filename().string(), settings);
+    if (errors.empty() && EconomyManager::catalog)
+        errors = UnknownBoats(settings, *EconomyManager::catalog, path.filename().string());
     if (errors.empty()) current = std::move(settings);
+    return errors;
+}
+
+std::vector<std::string> MovieSettingsFile::UnknownBoats(const MovieSettings& settings, const economy::Catalog& catalog,
+                                                         const std::string& file) {
+    std::vector<std::string> errors;
+    for (const std::string& key : settings.boats) {
+        const economy::ItemDefinition* item = catalog.FindItem(key);
+        if (!item || !item->HasTag("boat")) errors.push_back(file + ": boats: \"" + key + "\" is no boat of the catalog");
+    }
     return errors;
 }
 

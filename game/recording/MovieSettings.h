@@ -7,6 +7,10 @@
 
 #include "engine/base/Statics.h"
 
+namespace wl::economy {
+class Catalog;
+}
+
 namespace wl {
 
 class CinematicCamera;
@@ -34,6 +38,9 @@ public:
     // settings only when there are none.
     static std::vector<std::string> Load(const std::filesystem::path& path);
     static std::vector<std::string> Parse(const std::string& text, const std::string& file, MovieSettings& out);
+    // The parade's boats that the catalog has no boat for, one problem each.
+    static std::vector<std::string> UnknownBoats(const MovieSettings& settings, const economy::Catalog& catalog,
+                                                 const std::string& file);
 
     static inline MovieSettings current{};
     WL_STATICS_RESET(MovieSettingsFile);

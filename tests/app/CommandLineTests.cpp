@@ -159,6 +159,13 @@ TEST(CommandLine, TheMovieSetStartsARunAndItsSettingsAreChecked) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("movie.json: boats: must hold boat keys"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("movie.json: changeInterval: must be a number between 0 and 60"), std::string::npos) << r.out;
+    std::ofstream(assets.path() / "movie.json") << R"({"boats": ["raft", "canoe", "coinPickup1", "yacht"]})";
+    r = wl::test::RunGame(WAKELINE_BINARY, "--headless --dev --movie --frames 10" + data,
+                          "WAKELINE_ASSETS=" + assets.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(R"(movie.json: boats: "coinPickup1" is no boat of the catalog)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"(movie.json: boats: "yacht" is no boat of the catalog)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(R"("canoe")"), std::string::npos) << r.out;
     // Without --movie the file is not read.
     EXPECT_EQ(wl::test::RunGame(WAKELINE_BINARY, "--headless --frames 10" + data,
                                 "WAKELINE_ASSETS=" + assets.path().string()).status, 0);
