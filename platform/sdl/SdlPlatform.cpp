@@ -129,6 +129,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     SDL_GL_SetSwapInterval(0);
     p->renderer_ = GlRenderer::Create(error);
     if (!p->renderer_) return nullptr;
+    RenderBackend::SetCurrent(p->renderer_.get());
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
@@ -141,7 +142,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         auto simulated = std::make_shared<double>(0.0);
         p->clock_ = RealTimeClock([simulated] { return *simulated; }, [simulated](double s) { *simulated += s; });
     }
-    p->engine_ = std::make_unique<Engine>(p->clock_);
+    if (options.stepSeconds > 0) {
+        p->steppedClock_ = std::make_unique<FixedStepClock>(options.stepSeconds);
+        p->engine_ = std::make_unique<Engine>(*p->steppedClock_);
+    } else {
+        p->engine_ = std::make_unique<Engine>(p->clock_);
+    }
     Engine& engine = *p->engine_;
     // The same systems as the headless platform, plus the real drawing.
     Input::Install(engine);
@@ -162,6 +168,7 @@ SdlPlatform::~SdlPlatform() {
     // Objects and their components go first, then the GPU side, then the window.
     engine_.reset();
     if (options_.audio && videoStarted_) Audio::SetDevice(nullptr);
+    if (RenderBackend::current() == renderer_.get()) RenderBackend::SetCurrent(nullptr);
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

@@ -31,6 +31,9 @@ struct SdlWindowOptions {
     // seeded screenshot run draws the same picture however fast the machine is.
     bool fixedStep = false;
     std::string title = "Wakeline";
+    // Above 0: time steps by exactly this many seconds a frame, whatever
+    // frame rate the game asks for, without waiting (recordings).
+    double stepSeconds = 0;
 };
 
 class SdlPlatform {
@@ -49,7 +52,7 @@ public:
     const RealTimeClock& clock() const { return clock_; }
     // Real seconds the last frame waited for its start; none when time steps
     // by exact frames (the waits are simulated then).
-    double pacingWait() const { return fixedStep_ ? 0.0 : clock_.lastWait(); }
+    double pacingWait() const { return fixedStep_ || steppedClock_ ? 0.0 : clock_.lastWait(); }
 
     // A frame is PumpEvents, engine().Step() (which draws), Present.
     // PumpEvents returns false once the window was closed.
@@ -81,6 +84,7 @@ private:
     bool videoStarted_ = false;
     std::unique_ptr<GlRenderer> renderer_;
     RealTimeClock clock_;
+    std::unique_ptr<FixedStepClock> steppedClock_;
     bool fixedStep_ = false;
     std::unique_ptr<Engine> engine_;
     SdlInputMapper input_;
