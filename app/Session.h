@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wl {
 
@@ -26,7 +27,19 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
+    // With --dev, in a window: "FRAME:WxH" resizes the window and "FRAME:f11"
+    // or "FRAME:alt+enter" presses that key, before the frame of that number,
+    // so tests can follow the layout through the window's changes.
+    std::vector<std::string> devWindow;
 };
+
+// One "FRAME:ACTION" of --dev-window; false for anything else.
+struct WindowStep {
+    long frame = 0;
+    enum class Action { Resize, F11, AltEnter } action = Action::Resize;
+    int width = 0, height = 0;
+};
+bool ParseWindowStep(const std::string& text, WindowStep& step);
 
 // "540x960" into width and height; false for anything else.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

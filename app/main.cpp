@@ -45,6 +45,16 @@ int main(int argc, char** argv) {
             [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
             "NAME"));
 
+    cli.add_option("--dev-window", options.devWindow,
+                   "Development only, with --dev: before frame N resize the window or press a key "
+                   "(N:WxH, N:f11, N:alt+enter; may be repeated)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                wl::WindowStep step;
+                return wl::ParseWindowStep(s, step) ? std::string() : "expected N:WxH, N:f11 or N:alt+enter";
+            },
+            "N:ACTION"));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -54,6 +64,10 @@ int main(int argc, char** argv) {
     }
     if (options.headless && !options.screenshot.empty()) {
         std::cerr << "wakeline: --screenshot needs a window; it cannot be used with --headless.\n";
+        return 2;
+    }
+    if (!options.devWindow.empty() && !options.dev) {
+        std::cerr << "wakeline: --dev-window is a development feature; it needs --dev.\n";
         return 2;
     }
     if (!options.devScenario.empty() && !options.dev) {

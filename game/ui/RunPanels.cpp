@@ -105,6 +105,7 @@ void BuildLosePanel(RectTransform& canvas) {
 
 void RunPanels::Build() {
     Canvas& run = Canvas::Create("Run Canvas");
+    run.scaleMode = CanvasScaleMode::Expand;
     run.sortingOrder = RUN_CANVAS_ORDER;
     RectTransform& root = run.rectTransform();
 
@@ -129,6 +130,7 @@ void RunPanels::Build() {
     BuildLosePanel(root);
 
     Canvas& popups = Canvas::Create("Popup Canvas");
+    popups.scaleMode = CanvasScaleMode::Expand;
     popups.sortingOrder = POPUP_CANVAS_ORDER;
     auto& manager = popups.sceneObject().AddComponent<PopupManager>();
     manager.popupTemplate = &PopupTemplate::Get();
@@ -137,7 +139,9 @@ void RunPanels::Build() {
 SceneObject& RunPanels::BuildScreenFade(Transform& parent) {
     SceneObject& o = SceneObject::Create("Screen Fade", &parent);
     RectTransform& rt = RectTransform::Of(o);
-    o.AddComponent<Canvas>().sortingOrder = FADE_CANVAS_ORDER;
+    Canvas& fade = o.AddComponent<Canvas>();
+    fade.sortingOrder = FADE_CANVAS_ORDER;
+    fade.scaleMode = CanvasScaleMode::Expand;
     o.AddComponent<Image>().SetColor({0.03f, 0.09f, 0.16f, 1});
     o.AddComponent<CanvasGroup>();
     Image& ring = ui::Picture("Loading Symbol", rt, {400, -820}, {120, 120}, InterfaceSprites::RING);
