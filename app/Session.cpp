@@ -217,6 +217,8 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
                 platform->PushKey(step.action == WindowStep::Action::F11 ? SDLK_F11 : SDLK_RETURN,
                                   step.action == WindowStep::Action::F11 ? KMOD_NONE : KMOD_LALT);
         }
+        if (options.dev && options.devDrawLast > 0 && limit >= 0)
+            platform->SetDrawing(t.frames >= limit - options.devDrawLast);
         if (!platform->PumpEvents()) break;
         if (quitSignal) break;
         const auto frameStart = std::chrono::steady_clock::now();
@@ -242,7 +244,8 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
         if (last) break;
     }
     t.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (options.dev && !figures.frameMs.empty()) {
+    // Frames that drew nothing tell nothing about what drawing costs.
+    if (options.dev && !figures.frameMs.empty() && options.devDrawLast <= 0) {
         const GlFrameStats stats = platform->renderer().lastFrame();
         const std::vector<double> clear = ClearOnlyFrames(*platform, static_cast<long>(figures.frameMs.size()));
         const double median = FrameFigures::Percentile(figures.frameMs, 0.5);

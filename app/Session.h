@@ -31,6 +31,9 @@ struct SessionOptions {
     // or "FRAME:alt+enter" presses that key, before the frame of that number,
     // so tests can follow the layout through the window's changes.
     std::vector<std::string> devWindow;
+    // With --dev and --frames, in a window: draw only the last this many
+    // frames (0: all), so screenshot tests get to their picture sooner.
+    long devDrawLast = 0;
 };
 
 // One "FRAME:ACTION" of --dev-window; false for anything else.

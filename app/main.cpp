@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
             },
             "N:ACTION"));
 
+    cli.add_option("--dev-draw-last", options.devDrawLast,
+                   "Development only, with --dev and --frames: draw only the last N frames (the game still runs "
+                   "every frame), for quicker screenshots")
+        ->check(CLI::PositiveNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -66,8 +71,8 @@ int main(int argc, char** argv) {
         std::cerr << "wakeline: --screenshot needs a window; it cannot be used with --headless.\n";
         return 2;
     }
-    if (!options.devWindow.empty() && !options.dev) {
-        std::cerr << "wakeline: --dev-window is a development feature; it needs --dev.\n";
+    if ((!options.devWindow.empty() || options.devDrawLast > 0) && !options.dev) {
+        std::cerr << "wakeline: --dev-window and --dev-draw-last are development features; they need --dev.\n";
         return 2;
     }
     if (!options.devScenario.empty() && !options.dev) {

@@ -159,7 +159,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     Audio::Install(engine);
     SdlPlatform* self = p.get();
     engine.AddPhaseHandler(EnginePhase::Render, [self] {
-        if (!self->minimised_) self->renderer_->Render();
+        if (!self->minimised_ && self->drawing_) self->renderer_->Render();
     });
     if (options.audio) Audio::SetDevice(std::make_unique<SdlMixerAudioDevice>());
     return p;
@@ -262,7 +262,7 @@ void SdlPlatform::UpdateSurface() {
 }
 
 void SdlPlatform::Present() {
-    if (!minimised_) SDL_GL_SwapWindow(window_);
+    if (!minimised_ && drawing_) SDL_GL_SwapWindow(window_);
 }
 
 bool SdlPlatform::RunFrame() {
