@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/platform/sdl/PixelImage.h"
@@ -36,21 +38,21 @@ bool Gold(const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }
 // The menu buttons' face: a deeper, greyer blue than the sea's.
 bool ButtonFace(const Color& c) { return c.b > 0.7f && c.b < 0.93f && c.g < 0.65f && c.g > c.r + 0.15f; }
 
-// How much the grey level varies over a region: waves and sparkles, where a
-// flat fill has none.
-float GreySpread(const test::PixelImage& img, const test::PixelRegion& r) {
-    double sum = 0, squares = 0;
-    long n = 0;
+// The share of a region's pixels that have its commonest colour: a flat fill
+// is one colour, the faceted sea many.
+float CommonestColourShare(const test::PixelImage& img, const test::PixelRegion& r) {
+    std::map<std::uint32_t, long> counts;
+    long n = 0, most = 0;
+    const auto& px = img.rgba();
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
-            const double g = img.At(x, y).grayscale();
-            sum += g;
-            squares += g * g;
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()) +
+                                   static_cast<std::size_t>(x)) * 4;
+            const std::uint32_t rgb = std::uint32_t(px[i]) << 16 | std::uint32_t(px[i + 1]) << 8 | px[i + 2];
+            most = std::max(most, ++counts[rgb]);
             ++n;
         }
-    if (n == 0) return 0;
-    const double mean = sum / static_cast<double>(n);
-    return static_cast<float>(std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean)));
+    return n > 0 ? static_cast<float>(most) / static_cast<float>(n) : 0.0f;
 }
 
 struct Size {
@@ -87,9 +89,10 @@ public:
         const auto h = static_cast<float>(h_);
         return Clamp(left() + x0 * width(), h - top * height(), left() + x1 * width(), h - bottom * height());
     }
-    // The window beside the frame (empty for a window of the frame's shape).
+    // The outer quarter of the window beside the frame, on the left (empty
+    // for a window of the frame's shape).
     test::PixelRegion LeftMargin(float y0, float y1) const {
-        return Clamp(0, top() + y0 * height(), left(), top() + y1 * height());
+        return Clamp(0, top() + y0 * height(), left() * 0.25f, top() + y1 * height());
     }
 
 private:
@@ -177,9 +180,9 @@ TEST_P(WindowLayout, TheMenuShowsItsTitleButtonsAndBarWholeWithTheWalletInTheCor
     EXPECT_GT(img.FractionWhere(f.AboveBottom(0.2f, 0.015f, 0.8f, 0), Sea), 0.5f) << "sea under the bar";
     EXPECT_GT(img.FractionWhere(f.FromTopLeft(0.02f, 0.01f, 0.23f, 0.06f), Gold), 0.04f) << "the wallet's coin";
     const auto side = f.LeftMargin(0.3f, 0.9f);
-    if (side.x1 - side.x0 > 8) {
+    if (side.x1 - side.x0 > 4) {
         EXPECT_GT(img.FractionWhere(side, Sea), 0.8f) << "sea beside the frame";
-        EXPECT_GT(GreySpread(img, side), 0.02f) << "waves beside the frame, not a flat margin";
+        EXPECT_LT(CommonestColourShare(img, side), 0.2f) << "waves beside the frame, not a flat margin";
     }
 }
 
