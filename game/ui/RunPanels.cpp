@@ -144,7 +144,9 @@ SceneObject& RunPanels::BuildScreenFade(Transform& parent) {
     fade.scaleMode = CanvasScaleMode::Expand;
     o.AddComponent<Image>().SetColor({0.03f, 0.09f, 0.16f, 1});
     o.AddComponent<CanvasGroup>();
-    Image& ring = ui::Picture("Loading Symbol", rt, {400, -820}, {120, 120}, InterfaceSprites::RING);
+    // In the bottom-right corner of the window, whatever its shape.
+    Image& ring = ui::Picture("Loading Symbol", rt, {-140, 140}, {120, 120}, InterfaceSprites::RING);
+    ring.rectTransform().SetAnchors({1, 0}, {1, 0});
     ring.type = ImageType::Filled;
     ring.fillMethod = FillMethod::Radial360;
     ring.raycastTarget = false;

@@ -5,6 +5,7 @@
 // every interface canvas fits the portrait reference into the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,12 +14,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameApp.h"
 #include "game/hazards/Enemy.h"
 #include "game/hazards/Pickup.h"
 #include "game/run/GameManager.h"
 #include "game/run/PortraitFraming.h"
 #include "game/scenes/MainScene.h"
+#include "game/ui/LoadingSymbol.h"
 #include "game/ui/MainMenu.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -174,6 +177,14 @@ TEST_F(PlayFieldInWindows, EveryInterfaceCanvasFitsThePortraitReferenceIntoTheWi
                 << c->sceneObject().name << " is as large as the window allows";
         }
         EXPECT_GE(overlays, 5) << "the menu, the run's panels, the popups, the wallet and the counters";
+        // The loading ring of the screen fade keeps to the bottom-right corner.
+        LoadingSymbol* ring = FindObjectOfType<LoadingSymbol>(true);
+        ASSERT_NE(ring, nullptr);
+        const float scale = std::min(static_cast<float>(w) / Canvas::REFERENCE_WIDTH,
+                                     static_cast<float>(h) / Canvas::REFERENCE_HEIGHT);
+        const Vector2 at = RectTransform::Of(ring->sceneObject()).position();
+        EXPECT_NEAR(at.x, static_cast<float>(w) - 140 * scale, 1);
+        EXPECT_NEAR(at.y, 140 * scale, 1);
     }
 }
 
