@@ -260,10 +260,25 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     else if (!options.screenshot.empty() && !options.seconds)
         limit = DEFAULT_SCREENSHOT_FRAMES;
 
+    std::vector<WindowStep> steps;
+    if (options.dev)
+        for (const std::string& text : options.devWindow)
+            if (WindowStep step; ParseWindowStep(text, step)) steps.push_back(step);
+
     bool ok = true;
     FrameFigures figures;
     const auto start = std::chrono::steady_clock::now();
     while (limit < 0 || t.frames < limit) {
+        for (const WindowStep& step : steps) {
+            if (step.frame != t.frames) continue;
+            if (step.action == WindowStep::Action::Resize)
+                platform->RequestWindowSize(step.width, step.height);
+            else
+                platform->PushKey(step.action == WindowStep::Action::F11 ? SDLK_F11 : SDLK_RETURN,
+                                  step.action == WindowStep::Action::F11 ? KMOD_NONE : KMOD_LALT);
+        }
+        if (options.dev && options.devDrawLast > 0 && limit >= 0)
+            platform->SetDrawing(t.frames >= limit - options.devDrawLast);
         if (!platform->PumpEvents()) break;
         if (quitSignal) break;
         const auto frameStart = std::chrono::steady_clock::now();
@@ -300,7 +315,8 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
         ok = false;
     }
     t.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (options.dev && !figures.frameMs.empty()) {
+    // Frames that drew nothing tell nothing about what drawing costs.
+    if (options.dev && !figures.frameMs.empty() && options.devDrawLast <= 0) {
         const GlFrameStats stats = platform->renderer().lastFrame();
         const std::vector<double> clear = ClearOnlyFrames(*platform, static_cast<long>(figures.frameMs.size()));
         const double median = FrameFigures::Percentile(figures.frameMs, 0.5);
@@ -331,6 +347,23 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     if (w <= 0 || h <= 0) return false;
     width = w;
     height = h;
+    return true;
+}
+
+bool ParseWindowStep(const std::string& text, WindowStep& step) {
+    static const std::regex form(R"((\d{1,7}):(.+))");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    WindowStep s;
+    s.frame = std::stol(m[1]);
+    const std::string action = m[2];
+    if (action == "f11")
+        s.action = WindowStep::Action::F11;
+    else if (action == "alt+enter")
+        s.action = WindowStep::Action::AltEnter;
+    else if (!ParseWindowSize(action, s.width, s.height))
+        return false;
+    step = s;
     return true;
 }
 

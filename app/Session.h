@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wl {
 
@@ -28,7 +29,22 @@ struct SessionOptions {
     double memorySampleSeconds = 0;
     bool movie = false;   // with --dev: a run with the trailer rig
     std::string record;   // a video file of the window, when set
+    // With --dev, in a window: "FRAME:WxH" resizes the window and "FRAME:f11"
+    // or "FRAME:alt+enter" presses that key, before the frame of that number,
+    // so tests can follow the layout through the window's changes.
+    std::vector<std::string> devWindow;
+    // With --dev and --frames, in a window: draw only the last this many
+    // frames (0: all), so screenshot tests get to their picture sooner.
+    long devDrawLast = 0;
 };
+
+// One "FRAME:ACTION" of --dev-window; false for anything else.
+struct WindowStep {
+    long frame = 0;
+    enum class Action { Resize, F11, AltEnter } action = Action::Resize;
+    int width = 0, height = 0;
+};
+bool ParseWindowStep(const std::string& text, WindowStep& step);
 
 // "540x960" into width and height; false for anything else.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

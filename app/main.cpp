@@ -48,6 +48,21 @@ int main(int argc, char** argv) {
     cli.add_option("--record", options.record,
                    "Record the window to FILE (.mp4 H.264 or .webm VP9, with sound), with --frames or --seconds");
 
+    cli.add_option("--dev-window", options.devWindow,
+                   "Development only, with --dev: before frame N resize the window or press a key "
+                   "(N:WxH, N:f11, N:alt+enter; may be repeated)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                wl::WindowStep step;
+                return wl::ParseWindowStep(s, step) ? std::string() : "expected N:WxH, N:f11 or N:alt+enter";
+            },
+            "N:ACTION"));
+
+    cli.add_option("--dev-draw-last", options.devDrawLast,
+                   "Development only, with --dev and --frames: draw only the last N frames (the game still runs "
+                   "every frame), for quicker screenshots")
+        ->check(CLI::PositiveNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -57,6 +72,10 @@ int main(int argc, char** argv) {
     }
     if (options.headless && !options.screenshot.empty()) {
         std::cerr << "wakeline: --screenshot needs a window; it cannot be used with --headless.\n";
+        return 2;
+    }
+    if ((!options.devWindow.empty() || options.devDrawLast > 0) && !options.dev) {
+        std::cerr << "wakeline: --dev-window and --dev-draw-last are development features; they need --dev.\n";
         return 2;
     }
     if (!options.devScenario.empty() && !options.dev) {

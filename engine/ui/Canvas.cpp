@@ -33,17 +33,20 @@ Vector2 Canvas::screenSize() const {
 float Canvas::scaleFactor() const {
     if (renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
     const Vector2 screen = screenSize();
-    if (screen == scaleInputs_[0] && referenceResolution == scaleInputs_[1] && matchWidthOrHeight == scaleMatch_)
+    if (screen == scaleInputs_[0] && referenceResolution == scaleInputs_[1] && matchWidthOrHeight == scaleMatch_ &&
+        scaleMode == scaleModeSeen_)
         return scale_;
     scaleInputs_[0] = screen;
     scaleInputs_[1] = referenceResolution;
     scaleMatch_ = matchWidthOrHeight;
+    scaleModeSeen_ = scaleMode;
     scale_ = 1.0f;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return scale_;
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
     const float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
-    const float f = std::exp2(logW + (logH - logW) * match);
+    const float f = scaleMode == CanvasScaleMode::Expand ? std::exp2(std::min(logW, logH))
+                                                         : std::exp2(logW + (logH - logW) * match);
     scale_ = std::isfinite(f) && f > 0 ? f : 1.0f;
     return scale_;
 }

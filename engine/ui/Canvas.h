@@ -1,7 +1,8 @@
 #pragma once
 // The root of an interface tree. An overlay canvas covers the screen and is
 // scaled from the 1080x1920 portrait reference, matching width and height
-// half-and-half, so canvas units read the same on every phone; canvases draw
+// half-and-half, so canvas units read the same on every phone (or, in Expand
+// mode, fitting the whole reference into any window shape); canvases draw
 // and catch touches in sort order. A world-space canvas sits in the scene
 // (floating texts above the water) and is drawn by the 3D pass.
 //
@@ -25,6 +26,12 @@ class Graphic;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
+
+// How an overlay canvas scales the reference to the screen. MatchWidthOrHeight
+// blends the width and height ratios by `matchWidthOrHeight`; Expand takes the
+// smaller ratio, so the whole reference fits on any screen shape and the
+// canvas grows along the longer side.
+enum class CanvasScaleMode { MatchWidthOrHeight, Expand };
 
 // One visible graphic of a canvas, in draw order.
 struct CanvasItem {
@@ -57,6 +64,7 @@ public:
     int sortingOrder = 0;
     Vector2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     float matchWidthOrHeight = MATCH_WIDTH_OR_HEIGHT;
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
 
     // Screen pixels per canvas unit (1 for world-space canvases).
     float scaleFactor() const;
@@ -94,6 +102,7 @@ private:
     // The scale depends on the screen and the reference only; worked out again when they change.
     mutable Vector2 scaleInputs_[2] = {Vector2(-1.0f), Vector2(-1.0f)};
     mutable float scaleMatch_ = -1.0f;
+    mutable CanvasScaleMode scaleModeSeen_ = CanvasScaleMode::MatchWidthOrHeight;
     mutable float scale_ = 1.0f;
     std::uint64_t serial_;
     Ref<RectTransform> rect_;

@@ -22,6 +22,7 @@
 #include "game/offers/DoubleCoinsReward.h"
 #include "game/offers/RewardedAd.h"
 #include "game/run/PhaseManager.h"
+#include "game/run/PortraitFraming.h"
 #include "game/run/RunStats.h"
 #include "game/run/WaterQuality.h"
 #include "game/services/AnalyticsManager.h"
@@ -131,17 +132,34 @@ void GameManager::UpdateScreenEdges() {
     screenEdges = ScreenEdges{};
     Camera* cam = Camera::main();
     if (!cam) return;
-    if (cam->orthographic) {
-        screenEdges.maxX = cam->ViewportToWorldPoint({1, 0, 0}).x;
-        screenEdges.minX = cam->ViewportToWorldPoint({0, 0, 0}).x;
-        screenEdges.maxY = cam->ViewportToWorldPoint({0, 1, 0}).y;
-        screenEdges.minY = cam->ViewportToWorldPoint({0, 0, 0}).y;
-    } else {
-        screenEdges.maxX = ViewportToPlanePoint({1, 0, 0}).x;
-        screenEdges.minX = ViewportToPlanePoint({0, 0, 0}).x;
-        screenEdges.maxY = ViewportToPlanePoint({0, 1, 0}).y + 10;
-        screenEdges.minY = ViewportToPlanePoint({0, 0, 0}).y - 10;
+    // The field is the portrait frame in the middle of the view: on a wide
+    // window the sea beyond its sides is scenery only.
+    float share = 1;
+    if (auto* framing = cam->GetComponent<PortraitFraming>()) {
+        framing->Apply();
+        share = framing->fieldWidthShare();
     }
+    const float left = 0.5f - share * 0.5f, right = 0.5f + share * 0.5f;
+    if (cam->orthographic) {
+        screenEdges.maxX = cam->ViewportToWorldPoint({right, 0, 0}).x;
+        screenEdges.minX = cam->ViewportToWorldPoint({left, 0, 0}).x;
+        screenEdges.maxY = cam->ViewportToWorldPoint({left, 1, 0}).y;
+        screenEdges.minY = cam->ViewportToWorldPoint({left, 0, 0}).y;
+    } else {
+        screenEdges.maxX = ViewportToPlanePoint({right, 0, 0}).x;
+        screenEdges.minX = ViewportToPlanePoint({left, 0, 0}).x;
+        screenEdges.maxY = ViewportToPlanePoint({left, 1, 0}).y + 10;
+        screenEdges.minY = ViewportToPlanePoint({left, 0, 0}).y - 10;
+    }
+}
+
+void GameManager::FollowCamera() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    const float aspect = cam->aspect();
+    if (aspect == edgesAspect_) return;
+    edgesAspect_ = aspect;
+    UpdateScreenEdges();
 }
 
 Vector2 GameManager::ViewportToPlanePoint(const Vector3& point) {
@@ -164,6 +182,7 @@ void GameManager::OnCreate() {
     Instance = this;
     Application::targetFrameRate = TARGET_FRAME_RATE;
     UpdateScreenEdges();
+    if (Camera* cam = Camera::main()) edgesAspect_ = cam->aspect();
     phaseManager = GetComponent<PhaseManager>();
     screenFadeController = GetComponentInChildren<ScreenFadeController>(true);
     if (!MainMenuScene.empty()) SceneManager::LoadScene(MainMenuScene, LoadSceneMode::Additive);
@@ -187,11 +206,18 @@ void GameManager::OnApplicationQuit() {
 void GameManager::OnStart() {
     if (auto* water = FindObjectOfType<WaterQuality>(true))
         if (water->lowQuality) lowQualityWater = water->lowQuality->GetComponent<MeshRenderer>();
+    if (lowQualityWater) {
+        // The sea's side pieces draw with its own material, so they scroll with it.
+        lowQualityWater->material();
+        for (MeshRenderer* part : lowQualityWater->GetComponentsInChildren<MeshRenderer>(true))
+            if (part != lowQualityWater.get()) part->SetSharedMaterial(lowQualityWater->sharedMaterial());
+    }
     currentWaterSpeed = WATER_BASE_SPEED;
     Shader::SetGlobalFloat("_WaterOffsetY", waterOffset);
 }
 
 void GameManager::OnUpdate() {
+    FollowCamera();
     // Frame-rate watchdog, in and out of runs.
     const float s = Time::smoothDeltaTime;
     if (fpsTimer <= 0)

@@ -92,6 +92,7 @@ public:
     static std::int32_t ScoreOf(float meters, std::int32_t coins);
     static int GetScore() { return score; }
     static void ResetScore();
+    // The bounds of the portrait field in the middle of the main camera's view.
     static void UpdateScreenEdges();
     static Vector2 ViewportToPlanePoint(const Vector3& point);
 
@@ -140,6 +141,10 @@ private:
     // Where the layout put the back button, taken before zen mode first moves it.
     std::optional<Vector2> backButtonHome_;
     bool destroyedAsDuplicate_ = false;
+    // The bounds follow the camera when the window changes shape: worked out
+    // again whenever its aspect differs from the one they were worked out at.
+    void FollowCamera();
+    float edgesAspect_ = 0;
 };
 
 }  // namespace wl

@@ -1,10 +1,12 @@
 #include "game/scenes/Art.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -237,6 +239,41 @@ std::shared_ptr<Mesh> Art::Cloud(std::uint32_t seed) {
 
 std::shared_ptr<Mesh> Art::Sea(float width, float length) {
     return ProceduralMeshes::Plane(width, length, static_cast<int>(width / 1.6f), static_cast<int>(length / 1.6f));
+}
+
+std::shared_ptr<Mesh> Art::SeaSide(float innerX, float outerX, float length) {
+    constexpr float CELL = 1.6f;
+    const int cellsX = std::max(1, static_cast<int>(std::abs(outerX - innerX) / CELL));
+    const int cellsY = std::max(1, static_cast<int>(length / CELL));
+    const float step = outerX >= innerX ? CELL : -CELL;
+    std::vector<Vector3> positions;
+    std::vector<Vector2> uvs;
+    std::vector<std::uint32_t> indices;
+    const auto row = static_cast<std::uint32_t>(cellsX + 1);
+    for (int j = 0; j <= cellsY; ++j)
+        for (int i = 0; i <= cellsX; ++i) {
+            // Rows as the sea works them out, so the seam's vertices are the sea's own.
+            const float v = static_cast<float>(j) / static_cast<float>(cellsY);
+            positions.push_back({innerX + step * static_cast<float>(i), 0.0f, (v - 0.5f) * length});
+            uvs.push_back({static_cast<float>(i) / static_cast<float>(cellsX), v});
+        }
+    for (int j = 0; j < cellsY; ++j)
+        for (int i = 0; i < cellsX; ++i) {
+            const std::uint32_t a = static_cast<std::uint32_t>(j) * row + static_cast<std::uint32_t>(i);
+            const std::uint32_t c = a + row;
+            // Facing the same way as the sea whichever way the strip runs.
+            if (step > 0)
+                indices.insert(indices.end(), {a, c, a + 1, a + 1, c, c + 1});
+            else
+                indices.insert(indices.end(), {a, a + 1, c, a + 1, c + 1, c});
+        }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Sea Side";
+    mesh->SetVertices(std::move(positions));
+    mesh->SetUVs(std::move(uvs));
+    mesh->SetTriangles(std::move(indices));
+    mesh->RecalculateNormals();
+    return mesh;
 }
 
 std::shared_ptr<Material> Art::VertexColoured() {

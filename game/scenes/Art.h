@@ -63,6 +63,11 @@ public:
     static constexpr Vector3 CLOUD_SCALE{6.0f, 6.0f, 3.0f};
     // The sea's surface: fine enough cells for the waves to show as facets.
     static std::shared_ptr<Mesh> Sea(float width, float length);
+    // More of the same sea beside a `Sea` of `length`, from `innerX` out to
+    // about `outerX` (either side), on the same grid and in the same object
+    // space: drawn with the sea's own transform, its waves and rows meet the
+    // sea's edge exactly.
+    static std::shared_ptr<Mesh> SeaSide(float innerX, float outerX, float length);
 
     // Materials: lit white for vertex-coloured models, a lit colour with a
     // little glow for pickups, the sea's.

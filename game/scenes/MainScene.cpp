@@ -35,6 +35,7 @@
 #include "game/run/FpsCounter.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
+#include "game/run/PortraitFraming.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
 #include "game/scenery/Cloud.h"
@@ -78,14 +79,30 @@ SceneObject& Tagged(const char* name, const char* tag, Transform* parent) {
     return o;
 }
 
+// The sea under the portrait field, and how far it reaches to either side
+// for a wide window (to about 32:9; the camera's clear colour is the sea's
+// beyond that).
+constexpr float SEA_WIDTH = 40;
+constexpr float SEA_LENGTH = 90;
+constexpr float SEA_REACH = 88;
+
 SceneObject& Water(const char* name, const Color& color, const char* shader) {
     SceneObject& o = SceneObject::Create(name);
     o.transform().SetPosition({0, 10, 0.6f});
     o.transform().SetEulerAngles({-90, 0, 0});  // the plane faces the camera
     auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = Art::Sea(40, 90);
+    r.mesh = Art::Sea(SEA_WIDTH, SEA_LENGTH);
     r.SetSharedMaterial(Art::Sea(color, shader, name));
     r.castShadows = false;
+    // The sides are children in the sea's own place, so they share its
+    // waves, switch with its quality and are culled away in a portrait view.
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& part = SceneObject::Create(side < 0 ? "Sea Left" : "Sea Right", &o.transform());
+        auto& pr = part.AddComponent<MeshRenderer>();
+        pr.mesh = Art::SeaSide(side * SEA_WIDTH * 0.5f, side * SEA_REACH, SEA_LENGTH);
+        pr.SetSharedMaterial(r.sharedMaterial());
+        pr.castShadows = false;
+    }
     return o;
 }
 
@@ -95,6 +112,7 @@ SceneObject& Water(const char* name, const Color& color, const char* shader) {
 // top left).
 void BuildRunCounters(const Tuning& t) {
     Canvas& hud = Canvas::Create("Run Counters");
+    hud.scaleMode = CanvasScaleMode::Expand;
     hud.sortingOrder = 1;
     RectTransform& holder = RectTransform::Create("Meter Holder", &hud.rectTransform());
     holder.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -176,6 +194,7 @@ void BuildWorldCanvas() {
 // menu and the run; it removes itself outside development builds.
 void BuildFpsReadout() {
     Canvas& dev = Canvas::Create("Dev Readout");
+    dev.scaleMode = CanvasScaleMode::Expand;
     dev.sortingOrder = 900;  // over the menu and the popups, under the screen fade
     RectTransform& rect = RectTransform::Create("FPS", &dev.rectTransform());
     rect.SetAnchors({0, 1}, {0, 1});
@@ -198,6 +217,7 @@ void BuildScene(const Tuning& t) {
     auto& cam = camObj.AddComponent<Camera>();
     cam.backgroundColor = t.scenery.water;
     cam.cullingMask = ~(1 << GameLayers::RIPPLES);
+    camObj.AddComponent<PortraitFraming>().referenceFieldOfView = cam.fieldOfView;
 
     SceneObject& high = Water("Water", t.scenery.water, "Water");
     SceneObject& low = Water("Water Simple", t.scenery.water, "SimpleWater");
@@ -227,7 +247,12 @@ void BuildScene(const Tuning& t) {
     sun.color = t.scenery.sunColor;
 
     Art::ApplyLighting();
-    const Vector3 clouds[] = {{-7, 18, -6}, {6, 8, -7}, {-4, -4, -6.5f}, {8, 26, -6}};
+    // The first four float over the portrait field; the rest lie beyond its
+    // sides, seen only in a wide window.
+    const Vector3 clouds[] = {{-7, 18, -6},  {6, 8, -7},    {-4, -4, -6.5f}, {8, 26, -6},   {-22, 10, -6.5f},
+                              {25, 18, -6},  {-33, 26, -6}, {19, -8, -7},    {-19, -12, -6}, {36, 4, -6.5f},
+                              {-42, 2, -7}, {45, 28, -6}};
+    constexpr std::size_t PORTRAIT_CLOUDS = 4;
     for (const Vector3& at : clouds) {
         SceneObject& c = SceneObject::Create("Cloud");
         c.transform().SetPosition(at);
@@ -246,8 +271,11 @@ void BuildScene(const Tuning& t) {
         auto& f = c.AddComponent<Float>();
         f.amplitude = 0.3f;
         f.rate = 0.4f;
-        f.startOffset = 1;
-        f.randomizeOffset = true;
+        const auto index = static_cast<std::size_t>(&at - clouds);
+        // The side clouds bob from fixed points of their own, so a seeded
+        // session draws the same random numbers whatever the window's shape.
+        f.startOffset = index < PORTRAIT_CLOUDS ? 1 : 0.7f * static_cast<float>(index);
+        f.randomizeOffset = index < PORTRAIT_CLOUDS;
     }
 
     SceneObject::Create("Interface Press").AddComponent<InterfacePress>();

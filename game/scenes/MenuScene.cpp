@@ -302,6 +302,7 @@ RectTransform& Panel(const char* name, RectTransform& root, MainMenu& menu, void
 
 void Build() {
     Canvas& canvas = Canvas::Create("Menu Canvas");
+    canvas.scaleMode = CanvasScaleMode::Expand;
     canvas.sortingOrder = MENU_CANVAS_ORDER;
     RectTransform& root = RectTransform::Create("Main Menu", &canvas.rectTransform());
     root.StretchToParent();
@@ -314,7 +315,9 @@ void Build() {
     title.sceneObject().AddComponent<TextMaterialProps>();
     ui::Label("Shadow", title.rectTransform(), {8, -10}, {1000, 260}, "Wakeline", 190, {0.1f, 0.25f, 0.45f, 0.6f});
 
-    RectTransform& bar = ui::Rect("Upgrade Bar", root, {-20, -860}, {700, 120});
+    // Held by the bottom edge, on a tall window as on a wide one.
+    RectTransform& bar = ui::Rect("Upgrade Bar", root, {-20, 100}, {700, 120});
+    bar.SetAnchors({0.5f, 0}, {0.5f, 0});
     bar.sceneObject().tag = "UpgradesBar";
     ui::Picture("Back", bar, {0, 0}, {700, 120}, InterfaceSprites::PANEL, {1, 1, 1, 0.8f}).raycastTarget = false;
     ui::Label("Text", bar, {-120, 0}, {420, 100}, "Upgrades", 56, INK);

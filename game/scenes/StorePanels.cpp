@@ -97,6 +97,7 @@ economy::CurrencyDisplay& StorePanels::BuildCurrency(RectTransform& parent, cons
 
 void StorePanels::BuildWallet() {
     Canvas& canvas = Canvas::Create("Wallet");
+    canvas.scaleMode = CanvasScaleMode::Expand;
     canvas.sortingOrder = WALLET_CANVAS_ORDER;
     struct Balance { const char* currency; const char* icon; };
     const Balance balances[] = {{"coins", InterfaceSprites::COIN}, {"gems", InterfaceSprites::GEM}};

@@ -1,5 +1,7 @@
 #include "game/ui/MainMenu.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -8,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
@@ -239,7 +242,12 @@ void MainMenu::CloseUI(RectTransform& panel) {
 // than where the first was taking it.
 void MainMenu::HideUpgradeBar() {
     if (!upgradeBar) return;
-    barTargetX_ = (barMoving_ ? barTargetX_ : upgradeBar->anchoredPosition().x) + 500;
+    // A window wider than the portrait frame has further to go to its right
+    // edge: the bar tucks against the edge there as it does in portrait.
+    float beyondFrame = 0;
+    if (RectTransform* root = upgradeBar->parentRect())
+        beyondFrame = std::max(0.0f, (root->rect().width - Canvas::REFERENCE_WIDTH) * 0.5f);
+    barTargetX_ = (barMoving_ ? barTargetX_ : upgradeBar->anchoredPosition().x) + 500 + beyondFrame;
     MoveUpgradeBar();
 }
 

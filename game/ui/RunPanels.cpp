@@ -108,6 +108,7 @@ void BuildLosePanel(RectTransform& canvas) {
 
 void RunPanels::Build() {
     Canvas& run = Canvas::Create("Run Canvas");
+    run.scaleMode = CanvasScaleMode::Expand;
     run.sortingOrder = RUN_CANVAS_ORDER;
     RectTransform& root = run.rectTransform();
 
@@ -136,6 +137,7 @@ void RunPanels::Build() {
     FocusFrame::Build();
 
     Canvas& popups = Canvas::Create("Popup Canvas");
+    popups.scaleMode = CanvasScaleMode::Expand;
     popups.sortingOrder = POPUP_CANVAS_ORDER;
     auto& manager = popups.sceneObject().AddComponent<PopupManager>();
     manager.popupTemplate = &PopupTemplate::Get();
@@ -144,10 +146,14 @@ void RunPanels::Build() {
 SceneObject& RunPanels::BuildScreenFade(Transform& parent) {
     SceneObject& o = SceneObject::Create("Screen Fade", &parent);
     RectTransform& rt = RectTransform::Of(o);
-    o.AddComponent<Canvas>().sortingOrder = FADE_CANVAS_ORDER;
+    Canvas& fade = o.AddComponent<Canvas>();
+    fade.sortingOrder = FADE_CANVAS_ORDER;
+    fade.scaleMode = CanvasScaleMode::Expand;
     o.AddComponent<Image>().SetColor({0.03f, 0.09f, 0.16f, 1});
     o.AddComponent<CanvasGroup>();
-    Image& ring = ui::Picture("Loading Symbol", rt, {400, -820}, {120, 120}, InterfaceSprites::RING);
+    // In the bottom-right corner of the window, whatever its shape.
+    Image& ring = ui::Picture("Loading Symbol", rt, {-140, 140}, {120, 120}, InterfaceSprites::RING);
+    ring.rectTransform().SetAnchors({1, 0}, {1, 0});
     ring.type = ImageType::Filled;
     ring.fillMethod = FillMethod::Radial360;
     ring.raycastTarget = false;

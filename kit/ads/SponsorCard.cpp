@@ -38,6 +38,7 @@ Text& Words(const std::string& name, RectTransform& parent, Vector2 position, Ve
 
 SponsorCard& SponsorCard::Open(const Sponsor& sponsor, float seconds, Finished onFinished) {
     Canvas& canvas = Canvas::Create("Sponsor Card");
+    canvas.scaleMode = CanvasScaleMode::Expand;
     canvas.sortingOrder = SORTING_ORDER;
     KeepAcrossScenes(canvas.sceneObject());
     RectTransform& root = canvas.rectTransform();

@@ -111,13 +111,22 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    p->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                    std::max(options.height, 1)};
+    SDL_Rect at = p->windowed_;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the monitor's size: without a window manager to honour the
+        // full-screen request, the window would stay its windowed size.
+        if (SDL_Rect display; SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) at = display;
+    }
+    p->window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!p->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // F11 leaves full screen for the size asked for.
+    if (options.fullscreen) SDL_SetWindowSize(p->window_, p->windowed_.w, p->windowed_.h);
     p->context_ = SDL_GL_CreateContext(p->window_);
     if (!p->context_) {
         error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -158,7 +167,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     Audio::Install(engine);
     SdlPlatform* self = p.get();
     engine.AddPhaseHandler(EnginePhase::Render, [self] {
-        if (!self->minimised_) self->renderer_->Render();
+        if (!self->minimised_ && self->drawing_) self->renderer_->Render();
     });
     if (options.audio) Audio::SetDevice(std::make_unique<SdlMixerAudioDevice>());
     return p;
@@ -181,6 +190,10 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // Not every change of the drawable comes with an event of its own (a
+    // full-screen switch the window manager finishes later, a move to a
+    // screen of another density), so the frame always reads it.
+    UpdateSurface();
     return !quit_;
 }
 
@@ -194,6 +207,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             return;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) SetFullscreen(!fullscreen());
+            // Alt+Enter is the window's, not the game's: the game never sees that Enter.
+            if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                (e.key.keysym.mod & KMOD_ALT) != 0) {
+                if (e.key.repeat == 0) SetFullscreen(!fullscreen());
+                return;
+            }
             break;
         default:
             break;
@@ -256,7 +275,7 @@ void SdlPlatform::UpdateSurface() {
 }
 
 void SdlPlatform::Present() {
-    if (!minimised_) SDL_GL_SwapWindow(window_);
+    if (!minimised_ && drawing_) SDL_GL_SwapWindow(window_);
 }
 
 bool SdlPlatform::RunFrame() {
@@ -267,8 +286,43 @@ bool SdlPlatform::RunFrame() {
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on == fullscreen()) return;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        // The window covers the monitor before it asks to be full screen: a
+        // desktop without a window manager would leave it its windowed size,
+        // and SDL would report the monitor's size for it all the same.
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_Rect bounds; display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, std::max(windowed_.w, 1), std::max(windowed_.h, 1));
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     UpdateSurface();
+}
+
+void SdlPlatform::RequestWindowSize(int width, int height) {
+    SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+}
+
+void SdlPlatform::PushKey(SDL_Keycode key, Uint16 modifiers) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = modifiers;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
 }
 
 bool SdlPlatform::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

@@ -66,8 +66,18 @@ public:
     bool quitRequested() const { return quit_; }
     bool paused() const { return paused_; }
     bool minimised() const { return minimised_; }
+    // Desktop full screen at the monitor's size, and back to the window it was.
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
+
+    // Development hooks, for tests that follow the layout through the
+    // window's changes: a resize as a window manager makes it, and a key
+    // pressed and let go as the keyboard sends it (both through SDL's queue).
+    void RequestWindowSize(int width, int height);
+    void PushKey(SDL_Keycode key, Uint16 modifiers);
+    // Off, frames run without drawing or presenting anything: a screenshot
+    // run that only needs its last frames gets there sooner.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
 
     // The frame drawn since the last Present, as PNG. Call between Step and Present.
     bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
@@ -94,6 +104,9 @@ private:
     bool paused_ = false;
     bool minimised_ = false;
     bool focused_ = true;
+    bool drawing_ = true;
+    // Where the window was before it went full screen, to go back to.
+    SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
 };
 
 }  // namespace wl

@@ -84,6 +84,37 @@ TEST_F(RectLayout, OverlayCanvasScalesFromThePortraitReferenceMatchingHalfWidthH
     }
 }
 
+// Expand fits the whole portrait reference into any window: the smaller of
+// the two ratios, the canvas growing along the other side, and an element
+// anchored to a corner staying in that corner of the screen.
+TEST_F(RectLayout, AnExpandingCanvasFitsThePortraitReferenceIntoAnyWindow) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    const Case cases[] = {{1080, 1920, 1.0f}, {540, 960, 0.5f},  {720, 1280, 720.0f / 1080.0f},
+                          {1280, 720, 720.0f / 1920.0f}, {1920, 1080, 1080.0f / 1920.0f},
+                          {1080, 2400, 1.0f},             {3440, 1440, 1440.0f / 1920.0f}};
+    Canvas& canvas = MakeCanvas();
+    canvas.scaleMode = CanvasScaleMode::Expand;
+    RectTransform& corner = Element("corner", canvas.rectTransform(), {-110, -120}, {150, 150});
+    corner.SetAnchors({1, 1}, {1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::SetResolution(c.w, c.h);
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
+        const Vector2 size = canvas.canvasSize();
+        EXPECT_GE(size.x, Canvas::REFERENCE_WIDTH - 0.01f);
+        EXPECT_GE(size.y, Canvas::REFERENCE_HEIGHT - 0.01f);
+        EXPECT_TRUE(std::abs(size.x - Canvas::REFERENCE_WIDTH) < 0.01f ||
+                    std::abs(size.y - Canvas::REFERENCE_HEIGHT) < 0.01f)
+            << "one side of the reference fills the screen";
+        const Vector2 p = corner.position();
+        EXPECT_NEAR(p.x, c.w - 110 * c.scale, 1e-2f);
+        EXPECT_NEAR(p.y, c.h - 120 * c.scale, 1e-2f);
+    }
+}
+
 TEST_F(RectLayout, CornersFollowScaleAndRotationOfTheParents) {
     Canvas& canvas = MakeCanvas();
     RectTransform& panel = Element("panel", canvas.rectTransform(), {100, 0}, {400, 400});

@@ -2,10 +2,12 @@
 // loss, quits on close, survives tiny sizes, and turns F11 into full screen.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "tests/platform/sdl/WindowTest.h"
 
@@ -79,6 +81,64 @@ TEST_F(SdlPlatformTest, ATinyWindowStillDraws) {
     EXPECT_GE(Screen::width(), 1);
     EXPECT_GE(Screen::height(), 1);
     EXPECT_LE(Screen::width(), WIDTH);
+}
+
+SDL_Event Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
+    SDL_Event key{};
+    key.type = type;
+    key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    key.key.keysym.sym = sym;
+    key.key.keysym.mod = mod;
+    return key;
+}
+
+// Full screen is the monitor's size however the window got there, and the
+// way back is the window it was, with the drawing surface following both
+// ways (a virtual display has no window manager to do the resizing).
+TEST_F(SdlPlatformTest, FullScreenCoversTheMonitorAndComesBackToTheWindow) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SceneObject::Create("Camera").AddComponent<Camera>().backgroundColor = {1, 0, 0, 1};
+    SDL_Rect monitor{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &monitor), 0) << SDL_GetError();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        platform().HandleEvent(Key(SDLK_F11));
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(platform().RunFrame());
+        EXPECT_TRUE(platform().fullscreen());
+        EXPECT_EQ(Screen::width(), monitor.w);
+        EXPECT_EQ(Screen::height(), monitor.h);
+        // What was drawn fills the monitor: no corner left blank.
+        const test::PixelImage full = Run(1);
+        ASSERT_EQ(full.width(), monitor.w);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{monitor.w - 1, 0}, std::pair{monitor.w - 1, monitor.h - 1}}) {
+            const Color c = full.At(x, y);
+            EXPECT_TRUE(c.r > 0.9f && c.g < 0.1f && c.b < 0.1f) << "at " << x << "," << y;
+        }
+        platform().HandleEvent(Key(SDLK_RETURN, KMOD_LALT));
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(platform().RunFrame());
+        EXPECT_FALSE(platform().fullscreen());
+        EXPECT_EQ(Screen::width(), WIDTH);
+        EXPECT_EQ(Screen::height(), HEIGHT);
+    }
+}
+
+// Alt+Enter switches the window and stays the window's: the game sees no Enter.
+TEST_F(SdlPlatformTest, AltEnterTogglesFullScreenWithoutReachingTheGame) {
+    platform().HandleEvent(Key(SDLK_RETURN, KMOD_RALT));
+    engine().Step();
+    EXPECT_TRUE(platform().fullscreen());
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    platform().HandleEvent(Key(SDLK_RETURN, KMOD_RALT, SDL_KEYUP));
+    platform().HandleEvent(Key(SDLK_KP_ENTER, KMOD_LALT));
+    engine().Step();
+    EXPECT_FALSE(platform().fullscreen());
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    // Enter alone is the game's.
+    platform().HandleEvent(Key(SDLK_RETURN));
+    engine().Step();
+    EXPECT_FALSE(platform().fullscreen());
+    EXPECT_TRUE(Input::GetKey(KeyCode::Return));
 }
 
 TEST_F(SdlPlatformTest, F11TogglesFullScreen) {
