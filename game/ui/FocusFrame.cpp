@@ -33,6 +33,7 @@ void Bar(RectTransform& frame, const char* name, Vector2 anchorMin, Vector2 anch
 FocusFrame& FocusFrame::Build() {
     Canvas& canvas = Canvas::Create("Focus Canvas");
     canvas.sortingOrder = CANVAS_ORDER;
+    canvas.scaleMode = CanvasScaleMode::Expand;
     RectTransform& frame = ui::Rect("Focus Frame", canvas.rectTransform());
     frame.SetAnchors({0, 0}, {0, 0});
     frame.SetPivot({0, 0});
