@@ -26,6 +26,11 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
+    // With autoplay: the pilot answers the consent dialog with every toggle off.
+    bool noConsent = false;
+    // Set: print the summary of the recorded analytics of this many days and
+    // play nothing.
+    std::optional<int> analyticsReportDays;
 };
 
 // "540x960" into width and height; false for anything else.

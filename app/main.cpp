@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Session.h"
 #include "game/DevScenarios.h"
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
             [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
             "NAME"));
 
+    cli.add_flag("--no-consent", options.noConsent, "With --autoplay: the pilot switches every consent toggle off");
+    std::vector<int> reportDays;
+    CLI::Option* report = cli.add_option("--analytics-report", reportDays,
+                                         "Print a summary of the analytics recorded in the last DAYS days (default 30)")
+                              ->expected(0, 1)
+                              ->check(CLI::PositiveNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -60,5 +68,6 @@ int main(int argc, char** argv) {
         std::cerr << "wakeline: --dev-scenario is a development feature; it needs --dev.\n";
         return 2;
     }
+    if (report->count() > 0) options.analyticsReportDays = reportDays.empty() ? 30 : reportDays.front();
     return wl::RunSession(options);
 }

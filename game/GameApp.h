@@ -11,6 +11,10 @@
 
 namespace wl {
 
+// How the pilot answers the consent dialog: every purpose on, every purpose
+// off, or not at all (it plays on under the dialog).
+enum class PilotConsent { AllOn, AllOff, Unanswered };
+
 struct GameOptions {
     bool autoplay = false;
     std::uint32_t seed = 1;
@@ -18,6 +22,8 @@ struct GameOptions {
     std::string devScenario;
     // Empty: assets/tuning.json under the game's data folder.
     std::filesystem::path tuningPath;
+    // With autoplay: the pilot's answer to the consent dialog (`--no-consent`: all off).
+    PilotConsent pilotConsent = PilotConsent::AllOn;
 };
 
 // After Statics::ResetAll. Returns the tuning file's and the economy
