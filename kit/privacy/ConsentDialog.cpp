@@ -113,7 +113,7 @@ ConsentDialog& ConsentDialog::Open(const ConsentDialogContent& content, bool dis
         toggle.SetGraphic(&mark);
         toggle.SetIsOnWithoutNotify(false);
         Words("Label", row, {70, 70}, {760, 64}, c.label, 46, INK, TextAlignment::Left);
-        Text& description = Words("Description", row, {70, -30}, {760, 140}, "", 32, SOFT_INK, TextAlignment::Left);
+        Text& description = Words("Description", row, {70, -70}, {760, 200}, "", 32, SOFT_INK, TextAlignment::TopLeft);
         auto& item = row.sceneObject().AddComponent<ConsentToggle>();
         item.id = c.id;
         item.toggle = &toggle;

@@ -44,6 +44,11 @@ const PrivacyConfig& PrivacyConfig::Get() {
     return *current_;
 }
 
+void PrivacyConfig::Use(const PrivacyConfig& config) {
+    Holder() = std::make_unique<PrivacyConfig>(config);
+    current_ = Holder().get();
+}
+
 void PrivacyConfig::FetchOptOutLink(const std::function<void(const std::string&)>& success,
                                     const std::function<void(const std::string&)>& failure) {
     const PrivacyConfig& config = Get();

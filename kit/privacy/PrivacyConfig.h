@@ -16,6 +16,8 @@ struct PrivacyConfig {
 
     // Read once, from Application::dataPath()/privacy.json.
     static const PrivacyConfig& Get();
+    // Puts other settings in force (a build for another store, a test).
+    static void Use(const PrivacyConfig& config);
     // Fetching the engine analytics' opt-out link: `success` with the link,
     // or `failure` with why there is none (offline, or none configured).
     static void FetchOptOutLink(const std::function<void(const std::string&)>& success,
