@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
         std::cerr << "wakeline: --dev-scenario is a development feature; it needs --dev.\n";
         return 2;
     }
-    if (report->count() > 0) options.analyticsReportDays = reportDays.empty() ? 30 : reportDays.front();
+    // Given without a number, the option reads as one empty value.
+    if (report->count() > 0) {
+        const bool bare = report->results().empty() || report->results().front().empty();
+        options.analyticsReportDays = bare || reportDays.empty() ? 30 : reportDays.front();
+    }
     return wl::RunSession(options);
 }

@@ -25,20 +25,32 @@ struct FileCounts {
     std::map<std::string, long> perKind;
 };
 
-// Counts one file; the reason it cannot, or empty.
+// Counts one file; the reason it cannot, or empty. A run begins with a
+// start that does not follow a loss (a start after a loss is the run's
+// continue) and its distance is that of its deepest loss.
 std::string CountFile(const std::string& text, FileCounts& counts) {
-    // The deepest distance of each session's run under way.
-    std::map<std::string, double> open;
+    struct Run {
+        bool open = false;
+        bool lastWasLoss = false;
+        double deepest = -1;
+    };
+    std::map<std::string, Run> runs;  // per session
+    const auto end = [&](Run& run) {
+        if (run.open && run.deepest >= 0) counts.distances.push_back(run.deepest);
+        run = Run{};
+    };
     std::size_t start = 0;
     long lineNumber = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        std::size_t stop = text.find('\n', start);
+        if (stop == std::string::npos) stop = text.size();
         ++lineNumber;
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+        const std::string_view line(text.data() + start, stop - start);
+        start = stop + 1;
         if (line.empty()) continue;
+        const std::string where = "line " + std::to_string(lineNumber);
         const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_discarded()) return where + " is not JSON";
         const auto field = [&](const char* key) -> const nlohmann::json* {
             if (!event.is_object()) return nullptr;
             auto it = event.find(key);
@@ -46,9 +58,8 @@ std::string CountFile(const std::string& text, FileCounts& counts) {
         };
         const nlohmann::json* kind = field("kind");
         const nlohmann::json* session = field("session");
-        if (event.is_discarded()) return "line " + std::to_string(lineNumber) + " is not JSON";
         if (!kind || !kind->is_string() || !session || !session->is_string() || !field("time"))
-            return "line " + std::to_string(lineNumber) + " is not an event (no kind, session or time)";
+            return where + " is not an event (no kind, session or time)";
         const std::string& k = kind->get_ref<const std::string&>();
         const std::string& s = session->get_ref<const std::string&>();
         ++counts.events;
@@ -57,19 +68,25 @@ std::string CountFile(const std::string& text, FileCounts& counts) {
         if (k != "progression") continue;
         const nlohmann::json* status = field("status");
         const nlohmann::json* score = field("score");
-        if (!status || !status->is_string()) return "line " + std::to_string(lineNumber) + ": a progression without a status";
+        if (!status || !status->is_string()) return where + ": a progression without a status";
         const std::string& st = status->get_ref<const std::string&>();
+        Run& run = runs[s];
         if (st == "Start") {
-            ++counts.runs;
-            if (auto it = open.find(s); it != open.end()) counts.distances.push_back(it->second);
-            open.erase(s);
+            if (!run.lastWasLoss) {
+                end(run);
+                run.open = true;
+                ++counts.runs;
+            }
+            run.lastWasLoss = false;
         } else if (st == "Fail") {
-            if (!score || !score->is_number()) return "line " + std::to_string(lineNumber) + ": a loss without a score";
-            double& deepest = open[s];
-            deepest = std::max(deepest, score->get<double>());
+            if (!score || !score->is_number()) return where + ": a loss without a score";
+            run.deepest = std::max(run.deepest, score->get<double>());
+            run.lastWasLoss = true;
+        } else if (st == "Complete") {
+            end(run);
         }
     }
-    for (const auto& [session, metres] : open) counts.distances.push_back(metres);
+    for (auto& [session, run] : runs) end(run);
     return {};
 }
 }  // namespace

@@ -16,7 +16,7 @@ struct Summary {
     int files = 0;        // read and counted
     long events = 0;
     long sessions = 0;
-    long runs = 0;        // runs started
+    long runs = 0;        // runs started (a continue is no new run)
     std::vector<double> distances;  // metres of each run that ended in a loss
     std::map<std::string, long> perKind;
     std::vector<std::string> problems;  // one line per file left out

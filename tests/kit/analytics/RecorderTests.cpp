@@ -150,7 +150,8 @@ TEST_F(AnalyticsRecorder, TheReportCountsSessionsRunsTheMedianDistanceAndEventsP
         Recorder::Start(folder.path());
         const double day = NOON - DAY * session;
         Progression(day, "Start", 0);
-        Progression(day + 1, "Fail", 40 + 100 * session);   // the continued loss
+        Progression(day + 1, "Fail", 40 + 100 * session);   // the loss that is continued
+        Progression(day + 1.5, "Start", 0);                  // the continue: the same run
         Progression(day + 2, "Fail", 90 + 100 * session);   // the game over: the run's distance
         Progression(day + 3, "Complete", 500);
         Progression(day + 4, "Start", 0);
@@ -163,8 +164,8 @@ TEST_F(AnalyticsRecorder, TheReportCountsSessionsRunsTheMedianDistanceAndEventsP
     EXPECT_EQ(s.files, 2);
     EXPECT_EQ(s.sessions, 2);
     EXPECT_EQ(s.runs, 4);
-    EXPECT_EQ(s.events, 14);
-    EXPECT_EQ(s.perKind.at("progression"), 12);
+    EXPECT_EQ(s.events, 16);
+    EXPECT_EQ(s.perKind.at("progression"), 14);
     EXPECT_EQ(s.perKind.at("design"), 2);
     // Runs of 90, 10, 190 and 110 metres.
     EXPECT_DOUBLE_EQ(s.medianDistance(), 100);
