@@ -1,6 +1,7 @@
 #include "kit/privacy/ConsentDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -197,7 +198,7 @@ void ConsentDialog::OpenNotice() {
     const std::optional<std::string> text = Resources::LoadText(content_.noticeResource);
     Text& body = Words("Text", view, {0, 0}, {900, 1400},
                        text ? *text : "The privacy notice is missing from this copy of the game.", 36, INK,
-                       TextAlignment::Left);
+                       TextAlignment::TopLeft);
     RectTransform& bodyRect = body.rectTransform();
     bodyRect.SetAnchors({0, 1}, {1, 1});
     bodyRect.SetPivot({0.5f, 1});
@@ -210,6 +211,15 @@ void ConsentDialog::OpenNotice() {
     Button& back = Pressable("Back", p, {0, -790}, {480, 120}, "Back", {0.45f, 0.55f, 0.7f, 1});
     back.onClick.Add(Delegate<>::FromCallable([self] { self->CloseNotice(); }));
     notice = &panel.sceneObject();
+}
+
+void ConsentDialog::OnLateUpdate() {
+    // The notice's page grows to the height its words need, so all of it scrolls into view.
+    if (!noticeText) return;
+    RectTransform& page = noticeText->rectTransform();
+    const float wanted = std::max(1400.0f, noticeText->preferredHeight() + 40);
+    if (std::isfinite(wanted) && std::fabs(page.rect().height - wanted) > 0.5f)
+        page.SetSizeWithCurrentAnchors(RectAxis::Vertical, wanted);
 }
 
 void ConsentDialog::CloseNotice() {

@@ -92,6 +92,7 @@ public:
     void OpenNotice();
     void CloseNotice();
 
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:

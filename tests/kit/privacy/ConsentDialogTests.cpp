@@ -104,6 +104,8 @@ TEST_F(PrivacyDialog, ThePrivacyNoticeOpensInAScrollViewWithTheShippedText) {
     EXPECT_NE(dialog.noticeText->text().find("30 days"), std::string::npos);
     EXPECT_TRUE(dialog.notice->GetComponentInChildren<ScrollRect>() != nullptr);
     EXPECT_GT(dialog.noticeText->preferredHeight(), 1400.0f) << "the shipped notice is longer than its view";
+    EXPECT_GE(dialog.noticeText->rectTransform().rect().height, dialog.noticeText->preferredHeight())
+        << "its page holds all of it, to scroll through";
     const auto notices = [&] {
         int n = 0;
         for (const Transform* child : dialog.transform().children()) n += child->sceneObject().name == "Privacy Notice";
