@@ -27,7 +27,10 @@ protected:
     OffersFixture() {
         GrantConsent();
         sent_ = AnalyticsManager::sent.Connect([this](const AnalyticsEvent& e) {
-            if (e.kind == "ad") adEvents.push_back(e.name + ":" + e.failure + " " + e.extra);
+            if (e.kind != "ad") return;
+            adEvents.push_back(e.name + ":" + e.failure + " " + e.extra);
+            EXPECT_EQ(e.adType, "RewardedVideo");
+            EXPECT_EQ(e.sdk, AnalyticsManager::AD_SDK);
         });
         auto n = std::make_unique<ads::ScriptedAdNetwork>();
         network = n.get();
