@@ -85,9 +85,11 @@ void BM_AnalyticsLogEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyticsLogEvent)->Unit(benchmark::kMicrosecond);
 
-// Events every 100 µs for 3.5 s of real time: the worker writes once a
-// second (and once more when it stops).
+// Events every `gap` microseconds for 3.5 s of real time: the worker
+// writes at most once a second (and once more when it stops), and a
+// trickle of events is written within the second too.
 void BM_AnalyticsWritesWhileLogging(benchmark::State& state) {
+    const long gap = state.range(0);
     for (auto _ : state) {
         Statics::ResetAll();
         Folder folder("analytics-rate");
@@ -100,18 +102,20 @@ void BM_AnalyticsWritesWhileLogging(benchmark::State& state) {
         while ((seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) < 3.5) {
             AnalyticsManager::LogDesign("optionsSetMusicVolume", 0.5f);
             ++events;
-            const auto next = start + std::chrono::microseconds(100 * events);
+            const auto next = start + std::chrono::microseconds(gap * events);
             while (std::chrono::steady_clock::now() < next) {
             }
         }
+        const long beforeStop = analytics::Recorder::writes();
         analytics::Recorder::Stop();
         state.counters["events"] = static_cast<double>(events);
+        state.counters["timed_writes"] = static_cast<double>(beforeStop);
         state.counters["writes"] = static_cast<double>(analytics::Recorder::writes());
-        state.counters["writes_per_second"] = static_cast<double>(analytics::Recorder::writes()) / seconds;
+        state.counters["writes_per_second"] = static_cast<double>(beforeStop) / seconds;
         Statics::ResetAll();
     }
 }
-BENCHMARK(BM_AnalyticsWritesWhileLogging)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AnalyticsWritesWhileLogging)->Arg(100)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A headless pilot session of 600 s with consent, as `--headless --autoplay
 // --seconds 600` plays it.

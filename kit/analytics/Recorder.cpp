@@ -219,10 +219,9 @@ void Recorder::State::Run() {
             if (last) return;
             continue;
         }
-        if (used > 0)
-            wake.wait_until(lock, lastWrite + interval);
-        else
-            wake.wait(lock);
+        // The frame never wakes the worker (that would cost it a system call);
+        // the worker looks again when the next write may be due.
+        wake.wait_until(lock, std::max(lastWrite + interval, Clock::now() + interval / 4));
     }
 }
 

@@ -9,10 +9,12 @@ void SocialAppEvents::ResetStatics() {
     starting_ = false;
     done_ = nullptr;
     activations_ = 0;
+    initializations_ = 0;
 }
 
 void SocialAppEvents::Init(std::function<void()> done) {
     starting_ = true;
+    ++initializations_;
     done_ = std::move(done);
 }
 

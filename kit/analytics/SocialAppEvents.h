@@ -20,6 +20,7 @@ public:
     // Delivers a finished initialisation; the game calls it every frame.
     static void Poll();
     static int activations() { return activations_; }
+    static int initializations() { return initializations_; }
 
     WL_STATICS_RESET(SocialAppEvents);
 
@@ -28,6 +29,7 @@ private:
     static inline bool starting_ = false;
     static inline std::function<void()> done_;
     static inline int activations_ = 0;
+    static inline int initializations_ = 0;
 };
 
 }  // namespace wl::analytics

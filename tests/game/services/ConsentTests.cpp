@@ -238,6 +238,11 @@ TEST_F(ConsentFlow, AWalletChangeIsOneResourceFlowOfItsSize) {
     EXPECT_EQ(events[0].name, "Source");
     EXPECT_EQ(events[0].value, 3.0f);
     EXPECT_EQ(events[0].extra, "gems");
+    events.clear();
+    AnalyticsManager::OnBalanceChanged("gems", 3, 3);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "Sink") << "an unchanged balance counts as spent";
+    EXPECT_EQ(events[0].value, 0.0f);
 }
 
 TEST_F(ConsentFlow, PauseResumeAndQuitAreReportedAndResumeActivatesTheSocialSdkOnce) {
@@ -251,6 +256,7 @@ TEST_F(ConsentFlow, PauseResumeAndQuitAreReportedAndResumeActivatesTheSocialSdkO
     EXPECT_EQ(analytics::SocialAppEvents::activations(), 0);
     StepFrames(2);
     EXPECT_EQ(analytics::SocialAppEvents::activations(), 1) << "one initialisation, one activation";
+    EXPECT_EQ(analytics::SocialAppEvents::initializations(), 1);
     engine().ApplicationPause(false);
     EXPECT_EQ(analytics::SocialAppEvents::activations(), 2);
     Sun::TimeOfDay = 0.375f;

@@ -110,7 +110,10 @@ TEST_F(AnalyticsRecorder, OldFilesAndTheOldestBeyondTheSizeCapAreRemoved) {
         std::ofstream(folder.path() / Recorder::FileName(date)) << std::string(bytes, '\n');
     };
     write("2026-11-23", 10);  // 31 days old
-    write("2026-11-24", 10);  // 30 days old: kept
+    write("2026-11-24", 10);  // 30 days old: kept while the folder is small
+    Recorder::Prune(folder.path(), today);
+    EXPECT_FALSE(fs::exists(folder.path() / "events-2026-11-23.jsonl"));
+    EXPECT_TRUE(fs::exists(folder.path() / "events-2026-11-24.jsonl"));
     write("2026-12-01", 12u << 20);
     write("2026-12-20", 9u << 20);
     write("2026-12-24", 1u << 20);
