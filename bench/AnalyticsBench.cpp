@@ -169,7 +169,7 @@ void BM_AnalyticsReport30Days(benchmark::State& state) {
                 analytics::Recorder::Record("resource", t, [&](analytics::EventLine& l) {
                     l.Text("flowType", "Source");
                     l.Text("currency", "Coins");
-                    l.Number("amount", 1);
+                    l.Number("amount", 1.0f);
                     l.Text("itemType", "Currency");
                     l.Text("itemId", "coins");
                 });

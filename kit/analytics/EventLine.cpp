@@ -117,6 +117,17 @@ void EventLine::Number(std::string_view key, double value) {
     Put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
 }
 
+void EventLine::Number(std::string_view key, float value) {
+    Key(key);
+    if (!std::isfinite(value)) {
+        Put("null");
+        return;
+    }
+    char digits[32];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    Put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+}
+
 void EventLine::Integer(std::string_view key, long long value) {
     Key(key);
     char digits[24];

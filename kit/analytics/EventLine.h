@@ -21,6 +21,8 @@ public:
     void Begin(std::string_view kind, double unixSeconds, std::string_view session);
     void Text(std::string_view key, std::string_view value);
     void Number(std::string_view key, double value);
+    // The shortest text that reads back as this float (0.1f is 0.1).
+    void Number(std::string_view key, float value);
     void Integer(std::string_view key, long long value);
     // Closes the object and adds the newline; the line's length, 0 when it did not fit.
     std::size_t End();

@@ -50,6 +50,9 @@ std::string CountFile(const std::string& text, FileCounts& counts) {
         if (line.empty()) continue;
         const std::string where = "line " + std::to_string(lineNumber);
         const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        // A last line without its newline is one the game was writing when it
+        // was stopped (or is writing now): left out, the file is still good.
+        if (event.is_discarded() && stop == text.size()) break;
         if (event.is_discarded()) return where + " is not JSON";
         const auto field = [&](const char* key) -> const nlohmann::json* {
             if (!event.is_object()) return nullptr;

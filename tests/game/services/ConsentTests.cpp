@@ -122,13 +122,14 @@ class ConsentDamaged : public ConsentFlow, public ::testing::WithParamInterface<
 TEST_P(ConsentDamaged, AStoredAnswerThatCannotBeReadCountsAsNoneAndThePlayerIsAskedAgain) {
     const char* stored = GetParam();
     Prefs::SetString(AppConsent::StorageKey, stored);
-    const int warnings = Log::Count(LogType::Warning);
+    int reported = 0;
+    ScopedConnection log = Log::OnMessage.Connect([&](const std::string& message, const std::string&, LogType type) {
+        reported += type == LogType::Warning && message.find("stored privacy consent is damaged") != std::string::npos;
+    });
     Start();
     EXPECT_NE(Dialog(), nullptr);
     EXPECT_FALSE(AppConsent::current.has_value()) << "nothing is granted on a damaged answer";
-    if (*stored) {
-        EXPECT_GT(Log::Count(LogType::Warning), warnings) << "the damage is reported";
-    }
+    EXPECT_EQ(reported, *stored ? 1 : 0) << "the damage is reported; an empty text is no answer";
     EXPECT_FALSE(analytics::Recorder::running());
 }
 

@@ -3,6 +3,7 @@
 // within its age and size limits; and the report over what it wrote.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,6 +66,19 @@ TEST_F(AnalyticsRecorder, EventsAreWholeJsonLinesInTheFileOfTheirDayWithTimeSess
     EXPECT_EQ(e["eventId"], "a \"quoted\"\nline\\ \x01");
     EXPECT_EQ(e["value"], 1.5);
     EXPECT_EQ(nlohmann::json::parse(tomorrow[0])["eventId"], "tomorrow");
+
+    // Floats as short as they read back; what JSON cannot hold as null; a line too long for its room refused whole.
+    char room[160];
+    EventLine line(room, sizeof room);
+    line.Begin("design", NOON, "s");
+    line.Number("volume", 0.1f);
+    line.Number("bad", std::nan(""));
+    const std::size_t n = line.End();
+    EXPECT_EQ(std::string(room, n), R"({"time":"2026-12-24T12:00:00.000Z","session":"s","kind":"design","volume":0.1,"bad":null})"
+                                    "\n");
+    line.Reset(room, 40);
+    line.Begin("design", NOON, "s");
+    EXPECT_EQ(line.End(), 0u);
 }
 
 TEST_F(AnalyticsRecorder, NothingIsWrittenNotEvenAFolderBeforeItStarts) {
@@ -196,9 +210,13 @@ TEST_F(AnalyticsRecorder, ADamagedFileIsNamedWithItsReasonAndLeftOutWhole) {
                           Case{"2026-12-21", "{\"kind\":\"progression\",\"session\":\"a\",\"time\":\"t\"}\n", "without a status"}}) {
         std::ofstream(folder.path() / Recorder::FileName(c.date)) << c.text;
     }
+    // A torn last line (the game stopped while writing it) costs only that line.
+    std::ofstream(folder.path() / Recorder::FileName("2026-12-20"))
+        << "{\"kind\":\"design\",\"session\":\"b\",\"time\":\"t\"}\n{\"kind\":\"des";
     const Summary s = Report::Summarise(folder.path(), 30, NOON);
-    EXPECT_EQ(s.files, 1);
-    EXPECT_EQ(s.events, 1) << "nothing of a damaged file is counted";
+    EXPECT_EQ(s.files, 2);
+    EXPECT_EQ(s.sessions, 2);
+    EXPECT_EQ(s.events, 2) << "nothing of a damaged file is counted";
     ASSERT_EQ(s.problems.size(), 3u);
     for (const char* reason : {"line 2 is not JSON", "line 1 is not an event", "without a status"}) {
         bool named = false;
