@@ -205,7 +205,7 @@ TEST_F(AnalyticsRecorder, ADamagedFileIsNamedWithItsReasonAndLeftOutWhole) {
         const char* text;
         const char* reason;
     };
-    for (const Case& c : {Case{"2026-12-23", "{\"kind\":\"design\",\"session\":\"a\",\"time\":\"t\"}\n{\"kind\":", "line 2 is not JSON"},
+    for (const Case& c : {Case{"2026-12-23", "{\"kind\":\"design\",\"session\":\"a\",\"time\":\"t\"}\n{\"kind\":\n{}\n", "line 2 is not JSON"},
                           Case{"2026-12-22", "[1,2]\n", "line 1 is not an event"},
                           Case{"2026-12-21", "{\"kind\":\"progression\",\"session\":\"a\",\"time\":\"t\"}\n", "without a status"}}) {
         std::ofstream(folder.path() / Recorder::FileName(c.date)) << c.text;
