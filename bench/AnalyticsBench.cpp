@@ -130,16 +130,20 @@ void BM_AnalyticsPilotSession600s(benchmark::State& state) {
         options.seed = 3;
         if (!RegisterGame(options).empty()) state.SkipWithError("the game did not register");
         const auto start = std::chrono::steady_clock::now();
+        long timed = 0;  // before the quit's own write
         {
             HeadlessPlatform platform;
             StartGame(options);
             for (int i = 0; i < 600 * 60; ++i) platform.engine().Step();
+            timed = analytics::Recorder::writes();
             platform.engine().ApplicationQuit();
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::uintmax_t bytes = 0;
         for (const auto& f : fs::directory_iterator(folder.path() / "analytics")) bytes += f.file_size();
         state.counters["writes"] = static_cast<double>(analytics::Recorder::writes());
+        state.counters["timed_writes"] = static_cast<double>(timed);
+        state.counters["wall_seconds"] = wall;
         state.counters["writes_per_game_second"] = static_cast<double>(analytics::Recorder::writes()) / 600.0;
         state.counters["writes_per_wall_second"] = static_cast<double>(analytics::Recorder::writes()) / wall;
         state.counters["bytes"] = static_cast<double>(bytes);
