@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
@@ -310,6 +311,31 @@ TEST_P(ConsentPilot, AnswersTheFirstLaunchsDialogAllOnOrAllOffAndPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ConsentPilot, ::testing::Values(PilotConsent::AllOn, PilotConsent::AllOff));
+
+TEST_F(ConsentFlow, OutsideTheEEAWithoutAskingEveryPurposeIsGrantedAndStored) {
+    Prefs::DeleteKey(AppConsent::StorageKey);
+    engine().BeginConstruction();
+    auto& services = SceneObject::Create("Mobile Services").AddComponent<MobileServicesManager>();
+    services.shouldRequestConsent = false;
+    engine().EndConstruction();
+    StepFrames(1);
+    EXPECT_EQ(ConsentDialog::opened, 0);
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey),
+              R"({"advertisingConsent":1,"analyticsConsent":1,"notificationConsent":1})");
+    EXPECT_TRUE(privacy::MobileServices::IsRuntimeInitialized());
+}
+
+TEST_F(ConsentFlow, AnAnswerWithoutToggleValuesStoresAllUnknownAndGrantsNothing) {
+    Prefs::DeleteKey(AppConsent::StorageKey);
+    Start();
+    ASSERT_NE(Dialog(), nullptr);
+    MobileServicesManager::PrivacyComplete(*Dialog(), std::nullopt);
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey),
+              R"({"advertisingConsent":0,"analyticsConsent":0,"notificationConsent":0})");
+    EXPECT_FALSE(analytics::Recorder::running());
+    EXPECT_EQ(privacy::MobileServices::adConsent(), privacy::ServiceConsent::Unknown);
+    EXPECT_FALSE(MobileServicesManager::_askingConsent);
+}
 
 // The facade's own rules, without a scene.
 TEST(AnalyticsFacade, CallsNeedGrantedAnalyticsAndCarryTheirFields) {
