@@ -17,6 +17,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/base/WallClock.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -28,6 +29,7 @@
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
 #include "engine/audio/Audio.h"
+#include "kit/analytics/Report.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/record/SteppedMixer.h"
 #include "platform/record/VideoRecorder.h"
@@ -104,6 +106,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     if (options.seed) g.seed = *options.seed;
     if (options.dev) g.devScenario = options.devScenario;
     g.movie = options.dev && options.movie;
+    if (options.noConsent) g.pilotConsent = PilotConsent::AllOff;
     return g;
 }
 
@@ -370,6 +373,13 @@ bool ParseWindowStep(const std::string& text, WindowStep& step) {
 int RunSession(const SessionOptions& options) {
     Statics::ResetAll();
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
+    if (options.analyticsReportDays) {
+        const auto folder = Application::persistentDataPath() / "analytics";
+        const analytics::Summary summary = analytics::Report::Summarise(folder, *options.analyticsReportDays, WallClock::Now());
+        for (const std::string& problem : summary.problems) std::fprintf(stderr, "wakeline: %s\n", problem.c_str());
+        std::fputs(analytics::Report::Format(summary, folder).c_str(), stdout);
+        return 0;
+    }
     // Two games on one folder would save over each other's progress.
     const DataFolderLock lock(Application::persistentDataPath());
     if (lock.heldByAnother()) {

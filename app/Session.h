@@ -36,6 +36,11 @@ struct SessionOptions {
     // With --dev and --frames, in a window: draw only the last this many
     // frames (0: all), so screenshot tests get to their picture sooner.
     long devDrawLast = 0;
+    // With autoplay: the pilot answers the consent dialog with every toggle off.
+    bool noConsent = false;
+    // Set: print the summary of the recorded analytics of this many days and
+    // play nothing.
+    std::optional<int> analyticsReportDays;
 };
 
 // One "FRAME:ACTION" of --dev-window; false for anything else.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Session.h"
 #include "game/DevScenarios.h"
@@ -63,6 +64,13 @@ int main(int argc, char** argv) {
                    "every frame), for quicker screenshots")
         ->check(CLI::PositiveNumber);
 
+    cli.add_flag("--no-consent", options.noConsent, "With --autoplay: the pilot switches every consent toggle off");
+    std::vector<int> reportDays;
+    CLI::Option* report = cli.add_option("--analytics-report", reportDays,
+                                         "Print a summary of the analytics recorded in the last DAYS days (default 30)")
+                              ->expected(0, 1)
+                              ->check(CLI::PositiveNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -93,6 +101,11 @@ int main(int argc, char** argv) {
     if (!options.record.empty() && !options.frames && !options.seconds) {
         std::cerr << "wakeline: --record needs a length: add --frames N or --seconds S.\n";
         return 2;
+    }
+    // Given without a number, the option reads as one empty value.
+    if (report->count() > 0) {
+        const bool bare = report->results().empty() || report->results().front().empty();
+        options.analyticsReportDays = bare || reportDays.empty() ? 30 : reportDays.front();
     }
     return wl::RunSession(options);
 }

@@ -7,5 +7,7 @@ namespace wl::bench {
 
 // Allocations made by the whole process since it started.
 std::uint64_t AllocationCount();
+// Allocations made by the calling thread since it started.
+std::uint64_t ThreadAllocationCount();
 
 }  // namespace wl::bench

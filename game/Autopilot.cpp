@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "engine/storage/Application.h"
 #include "game/hazards/Enemy.h"
 #include "game/hazards/EnemySpawner.h"
@@ -15,6 +16,7 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
+#include "kit/privacy/ConsentDialog.h"
 
 namespace wl {
 namespace {
@@ -103,7 +105,23 @@ Autopilot::Lane Autopilot::ChooseLane(float boatX, float boatY, float speed) con
     return best;
 }
 
+bool Autopilot::AnswerConsent(float dt) {
+    if (consent_ == PilotConsent::Unanswered || privacy::ConsentDialog::open <= 0) return false;
+    if ((readingConsent_ += dt) < CONSENT_READING) return true;
+    readingConsent_ = 0;
+    if (auto* dialog = FindObjectOfType<privacy::ConsentDialog>()) {
+        for (const Ref<privacy::ConsentToggle>& t : dialog->toggles)
+            if (t && t->toggle) t->toggle->SetIsOn(consent_ == PilotConsent::AllOn);
+        if (dialog->confirmButton) dialog->confirmButton->Press();
+    }
+    return true;
+}
+
 void Autopilot::OnUpdate() {
+    if (AnswerConsent(Time::unscaledDeltaTime)) {
+        Release();
+        return;
+    }
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     if (controller_.get() != gm) {

@@ -7,12 +7,15 @@
 // round the hazards it sees ahead (both in the lane it picks and on its way
 // there), weaves to coins, lifts the finger for a rush while its lane is
 // clear and puts it down when danger comes close. It reacts with a delay and
-// now and then hesitates, so runs end as a player's do.
+// now and then hesitates, so runs end as a player's do. A consent dialog it
+// reads for a moment and answers first: every toggle on, or (for
+// `--no-consent`) every toggle off, then the save button.
 #include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/math/RandomStream.h"
 #include "engine/math/Vector.h"
+#include "game/GameApp.h"
 
 namespace wl {
 
@@ -32,8 +35,10 @@ public:
     static constexpr float SLIDE_SPEED = 9.0f;
     static constexpr float SLIDE_FAST = 30.0f;
     static constexpr float SLIDE_DELAY = 0.12f;    // before the boat starts to move
+    static constexpr float CONSENT_READING = 1.0f;  // looking at the consent dialog
 
-    explicit Autopilot(std::uint32_t seed = 1) : random_(seed) {}
+    explicit Autopilot(std::uint32_t seed = 1, PilotConsent consent = PilotConsent::AllOn)
+        : random_(seed), consent_(consent) {}
 
     void OnUpdate() override;
 
@@ -47,11 +52,15 @@ public:
     float Danger(float x, float boatX, float boatY, float speed) const;
 
 private:
+    // True while a consent dialog it answers is on screen.
+    bool AnswerConsent(float dt);
     void Steer(float dt);
     void Press(const Vector2& screen);
     void Release();
 
     RandomStream random_;
+    PilotConsent consent_;
+    float readingConsent_ = 0;
     Ref<GameManager> controller_;
     bool startedHere_ = false;
     float idle_ = 0;

@@ -9,7 +9,9 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
+#include "game/services/MobileServicesManager.h"
 #include "game/ui/OptionsMenu.h"
+#include "kit/privacy/ConsentDialog.h"
 
 namespace wl {
 namespace {
@@ -20,7 +22,7 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally"};
+    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally", "consent", "privacy-notice"};
     return names;
 }
 
@@ -38,6 +40,20 @@ void DevScenarios::OnStart() {
 
 Routine DevScenarios::Play() {
     co_await WaitUntil{[] { return MainMenu::ready && FindObjectOfType<MainMenu>() != nullptr; }};
+    if (name_ == "consent" || name_ == "privacy-notice") {
+        // The dialog of a first launch, or the options' one when consent is on record.
+        if (privacy::ConsentDialog::open == 0) MobileServicesManager::AskForConsent();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        if (name_ == "privacy-notice")
+            if (auto* dialog = FindObjectOfType<privacy::ConsentDialog>()) dialog->OpenNotice();
+        co_await WaitForSeconds{PANEL_SECONDS / 2};
+        screenShown = true;
+        co_return;
+    }
+    // Other screens are shown past the first launch's consent dialog, answered
+    // as a player who switches nothing on.
+    if (auto* dialog = FindObjectOfType<privacy::ConsentDialog>())
+        if (dialog->confirmButton) dialog->confirmButton->Press();
     MainMenu* menu = FindObjectOfType<MainMenu>();
     // The scenarios that hold one panel open.
     void (MainMenu::*panel)() = name_ == "store"      ? &MainMenu::OnClickStore

@@ -16,6 +16,9 @@ public:
     // panel open. "credits": the options panel with the credits popup over it.
     // "panels": every panel opened in turn, each for a while. "tally": a run
     // lost twice (the continue in between), the game-over tally counting.
+    // "consent": the consent dialog (a first launch's, else the options'
+    // one); "privacy-notice": its privacy notice open over it. The other
+    // scenarios answer a first launch's dialog with every toggle off.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

@@ -51,7 +51,7 @@ void StartGame(const GameOptions& options) {
     if (!options.autoplay) return;
     SceneObject& pilot = SceneObject::Create("Autopilot");
     KeepAcrossScenes(pilot);
-    pilot.AddComponent<Autopilot>(options.seed);
+    pilot.AddComponent<Autopilot>(options.seed, options.pilotConsent);
 }
 
 const RunTotals& SummaryCounters() { return RunStats::totals; }

@@ -11,6 +11,10 @@
 
 namespace wl {
 
+// How the pilot answers the consent dialog: every purpose on, every purpose
+// off, or not at all (it plays on under the dialog).
+enum class PilotConsent { AllOn, AllOff, Unanswered };
+
 struct GameOptions {
     bool autoplay = false;
     std::uint32_t seed = 1;
@@ -20,6 +24,8 @@ struct GameOptions {
     std::filesystem::path tuningPath;
     // Development only: start a run with the trailer rig of assets/movie.json.
     bool movie = false;
+    // With autoplay: the pilot's answer to the consent dialog (`--no-consent`: all off).
+    PilotConsent pilotConsent = PilotConsent::AllOn;
 };
 
 // After Statics::ResetAll. Returns the tuning file's and the economy

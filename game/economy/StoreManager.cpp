@@ -15,6 +15,13 @@ void StoreManager::OnTransactionSucceed(const economy::TransactionDefinition& tr
     if (transaction.HasTag(EconomyManager::TAG_BOAT)) {
         if (!transaction.rewards.items.empty()) PlayerTemplateManager::SetCurrent(transaction.rewards.items.front().key);
         AnalyticsManager::LogDesign("buyBoat_" + transaction.key, 1);
+        if (!transaction.rewards.items.empty() && !transaction.costs.currencies.empty()) {
+            const std::string& paid = transaction.costs.currencies.front().key;
+            const economy::CurrencyDefinition* currency = economy::Economy::catalog().FindCurrency(paid);
+            AnalyticsManager::LogResourceFlow(ResourceFlowType::Source,
+                                              currency && !currency->name.empty() ? currency->name : paid, 1, "Boat",
+                                              transaction.rewards.items.front().key);
+        }
     } else if (transaction.HasTag(EconomyManager::TAG_COIN_PACK)) {
         if (EconomyManager::Instance) EconomyManager::Instance->OnCoinPurchaseComplete(transaction);
     }
@@ -24,6 +31,7 @@ void StoreManager::OnTransactionSucceed(const economy::TransactionDefinition& tr
 
 void StoreManager::OnTransactionFail(const economy::TransactionDefinition& transaction, const std::string& error) {
     Log::Error("Purchase of " + transaction.key + " failed: " + error);
+    AnalyticsManager::LogErrorEvent("Purchase of " + transaction.key + " failed: " + error);
     TellPlayer(transaction, error);
 }
 

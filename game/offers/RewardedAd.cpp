@@ -64,10 +64,8 @@ void RewardedAd::OnDestroy() {
 int RewardedAd::GetRewardedCoinsAmount() { return Instance ? Instance->coinRewardAmount : 0; }
 int RewardedAd::GetRewardedGemsAmount() { return Instance ? Instance->gemRewardAmount : 0; }
 
-void RewardedAd::LogAd(const char* action, const char* reason, const std::string& placement) {
-    // The facade's ad event carries an action and a placement; the reason rides
-    // with the action the way progression events carry their level.
-    AnalyticsManager::LogAd(std::string(action) + ":" + reason, placement);
+void RewardedAd::LogAd(AdAction action, AdError reason, const std::string& placement) {
+    AnalyticsManager::LogAd(action, AdType::RewardedVideo, AnalyticsManager::AD_SDK, placement, reason);
 }
 
 // The fade controller leaves a scene load's fade alone, so neither of these
@@ -102,7 +100,7 @@ bool RewardedAd::ShowAd(const AdPlacement& placement) {
     if (!Application::internetReachable) {
         if (!PopupManager::IsOpen(NO_CONNECTION))
             PopupManager::ShowPopup(NO_CONNECTION, "You must be connected to the internet to do that");
-        LogAd("FailedShow", "Offline", placement.name);
+        LogAd(AdAction::FailedShow, AdError::Offline, placement.name);
         return true;
     }
     if (!RewardedVideos::IsRuntimeInitialized()) RewardedVideos::InitializeRuntime();
@@ -113,7 +111,7 @@ bool RewardedAd::ShowAd(const AdPlacement& placement) {
     if (RewardedVideos::IsRewardedVideoReady(placement)) {
         lastPlace = placement;
         RewardedVideos::ShowRewardedVideo(placement);
-        LogAd("Show", "Undefined", placement.name);
+        LogAd(AdAction::Show, AdError::Undefined, placement.name);
         return true;
     }
     loading_ = StartRoutine(LoadAndShow(placement));
@@ -199,7 +197,7 @@ void RewardedAd::Unsubscribe() {
 void RewardedAd::Completed(const AdPlacement& placement) {
     Log::Info("Rewarded ad has completed. The user should be rewarded now.");
     Uncover();
-    LogAd("RewardReceived", "Undefined", placement.name);
+    LogAd(AdAction::RewardReceived, AdError::Undefined, placement.name);
     if (placement == continueAd) {
         if (acceptRewardCallback) acceptRewardCallback(nullptr);
     } else if (placement == rewardedCoinsAd) {
@@ -228,13 +226,13 @@ void RewardedAd::RewardedAdFailedToLoadHandler(ads::AdNetwork&, const ads::AdErr
     if (!showing || (!error.placement.name.empty() && error.placement != *showing)) return;
     Log::Warning("Failed to load rewarded ad: " + error.message);
     // Nothing handed to the service yet: the event names no placement.
-    LogAd("FailedShow", "InternalError", lastPlace ? lastPlace->name : "");
+    LogAd(AdAction::FailedShow, AdError::InternalError, lastPlace ? lastPlace->name : "");
     EndShow(false);
 }
 
 void RewardedAd::RewardedAdFailedToShowHandler(ads::AdNetwork&, const ads::AdError& error) {
     if (!showing || (!error.placement.name.empty() && error.placement != *showing)) return;
-    LogAd("FailedShow", "InternalError", lastPlace ? lastPlace->name : "");
+    LogAd(AdAction::FailedShow, AdError::InternalError, lastPlace ? lastPlace->name : "");
     EndShow(false);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/PopupCallback.h"
 #include "kit/ads/AdError.h"
 #include "kit/ads/AdNetwork.h"
@@ -97,7 +98,7 @@ private:
     static void EndShow(bool rewarded);
     static void Cover();
     static void Uncover();
-    static void LogAd(const char* action, const char* reason, const std::string& placement);
+    static void LogAd(AdAction action, AdError reason, const std::string& placement);
 
     RoutineHandle loading_{};
 };

@@ -48,6 +48,9 @@
 #include "game/scenes/StorePanels.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/DestroyDuplicateAnalyticsManager.h"
+#include "game/services/MobileServicesManager.h"
 #include "game/ui/GroupAlpha.h"
 #include "game/ui/OptionsManager.h"
 #include "game/ui/RunPanels.h"
@@ -302,6 +305,13 @@ void BuildScene(const Tuning& t) {
     clicks.AddComponent<AudioSource>();
     clicks.AddComponent<SetFXSourceVolume>();
     clicks.AddComponent<UIAudioManager>().clickSounds = {SoundBank::Click()};
+
+    // The device services outlive the scene: the analytics facade, and the
+    // consent that decides what it and the other services may do.
+    SceneObject& analytics = SceneObject::Create("Analytics");
+    analytics.AddComponent<AnalyticsManager>();
+    analytics.AddComponent<DestroyDuplicateAnalyticsManager>();
+    SceneObject::Create("Mobile Services").AddComponent<MobileServicesManager>();
 
     // The rewarded videos outlive the scene, so their objects are roots.
     SceneObject::Create("Ad Manager").AddComponent<AdManager>();

@@ -14,6 +14,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/MobileServicesManager.h"
 #include "game/ui/OptionsManager.h"
 #include "game/ui/PopupManager.h"
 
@@ -165,7 +166,10 @@ void OptionsMenu::OnCredits() {
     AnalyticsManager::LogUI("optionsCredits", DesignEventType::Clicked);
 }
 
-// The consent dialog comes with the privacy work; until then the press is only recorded.
-void OptionsMenu::OnPrivacy() { AnalyticsManager::LogUI("optionsPrivacy", DesignEventType::Clicked); }
+// The press is reported, and so is the dialog it opens.
+void OptionsMenu::OnPrivacy() {
+    AnalyticsManager::LogUI("optionsPrivacy", DesignEventType::Clicked);
+    MobileServicesManager::AskForConsent();
+}
 
 }  // namespace wl

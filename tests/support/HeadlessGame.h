@@ -14,6 +14,10 @@ namespace wl::test {
 
 class HeadlessGame : public ::testing::Test {
 protected:
+    static constexpr const char* CONSENT_KEY = "AppConsent";
+    static constexpr const char* DECLINED_CONSENT =
+        R"({"advertisingConsent":1,"analyticsConsent":2,"notificationConsent":2})";
+
     HeadlessGame();
     ~HeadlessGame() override;
 

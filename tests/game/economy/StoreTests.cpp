@@ -18,7 +18,9 @@
 #include "kit/economy/PurchaseButton.h"
 #include "kit/economy/StoreItem.h"
 #include "kit/economy/StoreList.h"
+#include "game/services/AnalyticsManager.h"
 #include "tests/game/economy/EconomyFixture.h"
+#include "tests/support/Consent.h"
 
 namespace wl::test {
 namespace {
@@ -120,6 +122,32 @@ TEST_F(Store, APurchaseThatFailsForAnotherReasonSaysSo) {
     EXPECT_EQ(title, "Not enough Coins") << "short of the price, the price is the reason";
     EXPECT_EQ(paidTitle, "Not bought");
     EXPECT_EQ(paidText, "Canoe could not be bought: the shop is closed");
+}
+
+TEST_F(Store, ABoughtBoatIsReportedAsReceivedAndAFailedPurchaseAsAnError) {
+    GrantConsent();
+    std::vector<AnalyticsEvent> sent;
+    ScopedConnection c = AnalyticsManager::sent.Connect([&](const AnalyticsEvent& e) {
+        if (e.kind != "design") sent.push_back(e);
+    });
+    EconomyManager::AddBalance("coins", 300);
+    Offer("buy-canoe").purchaseButton()->Purchase();
+    StepFrames(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].kind, "resource");
+    EXPECT_EQ(sent[0].name, "Source");
+    EXPECT_EQ(sent[0].currency, "Coins") << "the currency paid";
+    EXPECT_EQ(sent[0].value, 1.0f);
+    EXPECT_EQ(sent[0].itemType, "Boat");
+    EXPECT_EQ(sent[0].extra, "canoe");
+
+    sent.clear();
+    Offer("buy-rowboat").purchaseButton()->Purchase();
+    StepFrames(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].kind, "error");
+    EXPECT_EQ(sent[0].name, "Error");
+    EXPECT_NE(sent[0].extra.find("buy-rowboat"), std::string::npos) << sent[0].extra;
 }
 
 // Each price button is green while the wallet covers its price and grey while

@@ -13,6 +13,7 @@
 #include "game/economy/UpgradeUI.h"
 #include "game/scenes/StorePanels.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/Consent.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/PurchaseButton.h"
 #include "kit/economy/StoreItem.h"
@@ -25,7 +26,7 @@ namespace {
 class UpgradeRows : public EconomyFixture {
 protected:
     UpgradeRows() {
-        Prefs::SetString(AnalyticsManager::CONSENT_KEY, "{}");
+        GrantConsent();
         logged = AnalyticsManager::sent.Connect([this](const AnalyticsEvent& e) {
             if (e.name.rfind("buyUpgrade_", 0) == 0) bought.push_back(e.name);
         });

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/offers/RewardedAd.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/Consent.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupTemplate.h"
 #include "game/ui/RunPanels.h"
@@ -24,9 +25,12 @@ namespace wl::test {
 class OffersFixture : public EconomyFixture {
 protected:
     OffersFixture() {
-        Prefs::SetString(AnalyticsManager::CONSENT_KEY, "{}");
+        GrantConsent();
         sent_ = AnalyticsManager::sent.Connect([this](const AnalyticsEvent& e) {
-            if (e.kind == "ad") adEvents.push_back(e.name + " " + e.extra);
+            if (e.kind != "ad") return;
+            adEvents.push_back(e.name + ":" + e.failure + " " + e.extra);
+            EXPECT_EQ(e.adType, "RewardedVideo");
+            EXPECT_EQ(e.sdk, AnalyticsManager::AD_SDK);
         });
         auto n = std::make_unique<ads::ScriptedAdNetwork>();
         network = n.get();

@@ -17,6 +17,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerLine.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/Consent.h"
 #include "tests/game/RunFixture.h"
 
 namespace wl::test {
@@ -126,10 +127,10 @@ TEST_F(Boat, TheWakeRunsReducedWithTheFingerDownAndGrowsByHalfItsValuesWithTheSp
 }
 
 TEST_F(Boat, ADeathReportsTheDistanceRoundedHalfToEvenAndTheHazardsName) {
-    Prefs::SetString(AnalyticsManager::CONSENT_KEY, "{}");
+    GrantConsent();
     std::vector<AnalyticsEvent> fails;
     auto logged = AnalyticsManager::sent.Connect([&](const AnalyticsEvent& e) {
-        if (e.name == "Fail:Main") fails.push_back(e);
+        if (e.kind == "progression" && e.name == "Fail" && e.level == "Main") fails.push_back(e);
     });
     Start();
     struct Case { float meters; float reported; };

@@ -10,6 +10,7 @@
 #include "game/run/WaterQuality.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/Consent.h"
 #include "game/ui/OptionsManager.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -18,14 +19,15 @@ namespace {
 
 class Options : public HeadlessGame {
 protected:
-    static std::string Describe(const AnalyticsEvent& e) {
+    static std::string Describe(const std::string& name, float value) {
         std::ostringstream s;
-        s << e.name << "=" << e.value;
+        s << name << "=" << value;
         return s.str();
     }
+    static std::string Describe(const AnalyticsEvent& e) { return Describe(e.name, e.value); }
     Options() {
         Prefs::DeleteAll();
-        Prefs::SetString(AnalyticsManager::CONSENT_KEY, "{}");
+        GrantConsent();
         AnalyticsManager::sent.Add(Delegate<const AnalyticsEvent&>::FromCallable(
             [this](const AnalyticsEvent& e) { designEvents.push_back(Describe(e)); }));
         rippleCam = &SceneObject::Create("RippleCamera");
@@ -58,13 +60,13 @@ TEST_F(Options, DefaultQualityFollowsTheDeviceMemoryAndIsKeptForTheNextStart) {
         EXPECT_EQ(rippleCam->activeSelf(), c.rippleCamera);
         EXPECT_EQ(high->activeSelf(), c.quality > 0);
         EXPECT_EQ(low->activeSelf(), c.quality == 0);
-        EXPECT_EQ(designEvents.front(), Describe({"design", "setDefaultQuality", float(c.quality), {}}));
+        EXPECT_EQ(designEvents.front(), Describe("setDefaultQuality", float(c.quality)));
 
         OptionsManager::ResetStatics();
         designEvents.clear();
         CreateManager();
         EXPECT_TRUE(OptionsManager::hasOverrideGFX) << "the default is on record from the next start";
-        EXPECT_EQ(designEvents.front(), Describe({"design", "setSavedOverrideQuality", float(c.quality), {}}));
+        EXPECT_EQ(designEvents.front(), Describe("setSavedOverrideQuality", float(c.quality)));
     }
 }
 

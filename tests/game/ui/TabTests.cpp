@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/Consent.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/TabView.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -25,7 +26,7 @@ const Color OWN{0.1f, 0.6f, 0.9f, 1};
 class Tabs : public UiGame {
 protected:
     Tabs() {
-        Prefs::SetString(AnalyticsManager::CONSENT_KEY, "{}");
+        GrantConsent();
         logged = AnalyticsManager::sent.Connect([this](const AnalyticsEvent& e) { events.push_back(e.name); });
         SceneObject& audio = SceneObject::Create("UI Audio");
         clicks = &audio.AddComponent<AudioSource>();

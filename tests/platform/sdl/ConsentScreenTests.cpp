@@ -1,0 +1,66 @@
+// The consent dialog of a first launch and its privacy notice, each a run of
+// the game binary driven by a development scenario, judged by their pixels
+// (kept in the build tree under screens/, named consent-*.png).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/sdl/PixelImage.h"
+#include "tests/platform/sdl/WindowTest.h"
+#include "tests/support/RunGame.h"
+#include "tests/support/TempFolder.h"
+
+namespace wl {
+namespace {
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+bool Light(const Color& c) { return c.grayscale() > 0.75f; }
+bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
+
+test::PixelImage Shot(const std::string& scenario, const std::string& name) {
+    test::TempFolder data;
+    const std::filesystem::path shot = test::TestOutputDir() / ("consent-" + name + ".png");
+    std::filesystem::remove(shot);
+    const test::GameRun r = test::RunGame(
+        WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
+                             std::to_string(HEIGHT) + " --frames 240 --screenshot " + shot.string() + " --data-dir " +
+                             data.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "analytics")) << "an unanswered dialog records nothing";
+    return test::PixelImage::Load(shot);
+}
+
+TEST(ConsentScreens, TheFirstLaunchsDialogIsALightWindowWithItsTextTogglesAndButtons) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img = Shot("consent", "dialog");
+    ASSERT_FALSE(img.empty());
+    // The window covers the screen but for a dimmed rim.
+    EXPECT_GT(img.FractionWhere(img.Fraction(0.1f, 0.1f, 0.9f, 0.9f), Light), 0.6f);
+    EXPECT_LT(img.FractionWhere(img.Fraction(0, 0, 0.03f, 1), Light), 0.2f) << "the dimmed game beside it";
+    // The title and the rows' dark words.
+    EXPECT_GT(img.FractionWhere(img.Fraction(0.1f, 0.05f, 0.9f, 0.12f), Dark), 0.03f);
+    EXPECT_GT(img.FractionWhere(img.Fraction(0.2f, 0.25f, 0.9f, 0.7f), Dark), 0.01f);
+    // The toggles' boxes down the left: greyer than the window's blank right edge, and no blue check mark in them.
+    EXPECT_LT(img.Mean(img.Fraction(0.09f, 0.25f, 0.19f, 0.7f)).grayscale(),
+              img.Mean(img.Fraction(0.88f, 0.25f, 0.92f, 0.7f)).grayscale() - 0.02f);
+    EXPECT_LT(img.FractionWhere(img.Fraction(0.09f, 0.25f, 0.19f, 0.7f), [](const Color& c) { return c.b > c.r + 0.3f; }),
+              0.02f) << "every toggle starts off";
+    // The save button's green band near the bottom.
+    EXPECT_GT(img.FractionWhere(img.Fraction(0.25f, 0.87f, 0.75f, 0.92f), [](const Color& c) { return c.g > c.r + 0.15f; }),
+              0.5f);
+}
+
+TEST(ConsentScreens, ThePrivacyNoticeIsReadableInsideTheDialog) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img = Shot("privacy-notice", "notice");
+    ASSERT_FALSE(img.empty());
+    const auto page = img.Fraction(0.1f, 0.15f, 0.9f, 0.8f);
+    EXPECT_GT(img.FractionWhere(page, Light), 0.6f);
+    EXPECT_GT(img.FractionWhere(page, Dark), 0.02f) << "lines of the notice";
+}
+
+}  // namespace
+}  // namespace wl
