@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/GameApp.h"
+#include "kit/privacy/ConsentDialog.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/ui/BackKey.h"
@@ -83,6 +85,11 @@ protected:
         EXPECT_TRUE(platform().SaveScreenshot(test::TestOutputDir() / name, error)) << error;
         platform().Present();
     }
+    // Presses the d-pad in the given round until the focus is on `target`.
+    void WalkTo(const Selectable* target, std::vector<SDL_GameControllerButton> round) {
+        for (std::size_t i = 0; i < 16 && FocusNavigator::focused() != target; ++i) Tap(round[i % round.size()]);
+        ASSERT_EQ(FocusNavigator::focused(), target);
+    }
     void Stick(Sint16 x) { SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, x); }
 
     test::TempFolder data_;
@@ -102,13 +109,21 @@ TEST_F(GamepadGame, PlaysTheMenuARunAndTheTallyWithoutAMouse) {
     Frames(30);
     MainMenu* menu = FindObjectOfType<MainMenu>();
 
-    // The d-pad walks the focus round the menu until it reaches the start button.
-    Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    // A first launch asks for consent: the d-pad walks down to its confirm button.
+    ASSERT_TRUE(FramesUntil([] { return privacy::ConsentDialog::open > 0; }, 300));
+    Frames(30);
+    privacy::ConsentDialog* consent = FindObjectOfType<privacy::ConsentDialog>();
+    ASSERT_NE(consent, nullptr);
+    Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     ASSERT_NE(FocusNavigator::focused(), nullptr) << "the first press shows the focus";
-    const SDL_GameControllerButton walk[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                             SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-    for (int i = 0; i < 12 && FocusNavigator::focused() != menu->startButton.get(); ++i) Tap(walk[i % 4]);
-    ASSERT_EQ(FocusNavigator::focused(), menu->startButton.get());
+    WalkTo(consent->confirmButton.get(), {SDL_CONTROLLER_BUTTON_DPAD_DOWN});
+    Tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(FramesUntil([] { return privacy::ConsentDialog::open == 0; }, 120)) << "south answered the dialog";
+    Frames(30);
+
+    // The d-pad walks the focus round the menu until it reaches the start button.
+    WalkTo(menu->startButton.get(), {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                     SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT});
     Shot("pad-menu-focus.png");
     Tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(FramesUntil([] { return GameManager::Instance && GameManager::Instance->playing && Player::Instance; },
