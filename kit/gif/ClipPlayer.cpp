@@ -1,0 +1,63 @@
+#include "kit/gif/ClipPlayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+
+namespace wl::gif {
+
+void ClipPlayer::Play(std::shared_ptr<const GifClip> clip, bool loop) {
+    clip_ = clip && !clip->frames.empty() ? std::move(clip) : nullptr;
+    loop_ = loop;
+    played_ = 0;
+    shown_ = -1;
+    if (!clip_) {
+        Stop();
+        return;
+    }
+    if (!texture_ || texture_->width() != clip_->width || texture_->height() != clip_->height) {
+        texture_ = std::make_unique<Texture>(clip_->width, clip_->height, "Clip");
+        texture_->wrapMode = TextureWrapMode::Clamp;
+        sprite_ = Sprite{};
+        sprite_.name = "Clip";
+        sprite_.texture = texture_.get();
+        sprite_.pixelRect = Rect{0, 0, static_cast<float>(clip_->width), static_cast<float>(clip_->height)};
+    }
+    Show(0);
+    if (auto* image = GetComponent<Image>()) image->SetSprite(&sprite_);
+}
+
+void ClipPlayer::Stop() {
+    clip_ = nullptr;
+    shown_ = -1;
+    if (auto* image = GetComponent<Image>(); image && image->sprite() == &sprite_) image->SetSprite(nullptr);
+}
+
+void ClipPlayer::OnUpdate() {
+    if (!clip_) return;
+    played_ += Time::unscaledDeltaTime;
+    const double length = clip_->length();
+    if (!loop_ && played_ >= length) {
+        Show(clip_->frames.size() - 1);
+        return;
+    }
+    Show(clip_->FrameAt(played_));
+}
+
+void ClipPlayer::Show(std::size_t frame) {
+    if (static_cast<long>(frame) == shown_) return;
+    shown_ = static_cast<long>(frame);
+    // The clip's rows run top to bottom, the texture's bottom to top.
+    const std::vector<std::uint8_t>& source = clip_->frames[frame].rgba;
+    const std::size_t row = static_cast<std::size_t>(clip_->width) * 4;
+    std::vector<std::uint8_t> flipped(source.size());
+    const auto rows = static_cast<std::size_t>(clip_->height);
+    for (std::size_t y = 0; y < rows; ++y) std::memcpy(&flipped[(rows - 1 - y) * row], &source[y * row], row);
+    texture_->SetPixels(std::move(flipped));
+    texture_->Apply();
+}
+
+}  // namespace wl::gif
