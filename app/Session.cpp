@@ -59,6 +59,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     g.autoplay = options.autoplay;
     if (options.seed) g.seed = *options.seed;
     if (options.dev) g.devScenario = options.devScenario;
+    g.intro = !options.headless && !options.skipIntro && g.devScenario.empty();
     return g;
 }
 

@@ -26,6 +26,9 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
+    // Windowed sessions start with the intro clip unless this is set. Headless
+    // sessions, which show nothing, and development scenarios always start at "Main".
+    bool skipIntro = false;
 };
 
 // "540x960" into width and height; false for anything else.

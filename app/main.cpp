@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
             "NAME"));
+    cli.add_flag("--skip-intro", options.skipIntro, "Start at the menu, without the intro clip");
 
     try {
         cli.parse(argc, argv);

@@ -9,6 +9,7 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Templates.h"
@@ -25,6 +26,7 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
     Templates::Register(TuningFile::current);
     MainScene::Register(TuningFile::current);
     MenuScene::Register();
+    IntroScene::Register();
     PlayerTemplateManager::ApplyStoredChoice();
     return {};
 }
@@ -33,7 +35,7 @@ const char* FirstScene() { return MainScene::NAME; }
 
 void StartGame(const GameOptions& options) {
     EconomyManager::OnBalanceChanged.Add(&RunStats::WalletChanged);
-    SceneManager::LoadScene(FirstScene());
+    SceneManager::LoadScene(options.intro ? IntroScene::NAME : FirstScene());
     if (!options.devScenario.empty()) {
         SceneObject& driver = SceneObject::Create("Dev Scenario");
         KeepAcrossScenes(driver);

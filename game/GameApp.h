@@ -18,6 +18,8 @@ struct GameOptions {
     std::string devScenario;
     // Empty: assets/tuning.json under the game's data folder.
     std::filesystem::path tuningPath;
+    // Start with the intro clip, which leads to "Main"; else "Main" at once.
+    bool intro = false;
 };
 
 // After Statics::ResetAll. Returns the tuning file's and the economy
@@ -25,10 +27,10 @@ struct GameOptions {
 // start when any exist.
 std::vector<std::string> RegisterGame(const GameOptions& options);
 
-// The scene the game starts in.
+// The game scene, where the game starts unless it shows the intro first.
 const char* FirstScene();
 
-// Loads the first scene and, with autoplay, puts the pilot in charge.
+// Loads the intro or the first scene and, with autoplay, puts the pilot in charge.
 void StartGame(const GameOptions& options);
 
 // Totals over the process: runs, continues, game overs, meters, best score, and
