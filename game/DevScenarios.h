@@ -16,6 +16,8 @@ public:
     // panel open. "credits": the options panel with the credits popup over it.
     // "panels": every panel opened in turn, each for a while. "tally": a run
     // lost twice (the continue in between), the game-over tally counting.
+    // "store-free": the store on its free videos page. "gallery": the gallery
+    // scene with its boat list open.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

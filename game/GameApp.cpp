@@ -8,6 +8,7 @@
 #include "game/DevScenarios.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
+#include "game/scenes/GalleryScene.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
@@ -27,6 +28,7 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
     MainScene::Register(TuningFile::current);
     MenuScene::Register();
     IntroScene::Register();
+    GalleryScene::Register(TuningFile::current);
     PlayerTemplateManager::ApplyStoredChoice();
     return {};
 }
