@@ -75,6 +75,7 @@ Routine DevScenarios::Play() {
         screenShown = false;
     } else if (name_ == "store-free") {
         menu->OnClickStore();
+        co_await NextFrame{};  // the tab bar wakes on its first page
         for (TabButton* tab : FindObjectsOfType<TabButton>())
             if (tab->sceneObject().name == "Free") tab->Click();
         co_await WaitForSeconds{PANEL_SECONDS};
