@@ -23,9 +23,9 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     pixels_[i + 3] = ToByte(c.a);
 }
 
-bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
+bool Texture::SetPixels(std::span<const std::uint8_t> rgba) {
     if (rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) return false;
-    pixels_ = std::move(rgba);
+    pixels_.assign(rgba.begin(), rgba.end());
     return true;
 }
 

@@ -1,8 +1,5 @@
 #include "kit/gif/ClipPlayer.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -50,13 +47,8 @@ void ClipPlayer::OnUpdate() {
 void ClipPlayer::Show(std::size_t frame) {
     if (static_cast<long>(frame) == shown_) return;
     shown_ = static_cast<long>(frame);
-    // The clip's rows run top to bottom, the texture's bottom to top.
-    const std::vector<std::uint8_t>& source = clip_->frames[frame].rgba;
-    const std::size_t row = static_cast<std::size_t>(clip_->width) * 4;
-    std::vector<std::uint8_t> flipped(source.size());
-    const auto rows = static_cast<std::size_t>(clip_->height);
-    for (std::size_t y = 0; y < rows; ++y) std::memcpy(&flipped[(rows - 1 - y) * row], &source[y * row], row);
-    texture_->SetPixels(std::move(flipped));
+    // The clip's frames are laid out as the texture's pixels are.
+    texture_->SetPixels(clip_->frames[frame].rgba);
     texture_->Apply();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The clip player widget: shows a decoded clip on the picture widget of its
 // own scene object, frame by frame at the clip's delays, once or looping.
-// Each frame change copies the frame into one texture the picture draws.
+// Each frame change copies the frame into the one texture the picture draws.
 #include <memory>
 
 #include "engine/core/Component.h"

@@ -8,7 +8,8 @@
 namespace wl::gif {
 
 struct GifFrame {
-    // width x height RGBA, rows top to bottom; alpha is 0 where no frame has drawn.
+    // width x height RGBA, rows bottom to top as textures take them (the
+    // picture's top row last); alpha is 0 where no frame has drawn.
     std::vector<std::uint8_t> rgba;
     // Seconds, as the file gives them (0 when it names none).
     float delay = 0;

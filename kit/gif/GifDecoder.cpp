@@ -47,9 +47,14 @@ struct Area {
     int left = 0, top = 0, right = 0, bottom = 0;  // clipped to the picture, right and bottom exclusive
 };
 
-void Clear(std::vector<std::uint8_t>& canvas, int width, const Area& a) {
+// The canvas keeps its rows bottom to top: picture row y is canvas row height - 1 - y.
+std::size_t RowStart(int y, int width, int height) {
+    return static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
+}
+
+void Clear(std::vector<std::uint8_t>& canvas, int width, int height, const Area& a) {
     for (int y = a.top; y < a.bottom; ++y)
-        std::fill_n(canvas.begin() + (static_cast<std::ptrdiff_t>(y) * width + a.left) * 4,
+        std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>(RowStart(y, width, height)) + a.left * 4,
                     static_cast<std::ptrdiff_t>(a.right - a.left) * 4, std::uint8_t(0));
 }
 
@@ -109,7 +114,7 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
 
         // The last frame's disposal, before this one draws.
         if (lastDisposal == DISPOSE_BACKGROUND)
-            Clear(canvas, width, lastArea);
+            Clear(canvas, width, height, lastArea);
         else if (lastDisposal == DISPOSE_PREVIOUS && !before.empty())
             canvas = before;
         if (control.DisposalMode == DISPOSE_PREVIOUS)
@@ -130,7 +135,7 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
                     return Fail("damaged or cut short frame data: " + Reason(gif->Error));
                 const int y = desc.Top + row;
                 if (y >= height) continue;
-                std::uint8_t* out = canvas.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+                std::uint8_t* out = canvas.data() + RowStart(y, width, height);
                 for (int x = drawn.left; x < drawn.right; ++x) {
                     const int index = line[static_cast<std::size_t>(x - desc.Left)];
                     if (index == control.TransparentColor || index >= colours->ColorCount) continue;

@@ -22,9 +22,10 @@ const std::vector<std::uint32_t> PALETTE{0x000000, RED, GREEN, BLUE, WHITE};
 
 GifResult Decode(const std::vector<std::uint8_t>& bytes) { return GifDecoder::Decode(bytes); }
 
-// 0xRRGGBB, or -1 where the frame is transparent.
+// 0xRRGGBB at column x of picture row y (0 the top), or -1 where the frame is transparent.
 long long At(const GifClip& clip, std::size_t frame, int x, int y) {
-    const std::uint8_t* p = &clip.frames[frame].rgba[(static_cast<std::size_t>(y) * clip.width + x) * 4];
+    const std::size_t row = static_cast<std::size_t>(clip.height - 1 - y);
+    const std::uint8_t* p = &clip.frames[frame].rgba[(row * clip.width + x) * 4];
     if (p[3] == 0) return -1;
     return (p[0] << 16) | (p[1] << 8) | p[2];
 }
