@@ -32,6 +32,8 @@ public:
     // the texture already has; false (nothing changed) unless it holds
     // exactly width x height x 4 bytes.
     bool SetPixels(std::span<const std::uint8_t> rgba);
+    // The same, taking the buffer itself.
+    bool SetPixels(std::vector<std::uint8_t>&& rgba);
     // Marks the pixels ready for upload.
     void Apply() { ++version_; }
     int version() const { return version_; }

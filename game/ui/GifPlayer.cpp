@@ -38,21 +38,22 @@ void GifPlayer::OnUpdate() {
         return;
     }
     if (!job_) return;
+    // The job stays until the scene goes: joining its worker here could wait
+    // for a thread the system has not yet let finish.
     std::optional<gif::GifResult> result = job_->Take();
     if (!result) return;
-    job_.reset();
     if (!result->clip) Log::Warning("intro clip: " + result->error);
-    OnGifDecoded(std::move(result->clip));
+    OnGifDecoded(std::move(result->clip), std::move(result->firstFrame));
 }
 
-void GifPlayer::OnGifDecoded(std::shared_ptr<const gif::GifClip> clip) {
+void GifPlayer::OnGifDecoded(std::shared_ptr<const gif::GifClip> clip, std::vector<std::uint8_t> firstFrame) {
     if (!clip) {
         Log::Error(FAILED);
         NextScene();
         return;
     }
     if (auto* picture = GetComponent<Image>()) UiTweens::Color(*picture, Color::white(), 0.5f);
-    if (clipPlayer) clipPlayer->Play(std::move(clip), true);
+    if (clipPlayer) clipPlayer->Play(std::move(clip), true, std::move(firstFrame));
     Invoke("NextScene", clipLength);
 }
 

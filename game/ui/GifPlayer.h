@@ -29,7 +29,8 @@ public:
     void OnUpdate() override;
 
     void DecodeGifImage();
-    void OnGifDecoded(std::shared_ptr<const gif::GifClip> clip);
+    // `firstFrame`: the decoder's ready copy of the clip's first frame, if any.
+    void OnGifDecoded(std::shared_ptr<const gif::GifClip> clip, std::vector<std::uint8_t> firstFrame = {});
     void NextScene();
 
     // The worker is still at the clip (its result not yet handed over).

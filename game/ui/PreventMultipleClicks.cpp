@@ -63,7 +63,12 @@ void PreventMultipleClicks::OnEnable() {
 }
 
 void PreventMultipleClicks::OnStart() {
-    if (Button* button = OwnButton()) button->onClick.Add(this, &PreventMultipleClicks::OnClick);
+    attached_ = OwnButton();
+    if (attached_) attached_->onClick.Add(this, &PreventMultipleClicks::OnClick);
+}
+
+void PreventMultipleClicks::OnDestroy() {
+    if (attached_) attached_->onClick.Remove(this, &PreventMultipleClicks::OnClick);
 }
 
 void PreventMultipleClicks::OnDisable() { SaveTime(); }

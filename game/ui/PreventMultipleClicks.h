@@ -43,6 +43,7 @@ public:
     void OnEnable() override;
     void OnStart() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnApplicationQuit() override;
 
     // The press handler, added to the button beside its own action.
@@ -70,6 +71,8 @@ public:
 private:
     Button* OwnButton() const;
     Tween rest_;
+    // The button whose presses this guard hears.
+    Ref<Button> attached_;
 };
 
 }  // namespace wl

@@ -6,7 +6,7 @@
 
 namespace wl::gif {
 
-void ClipPlayer::Play(std::shared_ptr<const GifClip> clip, bool loop) {
+void ClipPlayer::Play(std::shared_ptr<const GifClip> clip, bool loop, std::vector<std::uint8_t> firstFrame) {
     clip_ = clip && !clip->frames.empty() ? std::move(clip) : nullptr;
     loop_ = loop;
     played_ = 0;
@@ -23,7 +23,12 @@ void ClipPlayer::Play(std::shared_ptr<const GifClip> clip, bool loop) {
         sprite_.texture = texture_.get();
         sprite_.pixelRect = Rect{0, 0, static_cast<float>(clip_->width), static_cast<float>(clip_->height)};
     }
-    Show(0);
+    if (texture_->SetPixels(std::move(firstFrame))) {
+        shown_ = 0;
+        texture_->Apply();
+    } else {
+        Show(0);
+    }
     if (auto* image = GetComponent<Image>()) image->SetSprite(&sprite_);
 }
 

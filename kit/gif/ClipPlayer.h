@@ -2,7 +2,9 @@
 // The clip player widget: shows a decoded clip on the picture widget of its
 // own scene object, frame by frame at the clip's delays, once or looping.
 // Each frame change copies the frame into the one texture the picture draws.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
@@ -14,7 +16,9 @@ namespace wl::gif {
 class ClipPlayer : public Component {
 public:
     // Starts `clip` from its first frame; a null clip stops and shows nothing.
-    void Play(std::shared_ptr<const GifClip> clip, bool loop);
+    // `firstFrame`, when it holds the first frame's pixels, becomes the
+    // texture's buffer as it is (GifResult::firstFrame).
+    void Play(std::shared_ptr<const GifClip> clip, bool loop, std::vector<std::uint8_t> firstFrame = {});
     void Stop();
 
     bool playing() const { return clip_ != nullptr; }

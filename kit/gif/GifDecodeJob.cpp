@@ -7,6 +7,7 @@ namespace wl::gif {
 GifDecodeJob::GifDecodeJob(std::filesystem::path file)
     : worker_([this, path = std::move(file)] {
           result_ = GifDecoder::DecodeFile(path, [this] { return stop_.load(std::memory_order_relaxed); });
+          if (result_.clip) result_.firstFrame = result_.clip->frames.front().rgba;
           done_.store(true, std::memory_order_release);
       }) {}
 

@@ -41,7 +41,7 @@ std::string Reason(int code) {
     return text ? text : "giflib error " + std::to_string(code);
 }
 
-GifResult Fail(std::string why) { return {nullptr, std::move(why)}; }
+GifResult Fail(std::string why) { return {nullptr, std::move(why), {}}; }
 
 struct Area {
     int left = 0, top = 0, right = 0, bottom = 0;  // clipped to the picture, right and bottom exclusive
@@ -155,7 +155,7 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
         control = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     }
     if (clip->frames.empty()) return Fail("the file holds no frames");
-    return {std::move(clip), {}};
+    return {std::move(clip), {}, {}};
 }
 
 GifResult GifDecoder::DecodeFile(const std::filesystem::path& file, const std::function<bool()>& stop) {

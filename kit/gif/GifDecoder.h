@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kit/gif/GifClip.h"
 
@@ -27,6 +28,9 @@ namespace wl::gif {
 struct GifResult {
     std::shared_ptr<GifClip> clip;  // null on failure
     std::string error;
+    // A copy of the first frame's pixels, made by GifDecodeJob's worker, for
+    // a player to take as its texture's buffer without copying on the frame loop.
+    std::vector<std::uint8_t> firstFrame;
 };
 
 class GifDecoder {

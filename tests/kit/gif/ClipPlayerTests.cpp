@@ -61,8 +61,11 @@ TEST_F(ClipPlayerWidget, ShowsEachFrameForItsDelayUprightAndLoops) {
     EXPECT_EQ(player->currentFrame(), 0) << "looping";
 }
 
-TEST_F(ClipPlayerWidget, PlayedOnceItStaysOnTheLastFrame) {
-    player->Play(clip, false);
+TEST_F(ClipPlayerWidget, TakesAReadyFirstFrameAsItIsAndPlayedOnceStaysOnTheLastFrame) {
+    player->Play(clip, false, std::vector<std::uint8_t>(8, 7));
+    EXPECT_EQ(player->texture()->pixels(), std::vector<std::uint8_t>(8, 7)) << "the worker's copy, taken as it is";
+    player->Play(clip, false, std::vector<std::uint8_t>(3, 7));
+    EXPECT_EQ(Reds(), std::make_pair(0, 1)) << "a buffer of the wrong size is left, the frame copied";
     StepSeconds(2);
     EXPECT_EQ(player->currentFrame(), 1);
     player->Play(nullptr, false);
