@@ -140,8 +140,9 @@ TEST_F(ShippedOffers, TheMenuComesBackAfterEveryOfferOutcome) {
     };
     const int storeAmount = RewardedAd::GetRewardedCoinsAmount();
     ASSERT_GT(storeAmount, 0);
-    double wall = 1.7e9;
-    WallClock::source = [&wall] { return wall; };
+    // Shared with the clock, which the fixture's teardown may still read.
+    const auto wall = std::make_shared<double>(1.7e9);
+    WallClock::source = [wall] { return *wall; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ads::ScriptedAdNetwork::Script& script = network->For("Rewarded Coins");
@@ -166,7 +167,7 @@ TEST_F(ShippedOffers, TheMenuComesBackAfterEveryOfferOutcome) {
         Tap("Close", "Store");
         StepSeconds(1);
         // The store's offer rests ten minutes after a video; the next case comes later than that.
-        wall += 601;
+        *wall += 601;
 
         // The after-run offer, then the menu.
         PlayToGameOver(40);

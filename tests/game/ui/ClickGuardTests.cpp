@@ -29,6 +29,8 @@ protected:
         // The calendar moves with game time, plus whatever the game spends closed.
         WallClock::source = [this] { return 1.7e9 + Time::unscaledTime + closed; };
     }
+    // The game's teardown still reads the clock, after this fixture's members are gone.
+    ~ClickGuard() override { WallClock::source = [] { return 1.7e9; }; }
 
     // A button that counts its presses, with a guard of `period` seconds.
     PreventMultipleClicks& Make(float period, bool countdownMode) {
@@ -235,6 +237,7 @@ protected:
         }
         return nullptr;
     }
+    ~ShippedClickGuards() override { WallClock::source = [] { return 1.7e9; }; }
     double wall = 1.7e9;
 };
 
