@@ -185,6 +185,22 @@ TEST_F(ClickGuard, AHiddenButtonKeepsItsRestAndShowsWhatIsLeftWhenShownAgain) {
     EXPECT_FALSE(KeysKept());
 }
 
+TEST_F(ClickGuard, ARestThatEndsWhileTheButtonIsHiddenLeavesNoKeys) {
+    Make(600, true);
+    button->Press();
+    StepSeconds(100);
+    root->SetActive(false);
+    StepFrames(1);
+    ASSERT_TRUE(KeysKept());
+    StepSeconds(501);
+    EXPECT_FALSE(KeysKept());
+    Prefs::Load();
+    EXPECT_FALSE(KeysKept()) << "nor in the file";
+    root->SetActive(true);
+    StepFrames(1);
+    EXPECT_TRUE(Free());
+}
+
 // What the preferences hold is outside input: a clock set back adds no time,
 // and no stored rest outlasts the period.
 TEST_F(ClickGuard, StoredRestsNeverOutlastThePeriod) {

@@ -109,6 +109,9 @@ TEST_F(GalleryPanel, APressWhileThePanelGrowsOpensItAgain) {
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(PanelScale(), 1);
     EXPECT_TRUE(gallery->open());
+    EXPECT_NEAR(button->transform().localScale().x, 0, 0.01f) << "not closed: the open button stays away";
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(close->anchoredPosition().y, CLOSE_Y);
 }
 
 TEST_F(GalleryPanel, ScrollsToTheChosenBoatUnlessItIsAmongTheLastFour) {

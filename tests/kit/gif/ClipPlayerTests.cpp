@@ -66,7 +66,7 @@ TEST_F(ClipPlayerWidget, TakesAReadyFirstFrameAsItIsAndPlayedOnceStaysOnTheLastF
     EXPECT_EQ(player->texture()->pixels(), std::vector<std::uint8_t>(8, 7)) << "the worker's copy, taken as it is";
     player->Play(clip, false, std::vector<std::uint8_t>(3, 7));
     EXPECT_EQ(Reds(), std::make_pair(0, 1)) << "a buffer of the wrong size is left, the frame copied";
-    StepSeconds(2);
+    StepSeconds(1.6f);  // two loops and a tenth of a second, were it looping
     EXPECT_EQ(player->currentFrame(), 1);
     player->Play(nullptr, false);
     EXPECT_FALSE(player->playing());
