@@ -107,6 +107,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     if (options.dev) g.devScenario = options.devScenario;
     g.movie = options.dev && options.movie;
     if (options.noConsent) g.pilotConsent = PilotConsent::AllOff;
+    g.intro = !options.headless && !options.skipIntro && g.devScenario.empty() && !g.movie;
     return g;
 }
 

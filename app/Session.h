@@ -41,6 +41,9 @@ struct SessionOptions {
     // Set: print the summary of the recorded analytics of this many days and
     // play nothing.
     std::optional<int> analyticsReportDays;
+    // Windowed sessions start with the intro clip unless this is set. Headless
+    // sessions, which show nothing, and development scenarios always start at "Main".
+    bool skipIntro = false;
 };
 
 // One "FRAME:ACTION" of --dev-window; false for anything else.

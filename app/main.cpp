@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
                                          "Print a summary of the analytics recorded in the last DAYS days (default 30)")
                               ->expected(0, 1)
                               ->check(CLI::PositiveNumber);
+    cli.add_flag("--skip-intro", options.skipIntro, "Start at the menu, without the intro clip");
 
     try {
         cli.parse(argc, argv);

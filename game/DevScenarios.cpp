@@ -8,10 +8,12 @@
 #include "engine/ui/Button.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/ui/GalleryUI.h"
 #include "game/ui/MainMenu.h"
 #include "game/services/MobileServicesManager.h"
 #include "game/ui/OptionsMenu.h"
 #include "kit/privacy/ConsentDialog.h"
+#include "game/ui/TabButton.h"
 
 namespace wl {
 namespace {
@@ -22,7 +24,8 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally", "consent", "privacy-notice"};
+    static const std::vector<std::string> names{"menu",    "store",   "boats",          "upgrades",   "options", "credits",
+                                                "panels",  "tally",   "consent",        "privacy-notice", "store-free", "gallery"};
     return names;
 }
 
@@ -87,6 +90,20 @@ Routine DevScenarios::Play() {
             co_await WaitForSeconds{PANEL_SECONDS / 2};
         }
         screenShown = false;
+    } else if (name_ == "store-free") {
+        menu->OnClickStore();
+        co_await NextFrame{};  // the tab bar wakes on its first page
+        for (TabButton* tab : FindObjectsOfType<TabButton>())
+            if (tab->sceneObject().name == "Free") tab->Click();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "gallery") {
+        menu->OnClickGallery();
+        co_await WaitUntil{[] { return FindObjectOfType<GalleryUI>() != nullptr; }};
+        co_await NextFrame{};
+        if (GalleryUI* gallery = FindObjectOfType<GalleryUI>()) gallery->OpenPanel();
+        co_await WaitForSeconds{PANEL_SECONDS + 0.5f};
+        screenShown = true;
     } else if (name_ == "tally") {
         if (menu->startButton) menu->startButton->Press();
         // Two losses: the first is continued at once, the second ends the run.

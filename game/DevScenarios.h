@@ -19,6 +19,8 @@ public:
     // "consent": the consent dialog (a first launch's, else the options'
     // one); "privacy-notice": its privacy notice open over it. The other
     // scenarios answer a first launch's dialog with every toggle off.
+    // "store-free": the store on its free videos page. "gallery": the gallery
+    // scene with its boat list open.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

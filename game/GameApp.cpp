@@ -10,7 +10,9 @@
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/recording/MovieSet.h"
 #include "game/recording/MovieSettings.h"
+#include "game/scenes/GalleryScene.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/IntroScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Templates.h"
@@ -29,6 +31,8 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
     Templates::Register(TuningFile::current);
     MainScene::Register(TuningFile::current);
     MenuScene::Register();
+    IntroScene::Register();
+    GalleryScene::Register(TuningFile::current);
     PlayerTemplateManager::ApplyStoredChoice();
     return {};
 }
@@ -37,7 +41,7 @@ const char* FirstScene() { return MainScene::NAME; }
 
 void StartGame(const GameOptions& options) {
     EconomyManager::OnBalanceChanged.Add(&RunStats::WalletChanged);
-    SceneManager::LoadScene(FirstScene());
+    SceneManager::LoadScene(options.intro ? IntroScene::NAME : FirstScene());
     if (!options.devScenario.empty()) {
         SceneObject& driver = SceneObject::Create("Dev Scenario");
         KeepAcrossScenes(driver);

@@ -26,6 +26,8 @@ struct GameOptions {
     bool movie = false;
     // With autoplay: the pilot's answer to the consent dialog (`--no-consent`: all off).
     PilotConsent pilotConsent = PilotConsent::AllOn;
+    // Start with the intro clip, which leads to "Main"; else "Main" at once.
+    bool intro = false;
 };
 
 // After Statics::ResetAll. Returns the tuning file's and the economy
@@ -33,10 +35,10 @@ struct GameOptions {
 // start when any exist.
 std::vector<std::string> RegisterGame(const GameOptions& options);
 
-// The scene the game starts in.
+// The game scene, where the game starts unless it shows the intro first.
 const char* FirstScene();
 
-// Loads the first scene and, with autoplay, puts the pilot in charge.
+// Loads the intro or the first scene and, with autoplay, puts the pilot in charge.
 void StartGame(const GameOptions& options);
 
 // Totals over the process: runs, continues, game overs, meters, best score, and

@@ -23,6 +23,18 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     pixels_[i + 3] = ToByte(c.a);
 }
 
+bool Texture::SetPixels(std::span<const std::uint8_t> rgba) {
+    if (rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) return false;
+    pixels_.assign(rgba.begin(), rgba.end());
+    return true;
+}
+
+bool Texture::SetPixels(std::vector<std::uint8_t>&& rgba) {
+    if (rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) return false;
+    pixels_ = std::move(rgba);
+    return true;
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;

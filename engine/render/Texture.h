@@ -3,6 +3,7 @@
 // textures (foam noise, gradients) keep their RGBA pixels here and the
 // backend uploads them when the version moves.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     bool hasPixels() const { return !pixels_.empty(); }
     // Four bytes per pixel, rows bottom to top.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Every pixel at once, in the layout of pixels(), copied into the buffer
+    // the texture already has; false (nothing changed) unless it holds
+    // exactly width x height x 4 bytes.
+    bool SetPixels(std::span<const std::uint8_t> rgba);
+    // The same, taking the buffer itself.
+    bool SetPixels(std::vector<std::uint8_t>&& rgba);
     // Marks the pixels ready for upload.
     void Apply() { ++version_; }
     int version() const { return version_; }

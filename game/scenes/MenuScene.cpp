@@ -31,6 +31,7 @@
 #include "game/ui/CanvasAnimHandler.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/OptionsMenu.h"
+#include "game/ui/PreventMultipleClicks.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/TabView.h"
 #include "game/ui/UiBuild.h"
@@ -48,6 +49,8 @@ const Color ACCENT{1.0f, 0.8f, 0.2f, 1};
 constexpr Vector2 PAGE_AT{0, -40};
 constexpr Vector2 PAGE_SIZE{900, 860};
 constexpr float TAB_BAR_Y = 440;
+// A free coins or gems video can be watched once every ten minutes.
+constexpr float VIDEO_OFFER_REST = 600;
 
 // A slow sway of the title and a breath of the buttons while the menu waits.
 std::shared_ptr<const AnimatorController> IdleController() {
@@ -140,7 +143,7 @@ void TabBar(RectTransform& panel, const std::vector<std::pair<const char*, const
 // A store offer of a fixed amount of coins or gems for a video; the amount is
 // the rewarded videos' own, shown once the offer wakes.
 void VideoOffer(RectTransform& page, const char* name, Vector2 at, const char* icon, const char* caption,
-                RewardedCurrencyType type) {
+                RewardedCurrencyType type, const char* restId) {
     Image& back = ui::Picture(name, page, at, {860, 220}, InterfaceSprites::PANEL, OFFER);
     RectTransform& rt = back.rectTransform();
     ui::Picture("Icon", rt, {-330, 0}, {140, 140}, icon).raycastTarget = false;
@@ -152,6 +155,16 @@ void VideoOffer(RectTransform& page, const char* name, Vector2 at, const char* i
     offer.type = type;
     offer.amtText = &amount;
     watch.onClick.Add(&offer, &RewardedCurrency::OnClick);
+    // While the offer rests, the button shows the time left in place of its icon and caption.
+    Text& left = ui::Label("Countdown", watch.rectTransform(), {0, 0}, {200, 100}, "10:00", 52);
+    PreventMultipleClicks& rest = PreventMultipleClicks::AddTo(watch, VIDEO_OFFER_REST);
+    rest.showCountDown = true;
+    rest.timeLeftPrefId = restId;
+    rest.countdown = &left;
+    rest.showOnTimer.push_back(&left.rectTransform());
+    for (Transform* part : watch.transform().children())
+        if (part->sceneObject().name == "Icon" || part->sceneObject().name == "Caption")
+            rest.hideOnTimer.push_back(&RectTransform::Of(part->sceneObject()));
 }
 
 void BuildStorePanel(RectTransform& panel) {
@@ -159,9 +172,9 @@ void BuildStorePanel(RectTransform& panel) {
     StorePanels::BuildStore(shop, PAGE_SIZE);
     RectTransform& videos = Page("Free", panel);
     VideoOffer(videos, "Rewarded Coins", {0, 200}, InterfaceSprites::COIN, "coins for a video",
-               RewardedCurrencyType::Coins);
+               RewardedCurrencyType::Coins, "rewarded-coins");
     VideoOffer(videos, "Rewarded Gems", {0, -60}, InterfaceSprites::GEM, "gems for a video",
-               RewardedCurrencyType::Gems);
+               RewardedCurrencyType::Gems, "rewarded-gems");
     TabBar(panel, {{"Shop", InterfaceSprites::BOAT}, {"Free", InterfaceSprites::PLAY}}, {&shop, &videos});
 }
 
@@ -356,6 +369,8 @@ void Build() {
             if (m) (m.get()->*press)();
         }));
         if (std::string(e.name) == "Start") menu.startButton = &b;
+        // A second tap would start twice or open the scores twice.
+        if (std::string(e.name) == "Start" || std::string(e.name) == "Leaderboard") PreventMultipleClicks::AddTo(b);
         AddIconIdle(b);
     }
 

@@ -18,9 +18,11 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/StoreManager.h"
 #include "game/economy/UpgradeUI.h"
+#include "game/ui/PreventMultipleClicks.h"
 #include "game/ui/UiBuild.h"
 #include "kit/economy/CurrencyDisplay.h"
 #include "kit/economy/InventoryItemWidget.h"
+#include "kit/economy/PurchaseButton.h"
 #include "kit/economy/StoreItem.h"
 #include "kit/economy/StoreList.h"
 
@@ -28,6 +30,13 @@ namespace wl {
 namespace {
 
 const Color OFFER_DISABLED{0.45f, 0.45f, 0.5f, 1};
+
+// A second tap on a price while its purchase is under way would buy twice.
+void GuardPurchase(economy::StoreItem& item) {
+    // The price's own button is made when the offer wakes; the guard finds it then.
+    if (economy::PurchaseButton* purchase = item.purchaseButton())
+        purchase->sceneObject().AddComponent<PreventMultipleClicks>();
+}
 const Color ENTRY_BACKGROUND{0.14f, 0.3f, 0.42f, 1};
 const Color SEGMENT_EMPTY{0.1f, 0.16f, 0.24f, 0.6f};
 const Color SEGMENT_LIT{1.0f, 0.8f, 0.2f, 1};
@@ -51,6 +60,7 @@ economy::StoreList& StorePanels::BuildStore(RectTransform& parent, Vector2 size)
         for (const economy::TransactionDefinition* offer : catalog->TransactionsWithTag(EconomyManager::TAG_BOAT)) {
             economy::StoreItem& item = list.AddItem(offer->key);
             store.Connect(item);
+            GuardPurchase(item);
             BoatTransactionView& boat = item.sceneObject().AddComponent<BoatTransactionView>();
             boat.disabledColor = OFFER_DISABLED;
             // A tap on the boat's picture is reported, as taps on the offer's other parts are.
@@ -60,8 +70,11 @@ economy::StoreList& StorePanels::BuildStore(RectTransform& parent, Vector2 size)
             tap.transition = SelectableTransition::None;
             tap.onClick.Add(&boat, &BoatTransactionView::OnGraphicClick);
         }
-        for (const economy::TransactionDefinition* pack : catalog->TransactionsWithTag(EconomyManager::TAG_COIN_PACK))
-            store.Connect(list.AddItem(pack->key));
+        for (const economy::TransactionDefinition* pack : catalog->TransactionsWithTag(EconomyManager::TAG_COIN_PACK)) {
+            economy::StoreItem& item = list.AddItem(pack->key);
+            store.Connect(item);
+            GuardPurchase(item);
+        }
     }
     list.sceneObject().AddComponent<BoatStoreManager>();
     return list;
@@ -122,6 +135,7 @@ UpgradeUI& StorePanels::BuildUpgradeRow(RectTransform& parent, UpgradeType type,
     const std::string prefix = coins ? UpgradeManager::UPGRADE_NAME_PICKUP_COINS_TRANSACTION
                                      : UpgradeManager::UPGRADE_NAME_PICKUP_GEMS_TRANSACTION;
     economy::StoreItem& item = economy::StoreItem::Build(parent, prefix + "1");
+    GuardPurchase(item);
     item.sceneObject().name = coins ? "Coins Per Pickup" : "Gems Per Pickup";
     RectTransform& row = RectTransform::Of(item.sceneObject());
     row.SetAnchoredPosition(position);

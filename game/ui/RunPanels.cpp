@@ -20,6 +20,7 @@
 #include "game/ui/LoadingSymbol.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupTemplate.h"
+#include "game/ui/PreventMultipleClicks.h"
 #include "game/ui/ScorePanel.h"
 #include "game/ui/ScreenFadeController.h"
 #include "game/ui/SteeringHint.h"
@@ -57,6 +58,7 @@ void BuildLosePanel(RectTransform& canvas) {
     score.titlePanel = &title;
     Button& board = ui::MakeButton("Leaderboard", c, {-152, 500}, {200, 200}, "", GOLD, InterfaceSprites::TROPHY);
     score.leaderboardRT = &RectTransform::Of(board.sceneObject());
+    PreventMultipleClicks::AddTo(board);
 
     ui::Picture("Coin Icon", c, {-360, 270}, {110, 110}, InterfaceSprites::COIN).raycastTarget = false;
     Text& coins = ui::Label("Coins", c, {-160, 270}, {280, 130}, "0", 100, INK);
@@ -92,16 +94,19 @@ void BuildLosePanel(RectTransform& canvas) {
     OnPress(twice, [] {
         if (DoubleCoinsReward::Instance) DoubleCoinsReward::Instance->OnClick();
     });
+    PreventMultipleClicks::AddTo(twice);
     offer.sceneObject().AddComponent<DoubleCoinsReward>().hideYPos = DOUBLE_COINS_HIDE_Y;
 
     Button& again = ui::MakeButton("Play Again", c, {-220, -520}, {380, 160}, "Play again", {0.3f, 0.75f, 0.45f, 1});
     OnPress(again, [] {
         if (GameManager::Instance) GameManager::Instance->ResetGame();
     });
+    PreventMultipleClicks::AddTo(again);
     Button& menu = ui::MakeButton("Menu", c, {220, -520}, {380, 160}, "Menu", {0.9f, 0.55f, 0.3f, 1});
     OnPress(menu, [] {
         if (ScorePanel::Instance) ScorePanel::Instance->OnClickReturnToMenu();
     });
+    PreventMultipleClicks::AddTo(menu);
 }
 
 }  // namespace
@@ -129,6 +134,7 @@ void RunPanels::Build() {
     OnPress(back, [] {
         if (GameManager::Instance) GameManager::Instance->ReturnToMenu();
     });
+    PreventMultipleClicks::AddTo(back);
 
     BuildLosePanel(root);
     SteeringHint::Build(root);

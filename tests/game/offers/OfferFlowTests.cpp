@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/WallClock.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputBackend.h"
 #include "engine/render/Screen.h"
@@ -139,6 +140,9 @@ TEST_F(ShippedOffers, TheMenuComesBackAfterEveryOfferOutcome) {
     };
     const int storeAmount = RewardedAd::GetRewardedCoinsAmount();
     ASSERT_GT(storeAmount, 0);
+    // Shared with the clock, which the fixture's teardown may still read.
+    const auto wall = std::make_shared<double>(1.7e9);
+    WallClock::source = [wall] { return *wall; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ads::ScriptedAdNetwork::Script& script = network->For("Rewarded Coins");
@@ -162,6 +166,8 @@ TEST_F(ShippedOffers, TheMenuComesBackAfterEveryOfferOutcome) {
         EXPECT_TRUE(FadeClear());
         Tap("Close", "Store");
         StepSeconds(1);
+        // The store's offer rests ten minutes after a video; the next case comes later than that.
+        *wall += 601;
 
         // The after-run offer, then the menu.
         PlayToGameOver(40);

@@ -62,7 +62,7 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     test::TempFolder data;
     const std::filesystem::path shot = test::TestOutputDir() / "run.png";
     std::filesystem::remove(shot);
-    const Result r = RunGame("--window 540x960 --frames 300 --autoplay --seed 1 --screenshot " + shot.string() +
+    const Result r = RunGame("--skip-intro --window 540x960 --frames 300 --autoplay --seed 1 --screenshot " + shot.string() +
                              " --data-dir " + data.path().string() + " --summary");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("runs=1 "), std::string::npos) << "the pilot started a run: " << r.out;
@@ -95,7 +95,7 @@ TEST(WindowCommandLine, ScreenshotOfARunShowsABrightSea) {
     const std::filesystem::path shot = test::TestOutputDir() / "game-run.png";
     std::filesystem::remove(shot);
     // By frame 130 the pilot has left the menu and the run is under way.
-    const Result r = RunGame("--window 360x640 --frames 130 --autoplay --seed 1 --screenshot " + shot.string() +
+    const Result r = RunGame("--skip-intro --window 360x640 --frames 130 --autoplay --seed 1 --screenshot " + shot.string() +
                              " --data-dir " + data.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
     const test::PixelImage img = test::PixelImage::Load(shot);

@@ -1,0 +1,163 @@
+#include "game/scenes/GalleryScene.h"
+
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceSprites.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/economy/BoatInventoryManager.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/PlayerTemplateManager.h"
+#include "game/run/WaterQuality.h"
+#include "game/scenery/RotateOverTime.h"
+#include "game/scenes/Art.h"
+#include "game/scenes/StorePanels.h"
+#include "game/scenes/Tuning.h"
+#include "game/ui/GalleryUI.h"
+#include "game/ui/UiBuild.h"
+
+namespace wl {
+namespace {
+
+const Color INK{0.1f, 0.2f, 0.35f, 1};
+const Color BUTTON{0.25f, 0.55f, 0.85f, 1};
+constexpr Vector2 LIST_SIZE{940, 760};
+// Where the boats float: rows of three in the upper part of the view, clear
+// of the open panel, a little larger than on a run.
+constexpr int COLUMNS = 3;
+constexpr float COLUMN_GAP = 5.2f;
+constexpr float FIRST_ROW_Y = 11.5f;
+constexpr float ROW_GAP = -7;
+constexpr float BOAT_SCALE = 1.2f;
+// Each boat starts turned a little further than the last, so they never line up.
+constexpr float START_YAW_STEP = 50;
+
+// Keeps the list's content as tall as its rows, so the scroll view knows its ends.
+class FitContentHeight : public Component {
+public:
+    void OnLateUpdate() override {
+        RectTransform& rt = RectTransform::Of(sceneObject());
+        const float height = LayoutUtility::PreferredSize(rt, 1);
+        if (height != rt.sizeDelta().y) rt.SetSizeDelta({rt.sizeDelta().x, height});
+    }
+};
+
+SceneObject& Water(const char* name, const Color& color, const char* shader) {
+    SceneObject& o = SceneObject::Create(name);
+    o.transform().SetPosition({0, 10, 0.6f});
+    o.transform().SetEulerAngles({-90, 0, 0});
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = Art::Sea(40, 90);
+    r.SetSharedMaterial(Art::Sea(color, shader, name));
+    r.castShadows = false;
+    return o;
+}
+
+void BuildWorld(const Tuning& t) {
+    SceneObject& camObj = SceneObject::Create("Main Camera");
+    camObj.tag = "MainCamera";
+    camObj.transform().SetPosition({0, -9, -32});
+    camObj.transform().SetEulerAngles({-14, 0, 0});
+    camObj.AddComponent<Camera>().backgroundColor = t.scenery.water;
+
+    auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
+    water.highQuality = &Water("Water", t.scenery.water, "Water");
+    water.lowQuality = &Water("Water Simple", t.scenery.water, "SimpleWater");
+
+    SceneObject& sun = SceneObject::Create("Sun");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>();
+    Art::ApplyLighting();
+
+    const economy::Catalog* catalog = EconomyManager::catalog.get();
+    if (!catalog) return;
+    int i = 0;
+    for (const economy::ItemDefinition* boat : catalog->ItemsWithTag(EconomyManager::TAG_BOAT)) {
+        const Template* model = Resources::Load(std::string(PlayerTemplateManager::MODEL_FOLDER) + "/" + boat->key);
+        if (!model) continue;
+        SceneObject& holder = SceneObject::Create("Boat " + boat->key);
+        const float column = static_cast<float>(i % COLUMNS) - (COLUMNS - 1) / 2.0f;
+        holder.transform().SetPosition(
+            {column * COLUMN_GAP, FIRST_ROW_Y + ROW_GAP * static_cast<float>(i / COLUMNS), 0});
+        holder.transform().SetLocalScale(Vector3(BOAT_SCALE));
+        holder.transform().SetEulerAngles({0, 0, START_YAW_STEP * static_cast<float>(i)});
+        auto& turn = holder.AddComponent<RotateOverTime>();
+        turn.amt = {0, 0, GalleryScene::TURN_RATE};
+        Instantiate(*model, holder.transform().position(), holder.transform().rotation(), &holder.transform());
+        ++i;
+    }
+}
+
+void BuildInterface() {
+    Canvas& canvas = Canvas::Create("Gallery Canvas");
+    RectTransform& root = ui::Stretched("Gallery", canvas.rectTransform());
+    SceneObject& o = root.sceneObject();
+
+    // A soft shadow under the title keeps it clear on the bright water.
+    ui::Label("Title Shadow", root, {6, 792}, {900, 160}, "Gallery", 120, {0.1f, 0.25f, 0.45f, 0.6f});
+    ui::Label("Title", root, {0, 800}, {900, 160}, "Gallery", 120);
+    Button& exit = ui::MakeButton("Exit", root, {-400, 800}, {200, 150}, "", BUTTON, InterfaceSprites::ARROW);
+    RectTransform::Of(exit.sceneObject()).transform().SetLocalEulerAngles({0, 0, 180});  // the arrow points back
+
+    Button& open = ui::MakeButton("Gallery Button", root, {0, -780}, {400, 170}, "Boats", BUTTON, InterfaceSprites::BOAT);
+
+    Image& back = ui::Picture("Inventory Panel", root, {0, -300}, {1000, 960}, InterfaceSprites::PANEL,
+                              {0.95f, 0.97f, 1, 1});
+    RectTransform& panel = back.rectTransform();
+    ui::Label("Heading", panel, {0, 410}, {800, 110}, "Your boats", 72, INK);
+    RectTransform& list = ui::Rect("Boat Scroll", panel, {0, -40}, LIST_SIZE);
+    list.sceneObject().AddComponent<RectMask2D>();
+    Image& hit = list.sceneObject().AddComponent<Image>();  // drags anywhere on the list scroll it
+    hit.SetColor({1, 1, 1, 0});
+    RectTransform& content = RectTransform::Create("Grid", &list);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, LIST_SIZE.y});
+    auto& cells = content.sceneObject().AddComponent<GridLayoutGroup>();
+    cells.cellSize = StorePanels::BOAT_CELL;
+    cells.spacing = {20, 20};
+    cells.padding = {20, 20, 20, 20};
+    cells.childAlignment = TextAnchor::UpperCenter;
+    content.sceneObject().AddComponent<FitContentHeight>();
+    ScrollRect& scroll = list.sceneObject().AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    scroll.SetContent(&content);
+    BoatInventoryManager& boats = list.sceneObject().AddComponent<BoatInventoryManager>();
+    boats.inventoryItemTemplate = &StorePanels::BoatEntry();
+    boats.gridParent = &content.transform();
+
+    Button& close = ui::MakeButton("Close Button", root, {0, -860}, {320, 130}, "Close", {0.85f, 0.4f, 0.35f, 1});
+
+    GalleryUI& gallery = o.AddComponent<GalleryUI>();
+    gallery.inventoryPanel = &panel;
+    gallery.galleryButton = &RectTransform::Of(open.sceneObject());
+    gallery.galleryCloseButton = &RectTransform::Of(close.sceneObject());
+    exit.onClick.Add(&gallery, &GalleryUI::OnClickExit);
+    open.onClick.Add(&gallery, &GalleryUI::OnClickGallery);
+    close.onClick.Add(&gallery, &GalleryUI::ClosePanel);
+}
+
+}  // namespace
+
+void GalleryScene::Register(const Tuning& tuning) {
+    SceneManager::Register(NAME, BUILD_INDEX, [&tuning](Scene) {
+        BuildWorld(tuning);
+        BuildInterface();
+    });
+}
+
+}  // namespace wl

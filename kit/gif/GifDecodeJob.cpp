@@ -1,0 +1,25 @@
+#include "kit/gif/GifDecodeJob.h"
+
+#include <utility>
+
+namespace wl::gif {
+
+GifDecodeJob::GifDecodeJob(std::filesystem::path file)
+    : worker_([this, path = std::move(file)] {
+          result_ = GifDecoder::DecodeFile(path, [this] { return stop_.load(std::memory_order_relaxed); });
+          if (result_.clip) result_.firstFrame = result_.clip->frames.front().rgba;
+          done_.store(true, std::memory_order_release);
+      }) {}
+
+GifDecodeJob::~GifDecodeJob() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (worker_.joinable()) worker_.join();
+}
+
+std::optional<GifResult> GifDecodeJob::Take() {
+    if (taken_ || !done()) return std::nullopt;
+    taken_ = true;
+    return std::move(result_);
+}
+
+}  // namespace wl::gif

@@ -1,0 +1,192 @@
+// The gallery: GalleryUI's panel timings and its scroll to the chosen boat on
+// a list of its own, and the shipped gallery scene reached from the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/GameApp.h"
+#include "game/economy/BoatItem.h"
+#include "game/economy/EconomyManager.h"
+#include "game/economy/PlayerTemplateManager.h"
+#include "game/scenery/RotateOverTime.h"
+#include "game/scenes/GalleryScene.h"
+#include "game/scenes/StorePanels.h"
+#include "game/ui/GalleryUI.h"
+#include "game/ui/MainMenu.h"
+#include "kit/economy/InventoryItemWidget.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace wl::test {
+namespace {
+
+constexpr float CLOSE_Y = -800;
+constexpr float ELASTICITY = 0.25f;
+
+// A gallery panel over a list of ten boats, "boat0" to "boat9", one a row.
+class GalleryPanel : public UiGame {
+protected:
+    GalleryPanel() {
+        EXPECT_TRUE(RegisterGame({}).empty());
+        engine().BeginConstruction();
+        Canvas& canvas = MakeCanvas();
+        RectTransform& root = Element("Gallery", canvas.rectTransform(), {0, 0}, {1080, 1920});
+        panel = &Element("Panel", root, {0, -300}, {1000, 900});
+        RectTransform& list = Element("List", *panel, {0, 0}, {940, 760});
+        content = &Element("Content", list, {0, 0}, {0, 3600});
+        content->SetAnchors({0, 1}, {1, 1});
+        content->SetPivot({0.5f, 1});
+        auto& rows = content->sceneObject().AddComponent<GridLayoutGroup>();
+        rows.cellSize = StorePanels::BOAT_CELL;
+        rows.spacing = {20, 20};
+        rows.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        rows.constraintCount = 1;
+        scroll = &list.sceneObject().AddComponent<ScrollRect>();
+        scroll->horizontal = false;
+        scroll->elasticity = ELASTICITY;
+        scroll->SetContent(content);
+        for (int i = 0; i < 10; ++i) {
+            SceneObject& entry = Instantiate(StorePanels::BoatEntry(), &content->transform());
+            entry.GetComponentInChildren<economy::InventoryItemWidget>(true)->SetDefinitionKey("boat" + std::to_string(i));
+        }
+        button = &Element("Open", root, {0, -780});
+        close = &Element("Close", root, {0, CLOSE_Y});
+        gallery = &root.sceneObject().AddComponent<GalleryUI>();
+        gallery->inventoryPanel = panel;
+        gallery->galleryButton = button;
+        gallery->galleryCloseButton = close;
+        engine().EndConstruction();
+        StepFrames(2);
+    }
+    float PanelScale() const { return panel->transform().localScale().y; }
+
+    RectTransform* panel = nullptr;
+    RectTransform* content = nullptr;
+    RectTransform* button = nullptr;
+    RectTransform* close = nullptr;
+    ScrollRect* scroll = nullptr;
+    GalleryUI* gallery = nullptr;
+};
+
+TEST_F(GalleryPanel, StartsClosedThenOpensAndClosesOnItsTimings) {
+    EXPECT_FLOAT_EQ(PanelScale(), 0);
+    EXPECT_FLOAT_EQ(close->anchoredPosition().y, CLOSE_Y - 250) << "the close button waits below";
+    EXPECT_FLOAT_EQ(gallery->origClosePosY, CLOSE_Y);
+    EXPECT_FLOAT_EQ(button->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(gallery->origElasticity, ELASTICITY);
+
+    gallery->OnClickGallery();
+    StepSeconds(0.85f);
+    EXPECT_FLOAT_EQ(close->anchoredPosition().y, CLOSE_Y - 250) << "the close button rises after 0.9 s";
+    EXPECT_NEAR(button->transform().localScale().x, 0, 0.02f) << "the open button shrinks away in 0.8 s";
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(PanelScale(), 1) << "grown in 1 s";
+    EXPECT_TRUE(gallery->open());
+    StepSeconds(0.7f);
+    EXPECT_FLOAT_EQ(close->anchoredPosition().y, CLOSE_Y);
+
+    gallery->OnClickGallery();
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(PanelScale(), 1) << "the panel waits 0.3 s before it shrinks";
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(PanelScale(), 0);
+    EXPECT_FLOAT_EQ(close->anchoredPosition().y, CLOSE_Y - 250);
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(button->transform().localScale().x, 1);
+    EXPECT_FALSE(gallery->open());
+}
+
+TEST_F(GalleryPanel, APressWhileThePanelGrowsOpensItAgain) {
+    gallery->OnClickGallery();
+    StepSeconds(0.05f);
+    ASSERT_LE(PanelScale(), 0.9f);
+    gallery->OnClickGallery();
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(PanelScale(), 1);
+    EXPECT_TRUE(gallery->open());
+    EXPECT_NEAR(button->transform().localScale().x, 0, 0.01f) << "not closed: the open button stays away";
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(close->anchoredPosition().y, CLOSE_Y);
+}
+
+TEST_F(GalleryPanel, ScrollsToTheChosenBoatUnlessItIsAmongTheLastFour) {
+    struct Case {
+        const char* chosen;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"boat2", true}, Case{"boat5", true}, Case{"boat6", false}, Case{"boat9", false},
+                          Case{"none", false}}) {
+        SCOPED_TRACE(c.chosen);
+        PlayerTemplateManager::currentKey = c.chosen;
+        content->SetAnchoredPosition({0, 0});
+        StepFrames(1);
+        gallery->OpenPanel();
+        StepSeconds(0.35f);
+        EXPECT_FLOAT_EQ(scroll->elasticity, c.scrolls ? 0 : ELASTICITY) << "no spring while the list scrolls";
+        StepSeconds(0.85f);
+        EXPECT_FLOAT_EQ(scroll->elasticity, ELASTICITY) << "restored after the scroll";
+        if (c.scrolls) {
+            // The chosen row has come up from below the view to 250 under its top (380 above its centre).
+            RectTransform& row = RectTransform::Of(content->transform().children()[std::stoul(c.chosen + 4)]->sceneObject());
+            EXPECT_GT(content->anchoredPosition().y, 300);
+            EXPECT_NEAR(content->anchoredPosition().y + row.anchoredPosition().y + 380, 380 - 250, 2);
+        } else {
+            EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+        }
+        int chosen = 0;
+        for (BoatItem* item : FindObjectsOfType<BoatItem>()) chosen += item->selected ? 1 : 0;
+        EXPECT_EQ(chosen, std::string(c.chosen) == "none" ? 0 : 1) << "each item refreshed";
+        gallery->ClosePanel();
+        StepSeconds(1.1f);
+    }
+}
+
+// The shipped scene, from the menu and back.
+class ShippedGallery : public HeadlessGame {
+protected:
+    ShippedGallery() {
+        Screen::SetResolution(1080, 1920);
+        EXPECT_TRUE(RegisterGame({}).empty());
+        StartGame({});
+        EXPECT_TRUE(StepUntil([] { return MainMenu::ready; }, 600));
+    }
+    static Button* Named(const std::string& name) {
+        for (Button* b : FindObjectsOfType<Button>())
+            if (b->sceneObject().name == name) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(ShippedGallery, TheMenusGalleryButtonOpensItAndItsBackButtonReturnsToTheMenu) {
+    ASSERT_NE(Named("Gallery"), nullptr);
+    Named("Gallery")->Press();
+    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == GalleryScene::NAME; }, 300));
+    StepFrames(2);
+    const auto boats = EconomyManager::catalog->ItemsWithTag(EconomyManager::TAG_BOAT);
+    const auto turning = FindObjectsOfType<RotateOverTime>();
+    EXPECT_EQ(turning.size(), boats.size()) << "every boat on the water";
+    for (RotateOverTime* t : turning) EXPECT_GT(t->amt.z * t->rate, 0) << "turning";
+    std::size_t owned = 0;
+    for (const auto* boat : boats) owned += EconomyManager::IsItemOwned(boat) ? 1 : 0;
+    EXPECT_EQ(FindObjectsOfType<BoatItem>(true).size(), owned) << "the list holds the player's boats";
+
+    GalleryUI* gallery = FindObjectOfType<GalleryUI>();
+    ASSERT_NE(gallery, nullptr);
+    Named("Gallery Button")->Press();
+    StepSeconds(1.2f);
+    EXPECT_TRUE(gallery->open());
+    Named("Close Button")->Press();
+    StepSeconds(1.1f);
+    EXPECT_FALSE(gallery->open());
+
+    Named("Exit")->Press();
+    ASSERT_TRUE(StepUntil([] { return MainMenu::ready && SceneManager::GetActiveScene().name() == "Main"; }, 600));
+}
+
+}  // namespace
+}  // namespace wl::test

@@ -1,0 +1,101 @@
+// The clip player widget and the worker that decodes a clip for it.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/storage/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "kit/gif/ClipPlayer.h"
+#include "kit/gif/GifDecodeJob.h"
+#include "kit/gif/GifDecoder.h"
+#include "tests/kit/gif/GifBytes.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace wl::test {
+namespace {
+
+using gif::ClipPlayer;
+using gif::GifDecodeJob;
+
+class ClipPlayerWidget : public HeadlessGame {
+protected:
+    ClipPlayerWidget() {
+        Canvas& canvas = Canvas::Create("Canvas");
+        RectTransform& rt = RectTransform::Create("Clip", &canvas.rectTransform());
+        image = &rt.sceneObject().AddComponent<Image>();
+        player = &rt.sceneObject().AddComponent<ClipPlayer>();
+        // Two frames of 1 x 2: red over white, then white over red; a quarter and half a second each.
+        GifFrameSpec first = Solid(0, 0, 1, 2, 1);
+        first.indices = {1, 2};
+        first.centiseconds = 25;
+        GifFrameSpec second = Solid(0, 0, 1, 2, 1);
+        second.indices = {2, 1};
+        second.centiseconds = 50;
+        clip = gif::GifDecoder::Decode(MakeGif(1, 2, {0, 0xff0000, 0xffffff}, {first, second})).clip;
+    }
+    // The red channel of the texture's bottom and top rows.
+    std::pair<int, int> Reds() const {
+        const auto& p = player->texture()->pixels();
+        return {p[0] == 255 && p[1] == 0 ? 1 : 0, p[4] == 255 && p[5] == 0 ? 1 : 0};
+    }
+    Image* image = nullptr;
+    ClipPlayer* player = nullptr;
+    std::shared_ptr<const gif::GifClip> clip;
+};
+
+TEST_F(ClipPlayerWidget, ShowsEachFrameForItsDelayUprightAndLoops) {
+    ASSERT_TRUE(clip);
+    player->Play(clip, true);
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->texture, player->texture());
+    EXPECT_EQ(player->currentFrame(), 0);
+    EXPECT_EQ(Reds(), std::make_pair(0, 1)) << "the top row of the clip is the texture's last";
+    StepSeconds(0.2f);
+    EXPECT_EQ(player->currentFrame(), 0);
+    StepSeconds(0.1f);
+    EXPECT_EQ(player->currentFrame(), 1);
+    EXPECT_EQ(Reds(), std::make_pair(1, 0));
+    StepSeconds(0.5f);
+    EXPECT_EQ(player->currentFrame(), 0) << "looping";
+}
+
+TEST_F(ClipPlayerWidget, TakesAReadyFirstFrameAsItIsAndPlayedOnceStaysOnTheLastFrame) {
+    player->Play(clip, false, std::vector<std::uint8_t>(8, 7));
+    EXPECT_EQ(player->texture()->pixels(), std::vector<std::uint8_t>(8, 7)) << "the worker's copy, taken as it is";
+    player->Play(clip, false, std::vector<std::uint8_t>(3, 7));
+    EXPECT_EQ(Reds(), std::make_pair(0, 1)) << "a buffer of the wrong size is left, the frame copied";
+    StepSeconds(1.6f);  // two loops and a tenth of a second, were it looping
+    EXPECT_EQ(player->currentFrame(), 1);
+    player->Play(nullptr, false);
+    EXPECT_FALSE(player->playing());
+    EXPECT_EQ(image->sprite(), nullptr);
+}
+
+void WaitFor(const GifDecodeJob& job) {
+    while (!job.done()) std::this_thread::yield();
+}
+
+TEST(GifDecodeJob, HandsTheClipOverOnceAndAFailureWithItsReason) {
+    GifDecodeJob job(Application::streamingAssetsPath() / "GIFs" / "intro.gif");
+    WaitFor(job);
+    std::optional<gif::GifResult> r = job.Take();
+    ASSERT_TRUE(r && r->clip) << (r ? r->error : "");
+    EXPECT_EQ(r->clip->frames.size(), 72u);
+    EXPECT_FALSE(job.Take()) << "handed over once";
+
+    GifDecodeJob missing(Application::streamingAssetsPath() / "GIFs" / "none.gif");
+    WaitFor(missing);
+    std::optional<gif::GifResult> m = missing.Take();
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->clip);
+    EXPECT_NE(m->error.find("none.gif"), std::string::npos) << m->error;
+}
+
+TEST(GifDecodeJob, DroppedAtOnceItStopsItsWorker) {
+    for (int i = 0; i < 4; ++i) GifDecodeJob job(Application::streamingAssetsPath() / "GIFs" / "intro.gif");
+}
+
+}  // namespace
+}  // namespace wl::test

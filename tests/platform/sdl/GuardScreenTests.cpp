@@ -1,0 +1,91 @@
+// Screens of the intro clip, the gallery with its boat list open, and the
+// store's free coins offer counting down its rest, each a run of the game
+// binary judged by its pixels (kept in the build tree under screens/).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/platform/sdl/PixelImage.h"
+#include "tests/platform/sdl/WindowTest.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/RunGame.h"
+
+namespace wl {
+namespace {
+
+bool Light(const Color& c) { return c.grayscale() > 0.75f; }
+bool White(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+bool Water(const Color& c) { return c.b > c.r + 0.2f && c.b > 0.5f; }
+
+// Runs the game in a 540 x 960 window for `frames` frames with `args` and loads the screenshot `name`.
+test::PixelImage Shot(const std::string& name, const std::string& args, int frames, const std::string& prefs = {}) {
+    test::TempFolder data;
+    if (!prefs.empty()) std::ofstream(data.path() / "prefs.json") << prefs;
+    const std::filesystem::path shot = test::TestOutputDir() / ("guard-" + name + ".png");
+    std::filesystem::remove(shot);
+    const test::GameRun r = test::RunGame(WAKELINE_BINARY, args + " --seed 1 --window 540x960 --frames " +
+                                                               std::to_string(frames) + " --screenshot " +
+                                                               shot.string() + " --data-dir " + data.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    test::PixelImage img = test::PixelImage::Load(shot);
+    EXPECT_FALSE(img.empty()) << shot;
+    return img;
+}
+
+TEST(GuardScreens, TheGameStartsWithTheIntroClipFilledToTheScreen) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    // Five seconds in: the title is up over the water, the menu not yet come.
+    const test::PixelImage img = Shot("intro", "", 300);
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(img.FractionWhere(img.Fraction(0.02f, 0.25f, 0.98f, 0.36f), White), 0.08f) << "the clip's title";
+    EXPECT_GT(img.FractionWhere(img.Fraction(0, 0.6f, 1, 1), Water), 0.8f) << "the clip's water";
+    EXPECT_LT(img.FractionWhere(img.Fraction(0.02f, 0.01f, 0.23f, 0.06f),
+                                [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }),
+              0.01f)
+        << "no wallet: the menu is not up";
+}
+
+TEST(GuardScreens, TheGalleryShowsItsBoatsOverTheWaterAndItsOpenList) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img = Shot("gallery", "--dev --dev-scenario gallery", 400);
+    ASSERT_FALSE(img.empty());
+    // The open list: a light panel over the lower half, its entry's dark tile on it.
+    const auto list = img.Fraction(0.1f, 0.45f, 0.9f, 0.88f);
+    EXPECT_GT(img.FractionWhere(list, Light), 0.6f);
+    EXPECT_GT(img.FractionWhere(list, [](const Color& c) { return c.grayscale() < 0.35f; }), 0.03f);
+    // The boats break the water up above it.
+    const auto boats = img.Fraction(0.1f, 0.15f, 0.9f, 0.4f);
+    EXPECT_GT(img.FractionWhere(boats, [](const Color& c) { return !Water(c); }), 0.05f);
+    EXPECT_GT(img.FractionWhere(img.Fraction(0, 0.15f, 0.08f, 0.4f), Water), 0.8f) << "water beside them";
+}
+
+// The coins offer rests with seven minutes left (as a video watched three
+// minutes ago leaves it); the gems offer beside it does not.
+TEST(GuardScreens, ARestingStoreOfferShowsItsCountdownInPlaceOfItsCaption) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string rest = R"({"prevent-click-time-begin-rewarded-coins": {"type": "string", "value": ")" +
+                             std::to_string(now) +
+                             R"("}, "prevent-click-time-left-rewarded-coins": {"type": "string", "value": "421"}})";
+    const test::PixelImage resting = Shot("store-countdown", "--dev --dev-scenario store-free", 240, rest);
+    const test::PixelImage free = Shot("store-free", "--dev --dev-scenario store-free", 240);
+    ASSERT_FALSE(resting.empty());
+    ASSERT_FALSE(free.empty());
+    // The offers' Watch buttons: coins above, gems below.
+    const auto coins = resting.Fraction(0.68f, 0.355f, 0.88f, 0.415f);
+    const auto gems = resting.Fraction(0.68f, 0.49f, 0.88f, 0.55f);
+    const auto diff = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    EXPECT_GT(diff(resting.Mean(coins), free.Mean(coins)), 0.03f) << "the countdown replaces the icon and caption";
+    EXPECT_GT(resting.FractionWhere(coins, White), free.FractionWhere(coins, White)) << "its big figures";
+    EXPECT_LT(diff(resting.Mean(gems), free.Mean(gems)), 0.02f) << "the gems offer is free";
+}
+
+}  // namespace
+}  // namespace wl
