@@ -27,6 +27,8 @@
 #include "game/scenes/Art.h"
 #include "game/scenes/StorePanels.h"
 #include "game/scenes/Tuning.h"
+#include "game/ui/BackKey.h"
+#include "game/ui/FocusFrame.h"
 #include "game/ui/GalleryUI.h"
 #include "game/ui/UiBuild.h"
 
@@ -149,6 +151,18 @@ void BuildInterface() {
     exit.onClick.Add(&gallery, &GalleryUI::OnClickExit);
     open.onClick.Add(&gallery, &GalleryUI::OnClickGallery);
     close.onClick.Add(&gallery, &GalleryUI::ClosePanel);
+
+    // Esc and the gamepad: back closes the list, then leaves the gallery.
+    o.AddComponent<BackKey>();
+    Ref<GalleryUI> ui = &gallery;
+    BackKey::AddCloser(gallery, [ui] {
+        if (!ui) return;
+        if (ui->open())
+            ui->ClosePanel();
+        else
+            ui->OnClickExit();
+    });
+    FocusFrame::Build();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a list of its own, and the shipped gallery scene reached from the menu.
 #include <gtest/gtest.h>
 
+#include "engine/input/InputBackend.h"
+
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -186,6 +188,29 @@ TEST_F(ShippedGallery, TheMenusGalleryButtonOpensItAndItsBackButtonReturnsToTheM
 
     Named("Exit")->Press();
     ASSERT_TRUE(StepUntil([] { return MainMenu::ready && SceneManager::GetActiveScene().name() == "Main"; }, 600));
+}
+
+TEST_F(ShippedGallery, EscClosesTheListThenLeavesForTheMenu) {
+    Named("Gallery")->Press();
+    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == GalleryScene::NAME; }, 300));
+    StepFrames(2);
+    GalleryUI* gallery = FindObjectOfType<GalleryUI>();
+    ASSERT_NE(gallery, nullptr);
+    const auto esc = [this] {
+        InputBackend::Key(KeyCode::Escape, true);
+        StepFrames(1);
+        InputBackend::Key(KeyCode::Escape, false);
+        StepFrames(1);
+    };
+    Named("Gallery Button")->Press();
+    StepSeconds(1.2f);
+    ASSERT_TRUE(gallery->open());
+    esc();
+    StepSeconds(1.1f);
+    EXPECT_FALSE(gallery->open()) << "the first press closes the list";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), GalleryScene::NAME);
+    esc();
+    EXPECT_TRUE(StepUntil([] { return MainMenu::ready && SceneManager::GetActiveScene().name() == "Main"; }, 600));
 }
 
 }  // namespace
