@@ -265,6 +265,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 int RunSession(const SessionOptions& options) {
     Statics::ResetAll();
+    // A player sees what needs their attention; --verbose tells the rest.
+    Log::SetConsoleLevel(options.verbose ? LogType::Info : LogType::Warning);
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
     // Two games on one folder would save over each other's progress.
     const DataFolderLock lock(Application::persistentDataPath());

@@ -26,6 +26,7 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
+    bool verbose = false;  // information lines on the console too
 };
 
 // "540x960" into width and height; false for anything else.

@@ -84,12 +84,12 @@ TEST(CommandLine, ATerminatedGameQuitsAsIfClosed) {
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(out[1], STDERR_FILENO);
             ::close(out[0]);
-            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary",
+            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary", "--verbose",
                     "--data-dir", dir.path().c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);
-        // The game's first line comes from its first scene: it is playing.
+        // By its first information line the game catches the quit signals.
         std::string printed;
         char buffer[4096];
         ssize_t n = 0;
