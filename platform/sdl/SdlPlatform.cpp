@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/WindowIcon.h"
 
 namespace wl {
 
@@ -116,6 +117,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    if (std::string iconError; !WindowIcon::Apply(p->window_, WindowIcon::File(), iconError))
+        Log::Warning("the window has no icon: " + iconError);
     p->context_ = SDL_GL_CreateContext(p->window_);
     if (!p->context_) {
         error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
