@@ -136,6 +136,30 @@ void CatchQuitSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnQuitSignal);
 }
 
+// What the session has already told the console at exception level, so its
+// last word does not print a failed save's reason a second time.
+std::vector<std::string> exceptionsLogged;
+
+void NoteException(const std::string& message, const std::string&, LogType type) {
+    if (type == LogType::Exception) exceptionsLogged.push_back(message);
+}
+
+bool AlreadyLogged(const std::string& reason) {
+    return std::any_of(exceptionsLogged.begin(), exceptionsLogged.end(),
+                       [&](const std::string& m) { return m.find(reason) != std::string::npos; });
+}
+
+// Listens for the length of a session.
+struct ExceptionNotes {
+    ExceptionNotes() {
+        exceptionsLogged.clear();
+        Log::OnMessage.Add(&NoteException);
+    }
+    ~ExceptionNotes() { Log::OnMessage.Remove(&NoteException); }
+    ExceptionNotes(const ExceptionNotes&) = delete;
+    ExceptionNotes& operator=(const ExceptionNotes&) = delete;
+};
+
 // Resident memory in KiB, from the kernel's page counts; -1 where unknown.
 long ResidentKib() {
     std::ifstream statm("/proc/self/statm");
@@ -185,7 +209,11 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     std::string error;
     auto platform = SdlPlatform::Create(w, error);
     if (!platform) {
-        Log::Error("cannot open the game window: " + error + ". Run with --headless to play without a window.");
+        // Without a display, headless play is the way on; a window the
+        // display refuses is no reason to give up the window.
+        const bool noDisplay = error.find("display") != std::string::npos;
+        Log::Error("cannot open the game window: " + error +
+                   (noDisplay ? ". Run with --headless to play without a window." : ""));
         return false;
     }
     Engine& engine = platform->engine();
@@ -267,6 +295,7 @@ int RunSession(const SessionOptions& options) {
     Statics::ResetAll();
     // A player sees what needs their attention; --verbose tells the rest.
     Log::SetConsoleLevel(options.verbose ? LogType::Info : LogType::Warning);
+    const ExceptionNotes notes;
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
     // Two games on one folder would save over each other's progress.
     const DataFolderLock lock(Application::persistentDataPath());
@@ -309,7 +338,9 @@ int RunSession(const SessionOptions& options) {
     // The last word of a session that lost progress says so, and its status
     // tells a script: a game that could not save is no clean exit.
     const std::string& unsaved = ProgressSaveProblem();
-    if (!unsaved.empty()) Log::Error("progress could not be saved: " + unsaved);
+    if (!unsaved.empty())
+        Log::Error(AlreadyLogged(unsaved) ? std::string("progress could not be saved (the reason is above)")
+                                          : "progress could not be saved: " + unsaved);
     if (!settingsSaved) Log::Error("settings could not be saved to " + Prefs::FilePath().string());
     return settingsSaved && unsaved.empty() && ok ? 0 : 1;
 }
