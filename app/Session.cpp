@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -293,8 +294,9 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 int RunSession(const SessionOptions& options) {
     Statics::ResetAll();
-    // A player sees what needs their attention; --verbose tells the rest.
-    Log::SetConsoleLevel(options.verbose ? LogType::Info : LogType::Warning);
+    // A player sees what needs their attention; --verbose (and a developer's
+    // --dev, whose figures are information) tells the rest.
+    Log::SetConsoleLevel(options.verbose || options.dev ? LogType::Info : LogType::Warning);
     const ExceptionNotes notes;
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
     // Two games on one folder would save over each other's progress.
@@ -322,6 +324,12 @@ int RunSession(const SessionOptions& options) {
     const std::vector<std::string> problems = RegisterGame(GameOptionsOf(seeded));
     if (!problems.empty()) {
         for (const std::string& p : problems) std::fprintf(stderr, "wakeline: %s\n", p.c_str());
+        // A program copied away from its data is told where it looked.
+        if (!std::filesystem::is_directory(Application::dataPath()))
+            std::fprintf(stderr,
+                         "wakeline: the game's data is not in %s: install the game (cmake --install), or name the "
+                         "folder with WAKELINE_ASSETS\n",
+                         Application::dataPath().c_str());
         return 1;
     }
 

@@ -91,6 +91,18 @@ TEST_F(InstallTest, TheInstalledGameReadsItsOwnDataNotTheBuildTrees) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("catalog.json"), std::string::npos) << r.out;
 
+    // A copy of the program away from any data says where it looked.
+    const fs::path lone = root_->path() / "lone" / "bin" / "wakeline";
+    fs::create_directories(lone.parent_path());
+    fs::copy_file(installed("bin/wakeline"), lone);
+    const GameRun alone = RunGame("env -u WAKELINE_ASSETS -u WAKELINE_GENERATED " + Quoted(lone),
+                                  "--headless --seconds 1 --data-dir " + Quoted(data.path()));
+    EXPECT_EQ(alone.status, 1) << alone.out;
+    EXPECT_NE(alone.out.find("the game's data is not in " + (root_->path() / "lone/share/wakeline/assets").string()),
+              std::string::npos)
+        << alone.out;
+    EXPECT_NE(alone.out.find("WAKELINE_ASSETS"), std::string::npos) << alone.out;
+
     // And the folders of the build tree appear nowhere in the program.
     const std::string program = Read(installed("bin/wakeline"));
     EXPECT_EQ(program.find(WAKELINE_SOURCE_DIR "/"), std::string::npos);
