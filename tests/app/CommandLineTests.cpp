@@ -76,7 +76,11 @@ TEST(CommandLine, EachBadValueIsNamedWithWhatIsAcceptedInOneLine) {
     for (const Case& c : cases) {
         const Result r = RunGame(c.args + " --data-dir " + dir.path().string());
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
-        EXPECT_EQ(r.out.rfind("wakeline: " + c.line, 0), 0u) << c.args << "\n" << r.out;
+        // The scenarios' list grows with the game: only its start is pinned.
+        if (c.args.find("--dev-scenario") != std::string::npos)
+            EXPECT_EQ(r.out.rfind("wakeline: " + c.line, 0), 0u) << c.args << "\n" << r.out;
+        else
+            EXPECT_EQ(r.out, "wakeline: " + c.line + "\n") << c.args;
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << c.args << "\n" << r.out;
         EXPECT_EQ(r.out.find("--headless"), std::string::npos) << c.args << "\n" << r.out;
     }
