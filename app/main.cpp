@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
                                                   : "expected one of " + scenarios + ", got \"" + s + "\"";
             },
             "NAME"));
-    cli.add_flag("--verbose", options.verbose, "Print information lines too, not only warnings and errors (--dev does too)");
+    cli.add_flag("--verbose", options.verbose,
+                 "Print information lines too, not only warnings and errors (--dev does too)");
 
     wl::commandline::NameValues(cli);
     try {
