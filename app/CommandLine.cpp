@@ -36,10 +36,12 @@ bool IsDevelopmentOption(const std::string& name) {
 const char* const KEYS_FILES_AND_ENVIRONMENT = R"(
 Keys:
   Mouse or finger            hold to steer towards it and slow down; let go and the water rushes faster
-  Left/Right or A/D          steer (held, like a finger); Down or S slows down
+  Left/Right or A/D          steer in a run (held, like a finger); Down or S slows down
+  Arrow keys, Return         in the menus: move the focus between controls, press the focused one
   F11, Alt+Enter             full screen on and off
-  Esc                        back: closes the top popup or panel; pauses a run
-  Gamepad                    left stick or d-pad steers; south button (A) presses; east button (B) goes back
+  Esc                        back: closes the top popup or panel; pauses a run (Resume, Menu)
+  Gamepad                    left stick or d-pad steers and moves the focus; south button (A) presses;
+                             east button (B) goes back
 
 Files:
   $XDG_DATA_HOME/wakeline    saves (default ~/.local/share/wakeline)
