@@ -137,23 +137,21 @@ void CatchQuitSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnQuitSignal);
 }
 
-// What the session has already told the console at exception level, so its
-// last word does not print a failed save's reason a second time.
-std::vector<std::string> exceptionsLogged;
+// The failed save's reason the console was already told at exception level,
+// so the session's last word does not print it a second time. Only save
+// problems are kept: a long session's other exceptions cost nothing here.
+std::string saveProblemLogged;
 
 void NoteException(const std::string& message, const std::string&, LogType type) {
-    if (type == LogType::Exception) exceptionsLogged.push_back(message);
-}
-
-bool AlreadyLogged(const std::string& reason) {
-    return std::any_of(exceptionsLogged.begin(), exceptionsLogged.end(),
-                       [&](const std::string& m) { return m.find(reason) != std::string::npos; });
+    const std::string& problem = ProgressSaveProblem();
+    if (type == LogType::Exception && !problem.empty() && message.find(problem) != std::string::npos)
+        saveProblemLogged = problem;
 }
 
 // Listens for the length of a session.
 struct ExceptionNotes {
     ExceptionNotes() {
-        exceptionsLogged.clear();
+        saveProblemLogged.clear();
         Log::OnMessage.Add(&NoteException);
     }
     ~ExceptionNotes() { Log::OnMessage.Remove(&NoteException); }
@@ -347,7 +345,7 @@ int RunSession(const SessionOptions& options) {
     // tells a script: a game that could not save is no clean exit.
     const std::string& unsaved = ProgressSaveProblem();
     if (!unsaved.empty())
-        Log::Error(AlreadyLogged(unsaved) ? std::string("progress could not be saved (the reason is above)")
+        Log::Error(unsaved == saveProblemLogged ? std::string("progress could not be saved (the reason is above)")
                                           : "progress could not be saved: " + unsaved);
     if (!settingsSaved) Log::Error("settings could not be saved to " + Prefs::FilePath().string());
     return settingsSaved && unsaved.empty() && ok ? 0 : 1;
