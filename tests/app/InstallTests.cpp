@@ -38,8 +38,10 @@ class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         root_ = new wl::test::TempFolder;
-        const GameRun r = RunGame(WAKELINE_CMAKE, "--install " + Quoted(WAKELINE_BUILD_DIR) + " --prefix " + PREFIX,
-                                  "env DESTDIR=" + Quoted(destdir()));
+        // Stripped, as the package is: a debugging build's symbols name its folders.
+        const GameRun r =
+            RunGame(WAKELINE_CMAKE, "--install " + Quoted(WAKELINE_BUILD_DIR) + " --strip --prefix " + PREFIX,
+                    "env DESTDIR=" + Quoted(destdir()));
         installStatus_ = r.status;
         installOut_ = r.out;
     }
