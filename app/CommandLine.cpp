@@ -8,6 +8,8 @@
 #include <regex>
 #include <system_error>
 
+#include "engine/storage/Application.h"
+
 namespace wl::commandline {
 namespace {
 
@@ -33,8 +35,7 @@ bool IsDevelopmentOption(const std::string& name) {
     return name == "--dev" || name == "--demo" || name == "--sample-memory" || name.rfind("--dev-", 0) == 0;
 }
 
-const char* const KEYS_FILES_AND_ENVIRONMENT = R"(
-Keys:
+const char* const KEYS_FILES_AND_ENVIRONMENT = R"(Keys:
   Mouse or finger            hold to steer towards it and slow down; let go and the water rushes faster
   Left/Right or A/D          steer in a run (held, like a finger); Down or S slows down
   Arrow keys, Return         in the menus: move the focus between controls, press the focused one
@@ -166,6 +167,8 @@ void ArrangeHelp(CLI::App& cli, bool development) {
         option->group(development ? "Development options" : "");
     }
     std::string footer = KEYS_FILES_AND_ENVIRONMENT;
+    footer += "\nThis copy reads its data from\n  " + Application::dataPath().string() + "\n  " +
+              Application::generatedDataPath().string() + "\n";
     if (!development) footer += "\nDevelopers: 'wakeline --dev --help' lists the development options.\n";
     cli.footer(footer);
 }

@@ -93,6 +93,11 @@ TEST_F(InstallTest, TheInstalledGameReadsItsOwnDataNotTheBuildTrees) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("catalog.json"), std::string::npos) << r.out;
 
+    // Its help says where this copy reads from.
+    EXPECT_NE(RunInstalled("--help").out.find("reads its data from\n  " +
+                                              installed("share/wakeline/assets").string() + "\n"),
+              std::string::npos);
+
     // A copy of the program away from any data says where it looked.
     const fs::path lone = root_->path() / "lone" / "bin" / "wakeline";
     fs::create_directories(lone.parent_path());
