@@ -110,10 +110,13 @@ TEST_F(InstallTest, TheInstalledGameReadsItsOwnDataNotTheBuildTrees) {
         << alone.out;
     EXPECT_NE(alone.out.find("WAKELINE_ASSETS"), std::string::npos) << alone.out;
 
-    // And the folders of the build tree appear nowhere in the program.
+    // And the folders of the build tree appear nowhere in the program (but
+    // for the sanitizers' own notes of where each header's checks are).
+#if !defined(__SANITIZE_ADDRESS__)
     const std::string program = Read(installed("bin/wakeline"));
     EXPECT_EQ(program.find(WAKELINE_SOURCE_DIR "/"), std::string::npos);
     EXPECT_EQ(program.find(WAKELINE_BUILD_DIR), std::string::npos);
+#endif
 }
 
 TEST_F(InstallTest, TheDesktopFindsTheEntryTheIconsTheMetainfoAndTheManualPage) {
