@@ -32,7 +32,8 @@ bool Number(const std::string& text, double& value) {
 }
 
 bool IsDevelopmentOption(const std::string& name) {
-    return name == "--dev" || name == "--demo" || name == "--sample-memory" || name.rfind("--dev-", 0) == 0;
+    return name == "--dev" || name == "--demo" || name == "--sample-memory" || name == "--movie" ||
+           name.rfind("--dev-", 0) == 0;
 }
 
 const char* const KEYS_FILES_AND_ENVIRONMENT = R"(Keys:

@@ -31,7 +31,7 @@ std::string ErrorLine(const CLI::ParseError& error);
 bool AskedForDevelopment(int argc, char** argv);
 
 // Before printing the help: development options (`--dev`, `--demo`,
-// `--sample-memory`, `--dev-…`) go to a group of their own, shown by
+// `--sample-memory`, `--movie`, `--dev-…`) go to a group of their own, shown by
 // `--dev --help` and hidden from everyone else; the help ends with the keys,
 // the files and the environment. (A hidden option has no name in CLI11's
 // messages, so this waits until the help is asked for.)

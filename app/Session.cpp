@@ -28,7 +28,10 @@
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
+#include "engine/audio/Audio.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/record/SteppedMixer.h"
+#include "platform/record/VideoRecorder.h"
 #include "platform/sdl/DemoScene.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -40,10 +43,51 @@ constexpr double HEADLESS_STEP = 1.0 / 60.0;
 // Frames a screenshot run draws when it names no length, so particles and
 // the wake have filled in.
 constexpr long DEFAULT_SCREENSHOT_FRAMES = 60;
+// Recordings step the game by exactly one frame of the game's own rate.
+constexpr int RECORD_FPS = 30;
 
 struct Totals {
     long frames = 0;
     double milliseconds = 0;
+    bool badRequest = false;  // the command line asked for what cannot be done (exit 2)
+};
+
+// `--record`: every frame the window shows and the sound mixed for it, into
+// the video file; the game steps on its fixed step, so nothing is dropped.
+class Recording {
+public:
+    bool Open(const SessionOptions& options, std::string& error) {
+        auto mixer = std::make_unique<SteppedMixer>();
+        mixer_ = mixer.get();
+        Audio::SetDevice(std::move(mixer));
+        const RecordingFormat format{Screen::width(), Screen::height(), RECORD_FPS, SteppedMixer::FREQUENCY};
+        recorder_ = VideoRecorder::Open(options.record, format, error);
+        path_ = options.record;
+        return recorder_ != nullptr;
+    }
+    // After the frame was drawn, before it is shown.
+    bool Capture(SdlPlatform& platform, long framesDone) {
+        const int w = Screen::width(), h = Screen::height();
+        platform.renderer().ReadScreenInto(w, h, pixels_);
+        const std::size_t samples =
+            SteppedMixer::SamplesUntil(framesDone, RECORD_FPS) - SteppedMixer::SamplesUntil(framesDone - 1, RECORD_FPS);
+        mixer_->Mix(samples, sound_);
+        return recorder_->AddFrame(pixels_.data(), w, h) && recorder_->AddSound(sound_.data(), samples);
+    }
+    bool Finish(std::string& error) {
+        if (!recorder_->Finish(error)) return false;
+        Log::Info("recording: " + path_ + " (" + std::to_string(recorder_->framesWritten()) + " frames at " +
+                  std::to_string(RECORD_FPS) + " fps, " + recorder_->encoderName() + ")");
+        return true;
+    }
+    const std::string& error() const { return recorder_->error(); }
+
+private:
+    std::unique_ptr<VideoRecorder> recorder_;
+    SteppedMixer* mixer_ = nullptr;  // owned by Audio
+    std::vector<std::uint8_t> pixels_;
+    std::vector<float> sound_;
+    std::string path_;
 };
 
 void PrintSummary(const Totals& t) {
@@ -60,6 +104,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     g.autoplay = options.autoplay;
     if (options.seed) g.seed = *options.seed;
     if (options.dev) g.devScenario = options.devScenario;
+    g.movie = options.dev && options.movie;
     return g;
 }
 
@@ -205,6 +250,12 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     w.touch = options.touch;
     w.pauseOnFocusLoss = options.screenshot.empty();
     w.fixedStep = !options.screenshot.empty();
+    const bool recording = !options.record.empty();
+    if (recording) {
+        w.stepSeconds = 1.0 / RECORD_FPS;
+        w.audio = false;  // the recording mixes the sound itself
+        w.pauseOnFocusLoss = false;
+    }
     std::string error;
     auto platform = SdlPlatform::Create(w, error);
     if (!platform) {
@@ -216,6 +267,13 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
         return false;
     }
     Engine& engine = platform->engine();
+    Recording capture;
+    bool captured = true;  // every frame so far went into the recording
+    if (recording && !capture.Open(options, error)) {
+        Log::Error("cannot record: " + error);
+        t.badRequest = true;
+        return false;
+    }
     if (options.demo)
         DemoScene::Build();
     else
@@ -224,6 +282,8 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     long limit = -1;
     if (options.frames)
         limit = *options.frames;
+    else if (recording)
+        limit = std::max(1L, std::lround(*options.seconds * RECORD_FPS));
     else if (!options.screenshot.empty() && !options.seconds)
         limit = DEFAULT_SCREENSHOT_FRAMES;
 
@@ -236,7 +296,13 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         ++t.frames;
-        const bool last = (limit >= 0 && t.frames == limit) || (options.seconds && Time::time >= *options.seconds);
+        const bool last =
+            (limit >= 0 && t.frames == limit) || (!recording && options.seconds && Time::time >= *options.seconds);
+        if (recording && !capture.Capture(*platform, t.frames)) {
+            Log::Error("recording: " + capture.error());
+            ok = captured = false;
+            break;
+        }
         if (last && !options.screenshot.empty()) {
             ok = platform->SaveScreenshot(options.screenshot, error);
             if (ok)
@@ -254,6 +320,11 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
                 platform->pacingWait() * 1000.0);
         }
         if (last) break;
+    }
+    // A quit or a failed screenshot still completes what was recorded.
+    if (recording && captured && !capture.Finish(error)) {
+        Log::Error("recording: " + error);
+        ok = false;
     }
     t.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (options.dev && !figures.frameMs.empty()) {
@@ -318,6 +389,13 @@ int RunSession(const SessionOptions& options) {
               std::to_string(*seeded.seed) + ")");
     Prefs::Load();
 
+    if (!options.record.empty()) {
+        std::string error;
+        if (!VideoRecorder::Supports(options.record, error)) {
+            std::fprintf(stderr, "wakeline: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // Bad tuning or catalog data stops the game before it starts, naming every problem.
     const std::vector<std::string> problems = RegisterGame(GameOptionsOf(seeded));
     if (!problems.empty()) {
@@ -337,6 +415,7 @@ int RunSession(const SessionOptions& options) {
         totals = RunHeadless(seeded);
     else
         ok = RunWindowed(seeded, totals);
+    if (totals.badRequest) return 2;
     if (!ok && totals.frames == 0) return 1;
 
     const bool settingsSaved = Prefs::Save();

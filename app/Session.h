@@ -26,6 +26,8 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
+    bool movie = false;   // with --dev: a run with the trailer rig
+    std::string record;   // a video file of the window, when set
     bool verbose = false;  // information lines on the console too
 };
 

@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
                                                   : "expected one of " + scenarios + ", got \"" + s + "\"";
             },
             "NAME"));
+    cli.add_flag("--movie", options.movie, "Development only, with --dev: start a run with the trailer rig (Z, X)");
+    cli.add_option("--record", options.record,
+                   "Record the window to FILE (.mp4 H.264 or .webm VP9, with sound), with --frames or --seconds");
     cli.add_flag("--verbose", options.verbose,
                  "Print information lines too, not only warnings and errors (--dev does too)");
 
@@ -66,6 +69,18 @@ int main(int argc, char** argv) {
     }
     if (!options.devScenario.empty() && !options.dev) {
         std::cerr << "wakeline: --dev-scenario is a development feature; it needs --dev.\n";
+        return 2;
+    }
+    if (options.movie && !options.dev) {
+        std::cerr << "wakeline: --movie is a development feature; it needs --dev.\n";
+        return 2;
+    }
+    if (!options.record.empty() && options.headless) {
+        std::cerr << "wakeline: --record needs a window; it cannot be used with --headless.\n";
+        return 2;
+    }
+    if (!options.record.empty() && !options.frames && !options.seconds) {
+        std::cerr << "wakeline: --record needs a length: add --frames N or --seconds S.\n";
         return 2;
     }
     return wl::RunSession(options);

@@ -8,6 +8,8 @@
 #include "game/DevScenarios.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
+#include "game/recording/MovieSet.h"
+#include "game/recording/MovieSettings.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
@@ -20,6 +22,8 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
     const auto path = options.tuningPath.empty() ? TuningFile::DefaultPath() : options.tuningPath;
     std::vector<std::string> errors = TuningFile::Load(path);
     for (std::string& problem : EconomyManager::LoadCatalog(EconomyManager::CatalogPath())) errors.push_back(std::move(problem));
+    if (options.movie)
+        for (std::string& problem : MovieSettingsFile::Load(MovieSettingsFile::DefaultPath())) errors.push_back(std::move(problem));
     if (!errors.empty()) return errors;
     GameLayers::Register();
     Templates::Register(TuningFile::current);
@@ -38,6 +42,11 @@ void StartGame(const GameOptions& options) {
         SceneObject& driver = SceneObject::Create("Dev Scenario");
         KeepAcrossScenes(driver);
         driver.AddComponent<DevScenarios>(options.devScenario);
+    }
+    if (options.movie) {
+        SceneObject& set = SceneObject::Create("Movie Set");
+        KeepAcrossScenes(set);
+        set.AddComponent<MovieSet>();
     }
     if (!options.autoplay) return;
     SceneObject& pilot = SceneObject::Create("Autopilot");

@@ -18,6 +18,8 @@ struct GameOptions {
     std::string devScenario;
     // Empty: assets/tuning.json under the game's data folder.
     std::filesystem::path tuningPath;
+    // Development only: start a run with the trailer rig of assets/movie.json.
+    bool movie = false;
 };
 
 // After Statics::ResetAll. Returns the tuning file's and the economy

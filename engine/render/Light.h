@@ -13,6 +13,8 @@ namespace wl {
 
 enum class LightType { Directional, Point };
 enum class LightShadows { None, Hard, Soft };
+// The size of the sun's shadow map; FromQuality leaves it to the backend's default.
+enum class LightShadowResolution { FromQuality, Low, Medium, High, VeryHigh };
 
 class Light : public Component {
 public:
@@ -28,6 +30,7 @@ public:
     float range = 10.0f;  // point lights
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;
+    LightShadowResolution shadowResolution = LightShadowResolution::FromQuality;
 
     // The way the light travels: the transform's forward.
     Vector3 direction() const;

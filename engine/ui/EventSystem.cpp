@@ -71,6 +71,13 @@ Graphic* EventSystem::Raycast(Vector2 p) {
     return nullptr;
 }
 
+void EventSystem::Tap(Vector2 p) {
+    if (!enabled) return;
+    if (Pointer(PointerEventData::KEY_ID)) Release(Acquire(PointerEventData::KEY_ID), p, true);
+    Press(Acquire(PointerEventData::KEY_ID), p);
+    Release(Acquire(PointerEventData::KEY_ID), p, false);
+}
+
 bool EventSystem::IsPointerOverInterface(Vector2 p) { return Raycast(p) != nullptr; }
 
 bool EventSystem::IsPointerOverInterface() {
@@ -140,7 +147,7 @@ void EventSystem::ProcessFrame() {
     // Fingers that vanished without ending (a focus loss) are canceled.
     std::vector<int> lost;
     for (const auto& p : pointers_)
-        if (p.pointerId != PointerEventData::MOUSE_ID && std::find(seen.begin(), seen.end(), p.pointerId) == seen.end())
+        if (p.pointerId >= 0 && std::find(seen.begin(), seen.end(), p.pointerId) == seen.end())
             lost.push_back(p.pointerId);
     for (int id : lost) Release(Acquire(id), Acquire(id).position, true);
 }

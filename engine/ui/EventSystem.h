@@ -46,6 +46,10 @@ public:
     // Whether any finger on the screen (or, without fingers, the mouse) is over the interface.
     static bool IsPointerOverInterface();
 
+    // A press and release at a screen point within this frame, as a quick tap
+    // there would give (the keyboard's and the gamepad's press).
+    static void Tap(Vector2 screenPosition);
+
     // The pointer with that id while it is down, or null.
     static const PointerEventData* Pointer(int pointerId);
 

@@ -10,6 +10,8 @@ class Graphic;
 
 struct PointerEventData {
     static constexpr int MOUSE_ID = -1;
+    // The taps of the keyboard and the gamepad, which have no position of their own.
+    static constexpr int KEY_ID = -2;
 
     int pointerId = MOUSE_ID;
     Vector2 position{0.0f};       // screen pixels, origin bottom-left

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Font.h"
 
 namespace wl {
@@ -15,6 +16,7 @@ void UiSystem::Install(Engine& engine) {
     engine.AddPhaseHandler(EnginePhase::Input, [] {
         Canvas::UpdateAll();
         EventSystem::ProcessFrame();
+        FocusNavigator::ProcessFrame();
     });
     engine.AddPhaseHandler(EnginePhase::Render, [] { Canvas::UpdateAll(); });
     Font::Default();

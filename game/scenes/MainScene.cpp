@@ -22,6 +22,7 @@
 #include "game/audio/SetFXSourceVolume.h"
 #include "game/audio/SoundBank.h"
 #include "game/audio/UIAudioManager.h"
+#include "game/economy/BoatPictures.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/hazards/EnemySpawner.h"
@@ -260,6 +261,7 @@ void BuildScene(const Tuning& t) {
     spawner.aboveScreenOffset = t.spawner.aboveScreenOffset;
 
     SceneObject::Create("Economy").AddComponent<EconomyManager>();
+    BoatPictures::Build();
     SceneObject::Create("Upgrades").AddComponent<UpgradeManager>();
 
     // The music player comes before the options, which apply the saved volume to it.

@@ -29,6 +29,9 @@ public:
     float delay = 0;
     std::optional<Color> graphicTint;
     bool blockBackgroundRaycasts = true;
+    // The buttons' captions; empty keeps the template's.
+    std::string confirmLabel;
+    std::string declineLabel;
 
     PopupBuilder() = default;
     PopupBuilder(std::string title, std::string text, const Sprite* graphic = nullptr, bool showConfirmButton = true,

@@ -21,7 +21,9 @@ constexpr float PICTURE_EXTRA = 0.7f;
 Tween ScaleBetween(Transform& t, float from, float to, float duration) {
     return Tween::To([from] { return Vector3(from); }, [&t](const Vector3& s) { t.SetLocalScale(s); }, Vector3(to),
                      duration)
-        .SetTarget(&t);
+        .SetTarget(&t)
+        // Popups move on real time: the pause popup opens while the game's clock stands still.
+        .Unscaled();
 }
 
 void BounceIn(Transform& t, float duration, float delay) {
@@ -75,8 +77,38 @@ bool PopupManager::IsOpen(const std::string& title) {
 }
 
 SceneObject* PopupManager::Show(const PopupBuilder& b) {
-    return Show(b.title, b.text, b.graphic, b.showConfirmButton, b.showDeclineButton, b.confirmCallback,
-                b.declineCallback, b.textSize, b.textAlignment, b.delay, b.graphicTint, b.blockBackgroundRaycasts);
+    SceneObject* popup = Show(b.title, b.text, b.graphic, b.showConfirmButton, b.showDeclineButton, b.confirmCallback,
+                              b.declineCallback, b.textSize, b.textAlignment, b.delay, b.graphicTint,
+                              b.blockBackgroundRaycasts);
+    auto* parts = popup ? popup->GetComponentInChildren<PopupComponents>(true) : nullptr;
+    const auto relabel = [](Ref<Button>& button, const std::string& label) {
+        if (label.empty() || !button) return;
+        if (auto* text = button->sceneObject().GetComponentInChildren<Text>(true)) text->SetText(label);
+    };
+    if (parts) {
+        relabel(parts->confirm, b.confirmLabel);
+        relabel(parts->decline, b.declineLabel);
+    }
+    return popup;
+}
+
+SceneObject* PopupManager::TopPopup() {
+    if (!Instance) return nullptr;
+    for (auto it = Instance->openPopups.rbegin(); it != Instance->openPopups.rend(); ++it) {
+        if (!*it) continue;
+        auto* parts = (*it)->GetComponentInChildren<PopupComponents>(true);
+        if (!parts || !parts->closing) return it->get();
+    }
+    return nullptr;
+}
+
+bool PopupManager::Dismiss() {
+    SceneObject* top = TopPopup();
+    if (!top) return false;
+    auto* parts = top->GetComponentInChildren<PopupComponents>(true);
+    const bool declines = parts && parts->decline && parts->decline->sceneObject().activeSelf();
+    Instance->OnClick(top, !declines);
+    return true;
 }
 
 SceneObject* PopupManager::Show(const std::string& title, const std::string& text, const Sprite* graphic,

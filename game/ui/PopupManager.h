@@ -42,6 +42,11 @@ public:
     // Whether a popup with this title is open and not closing: a request
     // repeated while its popup is still on screen can show nothing more.
     static bool IsOpen(const std::string& title);
+    // The newest popup still on screen (not closing), or null.
+    static SceneObject* TopPopup();
+    // The back key on the newest popup: it answers as its decline button
+    // would, or as its only button; false when no popup is open.
+    static bool Dismiss();
 
     SceneObject* Show(const PopupBuilder& builder);
     SceneObject* Show(const std::string& title, const std::string& text, const Sprite* graphic,

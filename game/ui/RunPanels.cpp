@@ -14,12 +14,15 @@
 #include "game/economy/CurrencyText.h"
 #include "game/offers/DoubleCoinsReward.h"
 #include "game/run/GameManager.h"
+#include "game/ui/BackKey.h"
+#include "game/ui/FocusFrame.h"
 #include "game/ui/GroupAlpha.h"
 #include "game/ui/LoadingSymbol.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupTemplate.h"
 #include "game/ui/ScorePanel.h"
 #include "game/ui/ScreenFadeController.h"
+#include "game/ui/SteeringHint.h"
 #include "game/ui/UiBuild.h"
 
 namespace wl {
@@ -127,6 +130,10 @@ void RunPanels::Build() {
     });
 
     BuildLosePanel(root);
+    SteeringHint::Build(root);
+    // Esc and the gamepad's buttons work wherever the game is.
+    run.sceneObject().AddComponent<BackKey>();
+    FocusFrame::Build();
 
     Canvas& popups = Canvas::Create("Popup Canvas");
     popups.sortingOrder = POPUP_CANVAS_ORDER;

@@ -134,6 +134,17 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
+int GlRenderer::ShadowMapSize(LightShadowResolution resolution) {
+    switch (resolution) {
+        case LightShadowResolution::Low: return SHADOW_MAP_SIZE / 2;
+        case LightShadowResolution::High: return SHADOW_MAP_SIZE * 2;
+        case LightShadowResolution::VeryHigh: return SHADOW_MAP_SIZE * 4;
+        case LightShadowResolution::Medium:
+        case LightShadowResolution::FromQuality: break;
+    }
+    return SHADOW_MAP_SIZE;
+}
+
 void GlRenderer::EnsureShadowMap(int size) {
     if (size == shadowSize_) return;
     shadowSize_ = size;
@@ -162,15 +173,7 @@ void GlRenderer::Render() {
     ++frame_;
     const int quality = QualitySettings::GetQualityLevel();
 
-    Sun sun;
-    for (const Light* l : Light::All()) {
-        if (l->type != LightType::Directional) continue;
-        sun.toLight = -glm::normalize(l->direction());
-        sun.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
-        sun.shadows = quality == QualitySettings::High && l->shadows != LightShadows::None;
-        sun.shadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
-        break;
-    }
+    Sun sun = FindSun(quality);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -207,6 +210,48 @@ void GlRenderer::Render() {
     }
 }
 
+GlRenderer::Sun GlRenderer::FindSun(int quality) {
+    Sun sun;
+    for (const Light* l : Light::All()) {
+        if (l->type != LightType::Directional) continue;
+        sun.toLight = -glm::normalize(l->direction());
+        sun.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        sun.shadows = quality == QualitySettings::High && l->shadows != LightShadows::None;
+        sun.shadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+        sun.shadowMapSize = ShadowMapSize(l->shadowResolution);
+        break;
+    }
+    return sun;
+}
+
+bool GlRenderer::DrawCameraNow(Camera& camera) {
+    if (!camera.targetTexture) return false;
+    Sun sun = FindSun(QualitySettings::GetQualityLevel());
+    sun.shadows = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    RenderCamera(camera, sun);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    return textures_.ColorOf(camera.targetTexture, frame_) != 0;
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(RenderTexture& texture) {
+    const GlRenderTarget* t = textures_.ColorOf(&texture, frame_) ? textures_.Target(texture, frame_) : nullptr;
+    if (!t) return {};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->framebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return pixels;
+}
+
 void GlRenderer::RenderShadowMap(Sun& sun) {
     const Camera* main = Camera::main();
     if (!main && !Camera::allCameras().empty()) main = Camera::allCameras().front();
@@ -214,7 +259,7 @@ void GlRenderer::RenderShadowMap(Sun& sun) {
         sun.shadows = false;
         return;
     }
-    EnsureShadowMap(SHADOW_MAP_SIZE);
+    EnsureShadowMap(sun.shadowMapSize);
 
     // A sphere around the near part of the main camera's view, seen from the sun.
     const float farD = std::min(main->farClipPlane, SHADOW_DISTANCE);
@@ -600,16 +645,18 @@ std::vector<std::uint8_t> GlRenderer::ReadScreen(int width, int height) const {
     return FlipRows(std::move(pixels), width, height);
 }
 
-std::vector<std::uint8_t> GlRenderer::ReadTarget(RenderTexture& texture) {
-    const GlRenderTarget* t = textures_.ColorOf(&texture, frame_) ? textures_.Target(texture, frame_) : nullptr;
-    if (!t) return {};
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->framebuffer);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+void GlRenderer::ReadScreenInto(int width, int height, std::vector<std::uint8_t>& pixels) const {
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return FlipRows(std::move(pixels), t->width, t->height);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadTarget(RenderTexture& texture) {
+    std::vector<std::uint8_t> pixels = ReadPixels(texture);
+    if (pixels.empty()) return pixels;
+    return FlipRows(std::move(pixels), texture.width(), texture.height());
 }
 
 }  // namespace wl

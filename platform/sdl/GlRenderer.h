@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderBackend.h"
 #include "platform/sdl/GlMeshCache.h"
 #include "platform/sdl/GlShaderProgram.h"
 #include "platform/sdl/GlShaders.h"
@@ -42,17 +44,19 @@ struct GlFrameStats {
     int interfaceOccluders = 0;  // opaque interface quads that hid the scene behind them
 };
 
-class GlRenderer {
+class GlRenderer : public RenderBackend {
 public:
     using SourceFn = GlShaderSource (*)(GlShaderKind);
     static constexpr int SHADOW_MAP_SIZE = 1024;
+    // The shadow map's side for a light's asked-for resolution.
+    static int ShadowMapSize(LightShadowResolution resolution);
     // World units in front of the main camera that cast shadows.
     static constexpr float SHADOW_DISTANCE = 60.0f;
 
     // Builds every program; null with the failing shader and the driver's
     // message in `error`. `sources` stands in for the built-in shaders in tests.
     static std::unique_ptr<GlRenderer> Create(std::string& error, SourceFn sources = &GlShaders::Source);
-    ~GlRenderer();
+    ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -62,8 +66,15 @@ public:
 
     // The default framebuffer's back buffer as RGBA, top row first.
     std::vector<std::uint8_t> ReadScreen(int width, int height) const;
+    // The same, rows bottom to top as GL keeps them, into a buffer reused frame after frame.
+    void ReadScreenInto(int width, int height, std::vector<std::uint8_t>& pixels) const;
     // A render texture's surface as RGBA, top row first; empty before it was drawn.
     std::vector<std::uint8_t> ReadTarget(RenderTexture& texture);
+
+    // Outside the frame: one camera into its render texture, and its picture
+    // read back rows bottom to top. No shadows, and the interface is not drawn.
+    bool DrawCameraNow(Camera& camera) override;
+    std::vector<std::uint8_t> ReadPixels(RenderTexture& texture) override;
 
 private:
     struct Item {
@@ -88,6 +99,7 @@ private:
     };
     struct Sun {
         Vector3 toLight{0.0f, 1.0f, 0.0f};
+        int shadowMapSize = SHADOW_MAP_SIZE;
         Vector3 color{0.0f};
         bool shadows = false;
         float shadowStrength = 1.0f;
@@ -103,6 +115,8 @@ private:
 
     GlRenderer() = default;
 
+    // The first directional light of the scene, with shadows at High quality.
+    static Sun FindSun(int quality);
     void RenderShadowMap(Sun& sun);
     void RenderCamera(Camera& camera, const Sun& sun);
     void CollectItems(const Camera& camera, const View& view, bool forShadows);

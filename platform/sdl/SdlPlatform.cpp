@@ -107,6 +107,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         return nullptr;
     }
     p->videoStarted_ = true;
+    // Controllers are a bonus: without the subsystem the game still plays.
+    p->controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
         SDL_SetError("only SDL's '%s' video driver is available", SDL_GetCurrentVideoDriver());
         error = NoVideoReason();
@@ -144,6 +146,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     SDL_GL_SetSwapInterval(0);
     p->renderer_ = GlRenderer::Create(error);
     if (!p->renderer_) return nullptr;
+    RenderBackend::SetCurrent(p->renderer_.get());
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
@@ -156,7 +159,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         auto simulated = std::make_shared<double>(0.0);
         p->clock_ = RealTimeClock([simulated] { return *simulated; }, [simulated](double s) { *simulated += s; });
     }
-    p->engine_ = std::make_unique<Engine>(p->clock_);
+    if (options.stepSeconds > 0) {
+        p->steppedClock_ = std::make_unique<FixedStepClock>(options.stepSeconds);
+        p->engine_ = std::make_unique<Engine>(*p->steppedClock_);
+    } else {
+        p->engine_ = std::make_unique<Engine>(p->clock_);
+    }
     Engine& engine = *p->engine_;
     // The same systems as the headless platform, plus the real drawing.
     Input::Install(engine);
@@ -177,9 +185,12 @@ SdlPlatform::~SdlPlatform() {
     // Objects and their components go first, then the GPU side, then the window.
     engine_.reset();
     if (options_.audio && videoStarted_) Audio::SetDevice(nullptr);
+    if (RenderBackend::current() == renderer_.get()) RenderBackend::SetCurrent(nullptr);
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    gamepad_.CloseAll();
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
@@ -204,6 +215,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+    if (gamepad_.Handle(e)) return;
     input_.Handle(e);
 }
 
@@ -228,6 +240,7 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
             focused_ = false;
             // The releases of whatever was held go to another window.
             input_.ReleaseAll();
+            gamepad_.ReleaseAll();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;

@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/RealTimeClock.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlInputMapper.h"
 
 namespace wl {
@@ -30,6 +31,9 @@ struct SdlWindowOptions {
     // seeded screenshot run draws the same picture however fast the machine is.
     bool fixedStep = false;
     std::string title = "Wakeline";
+    // Above 0: time steps by exactly this many seconds a frame, whatever
+    // frame rate the game asks for, without waiting (recordings).
+    double stepSeconds = 0;
 };
 
 class SdlPlatform {
@@ -44,10 +48,11 @@ public:
     Engine& engine() { return *engine_; }
     GlRenderer& renderer() { return *renderer_; }
     SdlInputMapper& input() { return input_; }
+    SdlGamepad& gamepad() { return gamepad_; }
     const RealTimeClock& clock() const { return clock_; }
     // Real seconds the last frame waited for its start; none when time steps
     // by exact frames (the waits are simulated then).
-    double pacingWait() const { return fixedStep_ ? 0.0 : clock_.lastWait(); }
+    double pacingWait() const { return fixedStep_ || steppedClock_ ? 0.0 : clock_.lastWait(); }
 
     // A frame is PumpEvents, engine().Step() (which draws), Present.
     // PumpEvents returns false once the window was closed.
@@ -79,9 +84,12 @@ private:
     bool videoStarted_ = false;
     std::unique_ptr<GlRenderer> renderer_;
     RealTimeClock clock_;
+    std::unique_ptr<FixedStepClock> steppedClock_;
     bool fixedStep_ = false;
     std::unique_ptr<Engine> engine_;
     SdlInputMapper input_;
+    SdlGamepad gamepad_;
+    bool controllersStarted_ = false;
     bool quit_ = false;
     bool paused_ = false;
     bool minimised_ = false;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -221,4 +222,39 @@ TEST(CommandLine, AGameThatCouldNotSaveItsProgressSaysSoLastAndFails) {
     EXPECT_NE(first, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(reason, first + 1), std::string::npos) << "said twice:\n" << r.out;
     EXPECT_NE(r.out.find("summary: runs="), std::string::npos) << "it played all the same";
+}
+
+// `--movie` is a development tool: it needs --dev, starts a run with the
+// rig at once, and refuses a settings file it cannot use before the game starts.
+TEST(CommandLine, TheMovieSetStartsARunAndItsSettingsAreChecked) {
+    wl::test::TempFolder dir;
+    const std::string data = " --data-dir " + dir.path().string();
+    Result r = RunGame("--headless --movie --frames 10" + data);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("--movie is a development feature"), std::string::npos) << r.out;
+
+    r = RunGame("--headless --dev --movie --seconds 20 --summary --seed 2" + data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("summary: runs=1 continues=0 gameovers=0"), std::string::npos)
+        << "one run, driven on through the hazards\n" << r.out;
+
+    wl::test::TempFolder assets;
+    std::filesystem::copy(std::filesystem::path(WAKELINE_SOURCE_DIR) / "assets", assets.path(),
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets.path() / "movie.json") << R"({"boats": ["raft", 7], "changeInterval": 100})";
+    r = wl::test::RunGame(WAKELINE_BINARY, "--headless --dev --movie --frames 10" + data,
+                          "WAKELINE_ASSETS=" + assets.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("movie.json: boats: must hold boat keys"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("movie.json: changeInterval: must be a number between 0 and 60"), std::string::npos) << r.out;
+    std::ofstream(assets.path() / "movie.json") << R"({"boats": ["raft", "canoe", "coinPickup1", "yacht"]})";
+    r = wl::test::RunGame(WAKELINE_BINARY, "--headless --dev --movie --frames 10" + data,
+                          "WAKELINE_ASSETS=" + assets.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(R"(movie.json: boats: "coinPickup1" is no boat of the catalog)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"(movie.json: boats: "yacht" is no boat of the catalog)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(R"("canoe")"), std::string::npos) << r.out;
+    // Without --movie the file is not read.
+    EXPECT_EQ(wl::test::RunGame(WAKELINE_BINARY, "--headless --frames 10" + data,
+                                "WAKELINE_ASSETS=" + assets.path().string()).status, 0);
 }

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
@@ -365,6 +366,32 @@ TEST_F(GlRendererTest, LinesAndParticlesAreDrawn) {
     EXPECT_EQ(renderer().lastFrame().particles, 5);
     EXPECT_GT(Centre(img).grayscale(), 0.9f) << Describe(Centre(img));
     EXPECT_TRUE(Near(img.At(2, 2), Color::black())) << "billboards are soft round sprites, not squares";
+}
+
+TEST_F(GlRendererTest, ADisabledCameraDrawsIntoItsTextureOnlyWhenAskedAndReadsBackBottomRowFirst) {
+    ASSERT_EQ(RenderBackend::current(), &renderer()) << "the window backend draws for the game";
+    RenderTexture target(16, 16, 16, "Picture");
+    Camera& picture = MakeCamera(Color::clear());
+    picture.SetEnabled(false);
+    picture.targetTexture = &target;
+    // A green quad over the lower half of the picture only.
+    MakeQuad("Unlit", Color::green(), Vector3(0, -1.5f, 0), 3.0f);
+    MakeCamera(Color::blue(), 0).targetTexture = nullptr;
+
+    Draw();
+    EXPECT_TRUE(renderer().ReadPixels(target).empty()) << "the frame leaves a disabled camera alone";
+    ASSERT_TRUE(renderer().DrawCameraNow(picture));
+    const std::vector<std::uint8_t> pixels = renderer().ReadPixels(target);
+    ASSERT_EQ(pixels.size(), 16u * 16u * 4u);
+    const auto at = [&](int x, int y) {
+        const std::uint8_t* p = &pixels[static_cast<std::size_t>((y * 16 + x) * 4)];
+        return Color::FromBytes(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_TRUE(Near(at(8, 2), Color::green())) << "row 0 is the bottom of the picture";
+    EXPECT_EQ(at(8, 13).a, 0.0f) << "the clear background stays transparent";
+    Camera& none = MakeCamera();
+    none.SetEnabled(false);
+    EXPECT_FALSE(renderer().DrawCameraNow(none)) << "no texture to draw into";
 }
 
 }  // namespace

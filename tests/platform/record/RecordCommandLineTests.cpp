@@ -1,0 +1,144 @@
+// `wakeline --record` as a script runs it under a virtual display: a movie
+// session's file holds exactly the frames of its length at the window's
+// size with the game's own sound, the same sound for the same seed, and a
+// request that cannot be recorded stops before the game starts.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/platform/record/Probe.h"
+#include "tests/support/RunGame.h"
+#include "tests/support/TempFolder.h"
+
+namespace wl {
+namespace {
+
+bool HasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+test::GameRun Record(const std::string& file, const std::string& length, const test::TempFolder& data) {
+    return test::RunGame(WAKELINE_BINARY, "--dev --movie --seed 3 --window 360x640 --record '" + file + "' " + length +
+                                              " --data-dir " + data.path().string());
+}
+
+// The loudest sample of the file's sound, in dB of full scale (-200 for none).
+double LoudestDb(const std::string& file) {
+    const test::GameRun r = test::RunGame("ffmpeg", "-hide_banner -nostats -i '" + file + "' -vn -af volumedetect -f null -");
+    std::smatch m;
+    static const std::regex max(R"(max_volume: (-?[0-9.]+|-inf) dB)");
+    if (!std::regex_search(r.out, m, max) || m[1] == "-inf") return -200;
+    return std::stod(m[1]);
+}
+
+// A digest of the decoded sound samples.
+std::string SoundDigest(const std::string& file) {
+    return test::RunGame("ffmpeg", "-v error -i '" + file + "' -vn -map 0:a -f md5 -").out;
+}
+
+TEST(RecordCommandLine, AMovieSessionWritesEveryFrameOfItsLengthAtTheWindowsSizeWithTheGamesSound) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    if (!test::HasFfprobe()) GTEST_SKIP() << "ffprobe (Debian's ffmpeg) is not installed; scripts/setup installs it";
+    test::TempFolder data;
+    const std::string file = (data.path() / "run.mp4").string();
+    const test::GameRun r = Record(file, "--seconds 2", data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("recording: " + file + " (60 frames at 30 fps"), std::string::npos) << r.out;
+    const test::ProbedVideo v = test::Probe(file);
+    ASSERT_TRUE(v.read) << v.output;
+    EXPECT_EQ(v.videoCodec, "h264");
+    EXPECT_EQ(v.width, 360);
+    EXPECT_EQ(v.height, 640);
+    EXPECT_EQ(v.frames, 60);
+    EXPECT_NEAR(v.videoSeconds, 2.0, 0.01);
+    EXPECT_EQ(v.audioCodec, "aac");
+    EXPECT_NEAR(v.audioSeconds, 2.0, 0.05);
+    EXPECT_GT(LoudestDb(file), -40) << "the music and the sounds are on the track";
+
+    // Stepped frames: the same seed mixes the same sound, however the frames were paced.
+    test::TempFolder again;
+    const std::string second = (again.path() / "run.webm").string();
+    const test::GameRun r2 = Record(second, "--frames 60", again);
+    ASSERT_EQ(r2.status, 0) << r2.out;
+    const test::ProbedVideo w = test::Probe(second);
+    EXPECT_EQ(w.videoCodec, "vp9");
+    EXPECT_EQ(w.frames, 60);
+    EXPECT_EQ(w.audioCodec, "opus");
+    test::TempFolder third;
+    const std::string repeat = (third.path() / "run.mp4").string();
+    ASSERT_EQ(Record(repeat, "--frames 60", third).status, 0);
+    EXPECT_EQ(SoundDigest(file), SoundDigest(repeat));
+}
+
+// A recording stopped by a quit signal keeps every frame made until then, as a complete file.
+TEST(RecordCommandLine, AQuitSignalCompletesTheRecordingSoFar) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    if (!test::HasFfprobe()) GTEST_SKIP() << "ffprobe (Debian's ffmpeg) is not installed";
+    test::TempFolder data;
+    const std::string file = (data.path() / "cut.mp4").string();
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--window", "240x320", "--record", file.c_str(), "--frames",
+                "1000000", "--verbose", "--data-dir", data.path().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The sponsor cards' start-up line comes from the game scene: frames are being recorded.
+    std::string printed;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (printed.find("Adapter") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        printed.append(buffer, static_cast<std::size_t>(n));
+    ::kill(child, SIGTERM);
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(printed, m, std::regex(R"(recording: .*cut\.mp4 \((\d+) frames)"))) << printed;
+    const test::ProbedVideo v = test::Probe(file);
+    ASSERT_TRUE(v.read) << v.output;
+    EXPECT_GT(v.frames, 0);
+    EXPECT_EQ(v.frames, std::stol(m[1]));
+    EXPECT_EQ(v.audioCodec, "aac");
+}
+
+TEST(RecordCommandLine, WhatCannotBeRecordedStopsBeforeTheGameWithStatusTwo) {
+    test::TempFolder data;
+    struct Case {
+        std::string args;
+        const char* says;
+        bool needsWindow;
+    };
+    const std::string dir = data.path().string();
+    for (const Case& c : {Case{"--record " + dir + "/run.avi --seconds 1", ".mp4 (H.264) or .webm (VP9)", false},
+                          Case{"--record " + dir + "/run.mp4", "--record needs a length", false},
+                          Case{"--headless --record " + dir + "/run.mp4 --seconds 1", "needs a window", false},
+                          Case{"--record " + dir + "/no/such/folder/run.mp4 --seconds 1", "cannot open", true}}) {
+        if (c.needsWindow && !HasDisplay()) continue;
+        const test::GameRun r = test::RunGame(WAKELINE_BINARY, c.args + " --data-dir " + dir);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("summary:"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "run.avi"));
+}
+
+}  // namespace
+}  // namespace wl
