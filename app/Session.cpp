@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -185,6 +186,28 @@ void CatchQuitSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnQuitSignal);
 }
 
+// The failed save's reason the console was already told at exception level,
+// so the session's last word does not print it a second time. Only save
+// problems are kept: a long session's other exceptions cost nothing here.
+std::string saveProblemLogged;
+
+void NoteException(const std::string& message, const std::string&, LogType type) {
+    const std::string& problem = ProgressSaveProblem();
+    if (type == LogType::Exception && !problem.empty() && message.find(problem) != std::string::npos)
+        saveProblemLogged = problem;
+}
+
+// Listens for the length of a session.
+struct ExceptionNotes {
+    ExceptionNotes() {
+        saveProblemLogged.clear();
+        Log::OnMessage.Add(&NoteException);
+    }
+    ~ExceptionNotes() { Log::OnMessage.Remove(&NoteException); }
+    ExceptionNotes(const ExceptionNotes&) = delete;
+    ExceptionNotes& operator=(const ExceptionNotes&) = delete;
+};
+
 // Resident memory in KiB, from the kernel's page counts; -1 where unknown.
 long ResidentKib() {
     std::ifstream statm("/proc/self/statm");
@@ -240,7 +263,11 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     std::string error;
     auto platform = SdlPlatform::Create(w, error);
     if (!platform) {
-        Log::Error("cannot open the game window: " + error + ". Run with --headless to play without a window.");
+        // Without a display, headless play is the way on; a window the
+        // display refuses is no reason to give up the window.
+        const bool noDisplay = error.find("display") != std::string::npos;
+        Log::Error("cannot open the game window: " + error +
+                   (noDisplay ? ". Run with --headless to play without a window." : ""));
         return false;
     }
     Engine& engine = platform->engine();
@@ -373,6 +400,10 @@ bool ParseWindowStep(const std::string& text, WindowStep& step) {
 
 int RunSession(const SessionOptions& options) {
     Statics::ResetAll();
+    // A player sees what needs their attention; --verbose (and a developer's
+    // --dev, whose figures are information) tells the rest.
+    Log::SetConsoleLevel(options.verbose || options.dev ? LogType::Info : LogType::Warning);
+    const ExceptionNotes notes;
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
     if (options.analyticsReportDays) {
         const auto folder = Application::persistentDataPath() / "analytics";
@@ -413,6 +444,12 @@ int RunSession(const SessionOptions& options) {
     const std::vector<std::string> problems = RegisterGame(GameOptionsOf(seeded));
     if (!problems.empty()) {
         for (const std::string& p : problems) std::fprintf(stderr, "wakeline: %s\n", p.c_str());
+        // A program copied away from its data is told where it looked.
+        if (!std::filesystem::is_directory(Application::dataPath()))
+            std::fprintf(stderr,
+                         "wakeline: the game's data is not in %s: install the game (cmake --install), or name the "
+                         "folder with WAKELINE_ASSETS\n",
+                         Application::dataPath().c_str());
         return 1;
     }
 
@@ -430,7 +467,9 @@ int RunSession(const SessionOptions& options) {
     // The last word of a session that lost progress says so, and its status
     // tells a script: a game that could not save is no clean exit.
     const std::string& unsaved = ProgressSaveProblem();
-    if (!unsaved.empty()) Log::Error("progress could not be saved: " + unsaved);
+    if (!unsaved.empty())
+        Log::Error(unsaved == saveProblemLogged ? std::string("progress could not be saved (the reason is above)")
+                                          : "progress could not be saved: " + unsaved);
     if (!settingsSaved) Log::Error("settings could not be saved to " + Prefs::FilePath().string());
     return settingsSaved && unsaved.empty() && ok ? 0 : 1;
 }

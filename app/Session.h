@@ -44,6 +44,7 @@ struct SessionOptions {
     // Windowed sessions start with the intro clip unless this is set. Headless
     // sessions, which show nothing, and development scenarios always start at "Main".
     bool skipIntro = false;
+    bool verbose = false;  // information lines on the console too
 };
 
 // One "FRAME:ACTION" of --dev-window; false for anything else.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Session.h"
 #include "game/DevScenarios.h"
 
@@ -17,37 +18,40 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("wakeline ") + WAKELINE_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window, on a fixed time step");
     cli.add_flag("--autoplay", options.autoplay, "Let the pilot play");
-    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", options.seed, "Seed of the random numbers");
-    cli.add_option("--data-dir", options.dataDir, "Keep saves and settings in DIR");
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(wl::commandline::PositiveFrames());
+    cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")
+        ->check(wl::commandline::PositiveSeconds());
+    cli.add_option("--seed", options.seed, "Seed of the random numbers: the same seed plays the same session")
+        ->check(wl::commandline::Seed());
+    cli.add_option("--data-dir", options.dataDir, "Keep saves and settings in DIR")->type_name("DIR");
     cli.add_flag("--offline", options.offline, "Behave as if there were no internet connection");
     cli.add_flag("--dev", options.dev, "Development build features");
     cli.add_flag("--summary", options.summary, "Print one summary line at the end");
     cli.add_option("--window", options.window, "Window size in WxH, e.g. 720x1280")
-        ->check(CLI::Validator(
-            [](std::string& s) {
-                int w = 0, h = 0;
-                return wl::ParseWindowSize(s, w, h) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960";
-            },
-            "WxH"));
+        ->check(wl::commandline::WindowSize());
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen (F11 toggles)");
     cli.add_flag("--touch", options.touch, "Mobile input paths: a touch screen, or the mouse as one finger");
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (with --frames)");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (with --frames)")
+        ->check(wl::commandline::ScreenshotFile());
     cli.add_option("--sample-memory", options.memorySampleSeconds,
                    "Headless: print the resident memory every S seconds of game time")
-        ->check(CLI::PositiveNumber);
+        ->check(wl::commandline::PositiveSeconds());
     cli.add_flag("--demo", options.demo, "Show the renderer's demo scene instead of the game");
     std::string scenarios;
     for (const std::string& n : wl::DevScenarios::Names()) scenarios += (scenarios.empty() ? "" : ", ") + n;
     cli.add_option("--dev-scenario", options.devScenario,
                    "Development only, with --dev: drive the game into a fixed state (" + scenarios + ")")
         ->check(CLI::Validator(
-            [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
+            [scenarios](std::string& s) {
+                return wl::DevScenarios::Known(s) ? std::string()
+                                                  : "expected one of " + scenarios + ", got \"" + s + "\"";
+            },
             "NAME"));
     cli.add_flag("--movie", options.movie, "Development only, with --dev: start a run with the trailer rig (Z, X)");
     cli.add_option("--record", options.record,
                    "Record the window to FILE (.mp4 H.264 or .webm VP9, with sound), with --frames or --seconds");
+    cli.add_flag("--verbose", options.verbose,
+                 "Print information lines too, not only warnings and errors (--dev does too)");
 
     cli.add_option("--dev-window", options.devWindow,
                    "Development only, with --dev: before frame N resize the window or press a key "
@@ -62,22 +66,26 @@ int main(int argc, char** argv) {
     cli.add_option("--dev-draw-last", options.devDrawLast,
                    "Development only, with --dev and --frames: draw only the last N frames (the game still runs "
                    "every frame), for quicker screenshots")
-        ->check(CLI::PositiveNumber);
+        ->check(wl::commandline::PositiveFrames());
 
     cli.add_flag("--no-consent", options.noConsent, "With --autoplay: the pilot switches every consent toggle off");
     std::vector<int> reportDays;
     CLI::Option* report = cli.add_option("--analytics-report", reportDays,
                                          "Print a summary of the analytics recorded in the last DAYS days (default 30)")
                               ->expected(0, 1)
-                              ->check(CLI::PositiveNumber);
+                              ->check(wl::commandline::PositiveDays());
     cli.add_flag("--skip-intro", options.skipIntro, "Start at the menu, without the intro clip");
 
+    wl::commandline::NameValues(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return cli.exit(e);
-        std::cerr << "wakeline: " << e.what() << "\n" << "Run 'wakeline --help' for the options.\n";
-        return 2;
+        if (e.get_exit_code() != 0) {
+            std::cerr << wl::commandline::ErrorLine(e) << "\n";
+            return 2;
+        }
+        wl::commandline::ArrangeHelp(cli, wl::commandline::AskedForDevelopment(argc, argv));
+        return cli.exit(e);
     }
     if (options.headless && !options.screenshot.empty()) {
         std::cerr << "wakeline: --screenshot needs a window; it cannot be used with --headless.\n";

@@ -1,9 +1,10 @@
 // Writes the game's generated data into the build tree: the sounds as WAV
-// files and the intro clip. Run by the build; `wakeline-assets OUT FONT`.
+// files, the intro clip and the icons. Run by the build; `wakeline-assets OUT FONT`.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tools/AppIcon.h"
 #include "tools/IntroClip.h"
 #include "tools/SoundSynth.h"
 #include "tools/WavFile.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!wl::tools::IntroClip::Write(out / "StreamingAssets" / "GIFs" / "intro.gif", argv[2], error)) {
+        std::fprintf(stderr, "wakeline-assets: %s\n", error.c_str());
+        return 1;
+    }
+    if (!wl::tools::AppIcon::WriteAll(out / "icons", error)) {
         std::fprintf(stderr, "wakeline-assets: %s\n", error.c_str());
         return 1;
     }

@@ -39,14 +39,26 @@ std::filesystem::path Application::configPath() {
     return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
+std::filesystem::path Application::installedDataPath() {
+    if (installedData) return *installedData;
+    std::error_code ec;
+    // The kernel's link resolves symbolic links to the program, so a
+    // /usr/games/wakeline link still finds the data beside the real file.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::path("share") / "wakeline";
+    return program.parent_path().parent_path() / "share" / "wakeline";
+}
+
+void Application::SetInstalledDataPath(const std::filesystem::path& folder) { installedData = folder; }
+
 std::filesystem::path Application::dataPath() {
     if (const char* assets = std::getenv("WAKELINE_ASSETS"); assets && *assets) return assets;
-    return WAKELINE_SOURCE_DIR "/assets";
+    return installedDataPath() / "assets";
 }
 
 std::filesystem::path Application::generatedDataPath() {
     if (const char* generated = std::getenv("WAKELINE_GENERATED"); generated && *generated) return generated;
-    return WAKELINE_GENERATED_DIR;
+    return installedDataPath() / "generated";
 }
 
 std::filesystem::path Application::streamingAssetsPath() { return generatedDataPath() / "StreamingAssets"; }

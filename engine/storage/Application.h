@@ -16,10 +16,18 @@ public:
     static std::filesystem::path persistentDataPath();
     // Preferences: $XDG_CONFIG_HOME/wakeline, else ~/.config/wakeline.
     static std::filesystem::path configPath();
-    // The game's read-only data: $WAKELINE_ASSETS, else the source tree's assets/.
+    // The game's own read-only files, found beside the program: PREFIX/bin/wakeline
+    // reads PREFIX/share/wakeline. The build tree has the same layout (its
+    // share/wakeline links to the sources' assets/ and to generated/), so the
+    // program runs from either, and no build path is compiled in.
+    static std::filesystem::path installedDataPath();
+    // Programs that live elsewhere (the tests) name the folder themselves.
+    // Kept across statics resets: it is where the program is, not game state.
+    static void SetInstalledDataPath(const std::filesystem::path& folder);
+    // The game's read-only data: $WAKELINE_ASSETS, else installedDataPath()/assets.
     static std::filesystem::path dataPath();
-    // What the build generates (sounds, the intro clip): $WAKELINE_GENERATED,
-    // else the build tree's generated/ folder.
+    // What the build generates (sounds, the intro clip, the icons):
+    // $WAKELINE_GENERATED, else installedDataPath()/generated.
     static std::filesystem::path generatedDataPath();
     // generatedDataPath()/StreamingAssets.
     static std::filesystem::path streamingAssetsPath();
@@ -43,6 +51,7 @@ public:
 
 private:
     static inline std::optional<std::filesystem::path> dataDir;
+    static inline std::optional<std::filesystem::path> installedData;
 };
 
 }  // namespace wl

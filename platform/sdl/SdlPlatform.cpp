@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/WindowIcon.h"
 
 namespace wl {
 
@@ -36,7 +37,20 @@ bool NoDisplayNamed() { return !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") 
 
 std::string NoVideoReason() {
     if (NoDisplayNamed()) return "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return std::string("no display could be opened (") + SDL_GetError() + ")";
+    // The player learns which display was tried, as their environment names it.
+    std::string named;
+    if (HasEnv("WAYLAND_DISPLAY")) named = "the Wayland display \"" + std::string(std::getenv("WAYLAND_DISPLAY")) + "\"";
+    if (HasEnv("DISPLAY"))
+        named += (named.empty() ? "" : " or ") + std::string("the X display \"") + std::getenv("DISPLAY") + "\"";
+    if (named.empty()) named = "a display with SDL's '" + std::string(std::getenv("SDL_VIDEODRIVER")) + "' driver";
+    return "no display could be opened: tried " + named + " (" + SDL_GetError() + ")";
+}
+
+// With only an X display named, SDL need not probe for Wayland first (whose
+// library prints its own complaints when there is none).
+void PreferTheNamedDisplay() {
+    if (HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") && !HasEnv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 // SDL falls back to drivers that draw nowhere; a player would see nothing,
@@ -87,6 +101,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     // Without a display named anywhere SDL would only probe its way to a
     // driver that draws nowhere, printing the probes' complaints on the way.
+    PreferTheNamedDisplay();
     if (NoDisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = NoVideoReason();
         return nullptr;
@@ -127,6 +142,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     }
     // F11 leaves full screen for the size asked for.
     if (options.fullscreen) SDL_SetWindowSize(p->window_, p->windowed_.w, p->windowed_.h);
+    if (std::string iconError; !WindowIcon::Apply(p->window_, WindowIcon::File(), iconError))
+        Log::Warning("the window has no icon: " + iconError);
     p->context_ = SDL_GL_CreateContext(p->window_);
     if (!p->context_) {
         error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";

@@ -42,6 +42,89 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
     }
 }
 
+// A mistake on the command line is one line that names the option, the value
+// given and what would be accepted; nothing runs and the status is 2.
+TEST(CommandLine, EachBadValueIsNamedWithWhatIsAcceptedInOneLine) {
+    wl::test::TempFolder dir;
+    const std::string missing = (dir.path() / "missing").string();
+    const std::string jpeg = (dir.path() / "shot.jpg").string();
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--seconds -5", R"(--seconds: expected a positive number of seconds, got "-5")"},
+        {"--seconds abc", R"(--seconds: expected a positive number of seconds, got "abc")"},
+        {"--seconds 1e400", R"(--seconds: expected a positive number of seconds, got "1e400")"},
+        {"--seconds 2e9", R"(--seconds: expected at most 1000000000 seconds, got "2e9")"},
+        {"--frames 0", R"(--frames: expected a positive whole number of frames, got "0")"},
+        {"--frames 2.5", R"(--frames: expected a positive whole number of frames, got "2.5")"},
+        {"--seed 99999999999", R"(--seed: expected a whole number from 0 to 4294967295, got "99999999999")"},
+        {"--seed -1", R"(--seed: expected a whole number from 0 to 4294967295, got "-1")"},
+        {"--window 99999x99999",
+         R"(--window: expected a window size with each side from 1 to 16384 pixels, got "99999x99999")"},
+        {"--window 0x640", R"(--window: expected a window size with each side from 1 to 16384 pixels, got "0x640")"},
+        {"--window wide",
+         R"(--window: expected WIDTHxHEIGHT, e.g. 720x1280, each side from 1 to 16384 pixels, got "wide")"},
+        {"--screenshot " + missing + "/shot.png",
+         "--screenshot: cannot write \"" + missing + "/shot.png\": the folder \"" + missing + "\" does not exist"},
+        {"--screenshot " + jpeg, "--screenshot: expected a file name ending in .png, got \"" + jpeg + "\""},
+        {"--screenshot " + dir.path().string(),
+         "--screenshot: expected a .png file, got the folder \"" + dir.path().string() + "\""},
+        {"--sample-memory 0", R"(--sample-memory: expected a positive number of seconds, got "0")"},
+        {"--dev --dev-scenario nowhere", "--dev-scenario: expected one of "},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGame(c.args + " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        // The scenarios' list grows with the game: only its start is pinned.
+        if (c.args.find("--dev-scenario") != std::string::npos)
+            EXPECT_EQ(r.out.rfind("wakeline: " + c.line, 0), 0u) << c.args << "\n" << r.out;
+        else
+            EXPECT_EQ(r.out, "wakeline: " + c.line + "\n") << c.args;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("--headless"), std::string::npos) << c.args << "\n" << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a missing folder is refused, not made";
+    EXPECT_TRUE(wl::test::TempFolder::Entries(dir.path()).empty()) << "nothing ran";
+}
+
+TEST(CommandLine, APlayerSeesWarningsAndErrorsOnlyAndVerboseShowsTheRest) {
+    wl::test::TempFolder dir;
+    const std::string args = "--headless --autoplay --seconds 30 --seed 4 --summary --data-dir " + dir.path().string();
+    const Result quiet = RunGame(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out.find("[info]"), std::string::npos) << quiet.out;
+    EXPECT_EQ(quiet.out.rfind("summary: ", 0), 0u) << "only the summary\n" << quiet.out;
+
+    const Result verbose = RunGame(args + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find("[info] seed: 4 (play this session again with --seed 4)"), std::string::npos)
+        << verbose.out;
+}
+
+// Players get their options, the keys, the files and the environment; the
+// development options only with --dev.
+TEST(CommandLine, HelpShowsThePlayersOptionsAndDevHelpTheDevelopmentOnes) {
+    const std::string player[] = {"--headless", "--window", "--fullscreen", "--verbose", "--data-dir", "--seed",
+                                  "F11", "Alt+Enter", "Esc", "Gamepad", "d-pad", "~/.local/share/wakeline",
+                                  "~/.config/wakeline", "share/wakeline", "WAKELINE_ASSETS", "WAKELINE_GENERATED",
+                                  "XDG_DATA_HOME", "--dev --help"};
+    const std::string development[] = {"--dev-scenario", "--demo", "--sample-memory"};
+    const Result help = RunGame("--help");
+    ASSERT_EQ(help.status, 0) << help.out;
+    for (const std::string& s : player) EXPECT_NE(help.out.find(s), std::string::npos) << s << "\n" << help.out;
+    for (const std::string& s : development) EXPECT_EQ(help.out.find(s), std::string::npos) << s << "\n" << help.out;
+
+    for (const std::string args : {"--dev --help", "--help --dev"}) {
+        const Result dev = RunGame(args);
+        ASSERT_EQ(dev.status, 0) << dev.out;
+        EXPECT_NE(dev.out.find("Development options:"), std::string::npos) << args << "\n" << dev.out;
+        for (const std::string& s : development) EXPECT_NE(dev.out.find(s), std::string::npos) << s << "\n" << dev.out;
+        EXPECT_NE(dev.out.find("--headless"), std::string::npos) << dev.out;
+    }
+}
+
 TEST(CommandLine, HeadlessSummaryIsOneLineAndFilesStayInTheDataDir) {
     wl::test::TempFolder dir;
     const Result r = RunGame("--headless --frames 30 --summary --seed 7 --data-dir " + dir.path().string());
@@ -85,12 +168,12 @@ TEST(CommandLine, ATerminatedGameQuitsAsIfClosed) {
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(out[1], STDERR_FILENO);
             ::close(out[0]);
-            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary",
+            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary", "--verbose",
                     "--data-dir", dir.path().c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);
-        // The game's first line comes from its first scene: it is playing.
+        // By its first information line the game catches the quit signals.
         std::string printed;
         char buffer[4096];
         ssize_t n = 0;
@@ -132,7 +215,12 @@ TEST(CommandLine, AGameThatCouldNotSaveItsProgressSaysSoLastAndFails) {
     std::string lastLogLine;
     for (std::size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
         if (r.out.compare(start, 1, "[") == 0) lastLogLine = r.out.substr(start, end - start);
-    EXPECT_EQ(lastLogLine.rfind("[error] progress could not be saved: ", 0), 0u) << r.out;
+    EXPECT_EQ(lastLogLine.rfind("[error] progress could not be saved", 0), 0u) << r.out;
+    // The reason once: the exception said it when it happened.
+    const std::string reason = "not saving over the earlier save";
+    const std::size_t first = r.out.find(reason);
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(reason, first + 1), std::string::npos) << "said twice:\n" << r.out;
     EXPECT_NE(r.out.find("summary: runs="), std::string::npos) << "it played all the same";
 }
 

@@ -20,7 +20,7 @@ struct Session {
 Session Play(const std::string& args) {
     wl::test::TempFolder dir;
     const wl::test::GameRun r = wl::test::RunGame(
-        WAKELINE_BINARY, "--headless --autoplay --seconds 40 --summary --data-dir " + dir.path().string() + " " + args);
+        WAKELINE_BINARY, "--headless --autoplay --seconds 40 --summary --verbose --data-dir " + dir.path().string() + " " + args);
     Session s;
     s.status = r.status;
     s.out = r.out;

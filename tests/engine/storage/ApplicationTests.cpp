@@ -99,8 +99,9 @@ TEST_F(ApplicationTest, DataDirHoldsSavesAndPrefsUntilReset) {
 
 TEST_F(ApplicationTest, GameDataComesFromTheSourceTreeUnlessOverridden) {
     env.Set("WAKELINE_ASSETS", nullptr);
-    EXPECT_EQ(Application::dataPath(), fs::path(WAKELINE_SOURCE_DIR) / "assets");
-    EXPECT_TRUE(fs::is_directory(Application::dataPath()));
+    EXPECT_EQ(Application::dataPath(), fs::path(WAKELINE_BUILD_SHARE_DIR) / "assets");
+    EXPECT_TRUE(fs::equivalent(Application::dataPath(), fs::path(WAKELINE_SOURCE_DIR) / "assets"))
+        << "the build tree's share/wakeline/assets is the sources' assets/";
 
     env.Set("WAKELINE_ASSETS", "/opt/wakeline/assets");
     EXPECT_EQ(Application::dataPath(), "/opt/wakeline/assets");
@@ -108,7 +109,7 @@ TEST_F(ApplicationTest, GameDataComesFromTheSourceTreeUnlessOverridden) {
 
 TEST_F(ApplicationTest, GeneratedDataComesFromTheBuildTreeUnlessOverridden) {
     env.Set("WAKELINE_GENERATED", nullptr);
-    EXPECT_EQ(Application::generatedDataPath(), fs::path(WAKELINE_GENERATED_DIR));
+    EXPECT_TRUE(fs::equivalent(Application::generatedDataPath(), fs::path(WAKELINE_GENERATED_DIR)));
     EXPECT_TRUE(fs::is_regular_file(Application::streamingAssetsPath() / "GIFs" / "intro.gif"));
     env.Set("WAKELINE_GENERATED", "/opt/wakeline/generated");
     EXPECT_EQ(Application::streamingAssetsPath(), "/opt/wakeline/generated/StreamingAssets");

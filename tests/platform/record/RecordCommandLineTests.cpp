@@ -94,7 +94,7 @@ TEST(RecordCommandLine, AQuitSignalCompletesTheRecordingSoFar) {
         ::dup2(out[1], STDERR_FILENO);
         ::close(out[0]);
         ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--window", "240x320", "--record", file.c_str(), "--frames",
-                "1000000", "--data-dir", data.path().c_str(), static_cast<char*>(nullptr));
+                "1000000", "--verbose", "--data-dir", data.path().c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);

@@ -67,6 +67,10 @@ float PixelImage::GreyDeviation() const {
     return static_cast<float>(std::sqrt(std::max(0.0, sq / static_cast<double>(n) - mean * mean)));
 }
 
-std::filesystem::path TestOutputDir() { return WAKELINE_TEST_OUTPUT_DIR; }
+// Made here: the game refuses to write a screenshot into a missing folder.
+std::filesystem::path TestOutputDir() {
+    std::filesystem::create_directories(WAKELINE_TEST_OUTPUT_DIR);
+    return WAKELINE_TEST_OUTPUT_DIR;
+}
 
 }  // namespace wl::test

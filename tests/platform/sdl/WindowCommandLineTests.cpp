@@ -120,6 +120,27 @@ TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
 }
 
+TEST(WindowCommandLine, ADisplayThatCannotBeOpenedIsNamed) {
+    test::TempFolder data;
+    const Result r = RunGame("--frames 5 --data-dir " + data.path().string(),
+                             "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:999");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.rfind("[error] cannot open the game window: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("the X display \":999\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line, nothing from probing other displays\n" << r.out;
+}
+
+// The folder exists, the file cannot be made in it: the system's reason.
+TEST(WindowCommandLine, AScreenshotThatCannotBeWrittenSaysWhy) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    test::TempFolder data;
+    const Result r = RunGame("--frames 2 --screenshot /proc/wakeline-shot.png --data-dir " + data.path().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("[error] screenshot: could not write /proc/wakeline-shot.png: No such file or directory"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(WindowCommandLine, ScreenshotNeedsAWindow) {
     const Result r = RunGame("--headless --screenshot x.png --frames 2");
     EXPECT_EQ(r.status, 2) << r.out;
