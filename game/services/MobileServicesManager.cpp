@@ -67,7 +67,8 @@ void MobileServicesManager::FetchOptOutLink(const std::function<void(const std::
         [failure](const std::string& error) {
             optOutLink.clear();
             if (failure) failure(error);
-            Log::Warning("the analytics opt-out link could not be fetched: " + error);
+            // The dialog then shows the support address instead: nothing for a player to act on.
+            Log::Info("the analytics opt-out link could not be fetched: " + error);
         });
 }
 
