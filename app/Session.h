@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wl {
 
@@ -26,7 +27,20 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
+    // `--open-notification local|remote`: the game starts as if the player
+    // had opened such a notification, with its data (KEY=VALUE), in the
+    // background (the notification started the game) or the foreground.
+    std::string openNotification;
+    std::vector<std::string> notificationData;
+    bool notificationForeground = false;
+    // `--show-reminder`: what the reminder timer runs; shows a due reminder
+    // as a desktop notification and starts no game of its own.
+    bool showReminder = false;
 };
+
+// The checks of the notification options; empty when they are sound, else
+// the message to print.
+std::string CheckNotificationOptions(const SessionOptions& options);
 
 // "540x960" into width and height; false for anything else.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

@@ -44,6 +44,26 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
             "NAME"));
+    cli.add_option("--open-notification", options.openNotification,
+                   "Start as if the player had opened a notification: local (the reminder) or remote")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return s == "local" || s == "remote" ? std::string()
+                                                     : "unknown notification kind \"" + s + "\" (local or remote)";
+            },
+            "KIND"));
+    cli.add_option("--notification-data", options.notificationData,
+                   "With --open-notification remote: a KEY=VALUE of its data, e.g. coins=250 (repeatable)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                const auto eq = s.find('=');
+                return eq != std::string::npos && eq > 0 ? std::string() : "expected KEY=VALUE, got \"" + s + "\"";
+            },
+            "KEY=VALUE"));
+    cli.add_flag("--notification-foreground", options.notificationForeground,
+                 "With --open-notification: the game was in the foreground when it was opened");
+    cli.add_flag("--show-reminder", options.showReminder,
+                 "What the reminder timer runs: show a due reminder as a desktop notification");
 
     try {
         cli.parse(argc, argv);
@@ -58,6 +78,10 @@ int main(int argc, char** argv) {
     }
     if (!options.devScenario.empty() && !options.dev) {
         std::cerr << "wakeline: --dev-scenario is a development feature; it needs --dev.\n";
+        return 2;
+    }
+    if (const std::string problem = wl::CheckNotificationOptions(options); !problem.empty()) {
+        std::cerr << "wakeline: " << problem << "\n";
         return 2;
     }
     return wl::RunSession(options);

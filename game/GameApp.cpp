@@ -13,6 +13,7 @@
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
+#include "game/services/ReviewManager.h"
 
 namespace wl {
 
@@ -20,6 +21,7 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
     const auto path = options.tuningPath.empty() ? TuningFile::DefaultPath() : options.tuningPath;
     std::vector<std::string> errors = TuningFile::Load(path);
     for (std::string& problem : EconomyManager::LoadCatalog(EconomyManager::CatalogPath())) errors.push_back(std::move(problem));
+    for (std::string& problem : ReviewManager::LoadConfig(ReviewManager::ConfigPath())) errors.push_back(std::move(problem));
     if (!errors.empty()) return errors;
     GameLayers::Register();
     Templates::Register(TuningFile::current);

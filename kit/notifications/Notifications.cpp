@@ -1,0 +1,136 @@
+#include "kit/notifications/Notifications.h"
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/storage/Application.h"
+#include "kit/desktop/CommandRunner.h"
+#include "kit/desktop/RecordingCommandRunner.h"
+#include "kit/notifications/ScheduleFile.h"
+#include "kit/notifications/SystemdUserTimers.h"
+
+namespace wl::notifications {
+
+void Notifications::ResetStatics() {
+    consent_ = PrivacyConsent::Unknown;
+    initialised_ = false;
+    pending_.clear();
+    timers_.reset();
+    timersChosen_ = false;
+    nowhereLogged_ = false;
+    opened_.clear();
+    notifierCommand.clear();
+    OnLocalNotificationOpened.Clear();
+    OnRemoteNotificationOpened.Clear();
+    OnPushTokenReceived.Clear();
+}
+
+std::filesystem::path Notifications::SchedulePath() { return Application::persistentDataPath() / SCHEDULE_FILE; }
+
+void Notifications::GrantConsent() { consent_ = PrivacyConsent::Granted; }
+
+void Notifications::RevokeConsent() {
+    consent_ = PrivacyConsent::Revoked;
+    if (initialised_) CancelAllPending();
+}
+
+void Notifications::UseTimers(std::shared_ptr<ReminderTimers> timers) {
+    timers_ = std::move(timers);
+    timersChosen_ = true;
+}
+
+void Notifications::Initialise() {
+    if (initialised_) return;
+    initialised_ = true;
+    const ScheduleFile::Loaded loaded = ScheduleFile::Load(SchedulePath());
+    if (!loaded.problem.empty()) Log::Warning(loaded.problem);
+    pending_ = loaded.pending;
+    if (timersChosen_) return;
+    timersChosen_ = true;
+    std::vector<std::string> notifier = notifierCommand;
+    if (notifier.empty()) notifier = {desktop::SelfExecutable(), "--show-reminder"};
+    const char* pretend = std::getenv(SERVICE_MANAGER_DIR_VARIABLE);
+    if (pretend && pretend[0]) {
+        const std::filesystem::path dir(pretend);
+        timers_ = std::make_shared<SystemdUserTimers>(
+            dir / "units", notifier, Application::persistentDataPath(),
+            std::make_shared<desktop::RecordingCommandRunner>(dir / "commands.log"));
+    } else if (SystemdUserTimers::Reachable()) {
+        timers_ = std::make_shared<SystemdUserTimers>(SystemdUserTimers::UserUnitDir(), notifier,
+                                                      Application::persistentDataPath(),
+                                                      std::make_shared<desktop::SystemCommandRunner>());
+    }
+}
+
+void Notifications::Store() {
+    std::string error;
+    if (!ScheduleFile::Save(SchedulePath(), pending_, &error)) Log::Warning("The reminder schedule was not saved: " + error);
+}
+
+void Notifications::CancelAllPending() {
+    if (!initialised_) Initialise();
+    if (timers_) timers_->Remove();
+    // Nothing to write when nothing was there and no file is either.
+    std::error_code ec;
+    if (pending_.empty() && !std::filesystem::exists(SchedulePath(), ec)) return;
+    pending_.clear();
+    Store();
+}
+
+void Notifications::Schedule(double delaySeconds, const Content& content, double repeatSeconds) {
+    if (!initialised_) Initialise();
+    if (consent_ != PrivacyConsent::Granted) {
+        Log::Warning("A notification was not scheduled: the player has not allowed notifications");
+        return;
+    }
+    Pending p;
+    p.content = content;
+    p.due = WallClock::Now() + delaySeconds;
+    p.repeatSeconds = repeatSeconds;
+    pending_.push_back(std::move(p));
+    Store();
+    InstallFirst();
+}
+
+void Notifications::InstallFirst() {
+    if (pending_.empty()) return;
+    if (!timers_) {
+        if (!nowhereLogged_) {
+            nowhereLogged_ = true;
+            Log::Info("No per-user service manager here: reminders are kept in " + SchedulePath().string() +
+                      " but no desktop notification will show them");
+        }
+        return;
+    }
+    // One timer per data folder: it carries the earliest reminder.
+    const Pending* first = &pending_.front();
+    for (const Pending& p : pending_)
+        if (p.due < first->due) first = &p;
+    std::string problem;
+    if (!timers_->Install(*first, &problem))
+        Log::Warning("The reminder was kept but no timer shows it: " + problem);
+}
+
+void Notifications::Deliver(Opened opened) { opened_.push_back(std::move(opened)); }
+
+void Notifications::DispatchOpened() {
+    if (opened_.empty()) return;
+    std::vector<Opened> keep;
+    std::vector<Opened> now;
+    for (Opened& o : opened_) {
+        auto& event = o.kind == OpenedKind::Local ? OnLocalNotificationOpened : OnRemoteNotificationOpened;
+        (event.HasSubscribers() ? now : keep).push_back(std::move(o));
+    }
+    opened_ = std::move(keep);
+    for (const Opened& o : now) {
+        if (o.kind == OpenedKind::Local)
+            OnLocalNotificationOpened.Raise(o);
+        else
+            OnRemoteNotificationOpened.Raise(o);
+    }
+}
+
+void Notifications::DeliverPushToken(const std::string& token) { OnPushTokenReceived.Raise(token); }
+
+}  // namespace wl::notifications
