@@ -15,6 +15,8 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
+#include "kit/review/RatingDialog.h"
+#include "kit/review/StoreReview.h"
 
 namespace wl {
 namespace {
@@ -112,6 +114,10 @@ void Autopilot::OnUpdate() {
         idle_ = 0;
     }
     const float dt = Time::deltaTime;
+    if (DismissRatingDialog(dt)) {
+        Release();
+        return;
+    }
     if (!gm->playing) {
         Release();
         idle_ += dt;
@@ -142,6 +148,18 @@ void Autopilot::OnUpdate() {
         return;
     }
     Steer(dt);
+}
+
+bool Autopilot::DismissRatingDialog(float dt) {
+    review::RatingDialog* dialog = review::StoreReview::dialog();
+    if (!dialog) {
+        dialogShown_ = 0;
+        return false;
+    }
+    if ((dialogShown_ += dt) < DIALOG_READ_TIME) return true;
+    if (Button* later = dialog->ButtonFor(review::RatingAction::Postpone)) later->Press();
+    dialogShown_ = 0;
+    return true;
 }
 
 void Autopilot::Steer(float dt) {

@@ -6,7 +6,8 @@
 // while the tally leaves, and steers by pointer positions
 // round the hazards it sees ahead (both in the lane it picks and on its way
 // there), weaves to coins, lifts the finger for a rush while its lane is
-// clear and puts it down when danger comes close. It reacts with a delay and
+// clear and puts it down when danger comes close. It answers the rating
+// dialog with "Later". It reacts with a delay and
 // now and then hesitates, so runs end as a player's do.
 #include <cstdint>
 
@@ -32,6 +33,7 @@ public:
     static constexpr float SLIDE_SPEED = 9.0f;
     static constexpr float SLIDE_FAST = 30.0f;
     static constexpr float SLIDE_DELAY = 0.12f;    // before the boat starts to move
+    static constexpr float DIALOG_READ_TIME = 1.5f;  // looking at the rating dialog before "Later"
 
     explicit Autopilot(std::uint32_t seed = 1) : random_(seed) {}
 
@@ -48,6 +50,8 @@ public:
 
 private:
     void Steer(float dt);
+    // Like a player, it answers the rating dialog with "Later"; true while one is up.
+    bool DismissRatingDialog(float dt);
     void Press(const Vector2& screen);
     void Release();
 
@@ -62,6 +66,7 @@ private:
     bool down_ = false;
     int playedAgain_ = -1;  // the way taken after the last game over: 1 play again, 0 the menu, -1 none yet
     Vector2 lastPointer_{-1.0f};
+    float dialogShown_ = 0;
 };
 
 }  // namespace wl

@@ -10,6 +10,11 @@
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/OptionsMenu.h"
+#include "engine/base/Log.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/ReviewManager.h"
+#include "game/ui/PopupManager.h"
+#include "kit/notifications/Notifications.h"
 
 namespace wl {
 namespace {
@@ -20,7 +25,8 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally"};
+    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally",
+                                                  "rating", "gift", "log-popup"};
     return names;
 }
 
@@ -90,6 +96,24 @@ Routine DevScenarios::Play() {
         }};
         // The panel fades in for a second; the tally counts from there.
         co_await WaitForSeconds{1};
+        screenShown = true;
+    } else if (name_ == "rating") {
+        co_await WaitForSeconds{PANEL_SECONDS};
+        ReviewManager::RequestReview();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "gift") {
+        // The reminder opened while the game was closed; it needs the
+        // player's consent to notifications in the settings.
+        if (!NotificationManager::Instance) Log::Warning("dev scenario gift: notifications are not allowed, so no gift");
+        notifications::Notifications::Deliver({});
+        co_await WaitUntil{[] { return PopupManager::IsOpen(NotificationManager::GIFT_TITLE); }};
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "log-popup") {
+        co_await WaitForSeconds{PANEL_SECONDS};
+        Log::Error("A sample error for the log popup: the economy file could not be written (No space left on device)");
+        co_await WaitForSeconds{PANEL_SECONDS};
         screenShown = true;
     }
 }

@@ -16,6 +16,9 @@ public:
     // panel open. "credits": the options panel with the credits popup over it.
     // "panels": every panel opened in turn, each for a while. "tally": a run
     // lost twice (the continue in between), the game-over tally counting.
+    // "rating": the rating dialog over the menu. "gift": the coin gift of an
+    // opened reminder (with notifications allowed). "log-popup": an error's
+    // log popup.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

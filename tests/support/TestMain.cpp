@@ -1,6 +1,7 @@
 // Entry point of every test binary: quiet console, fresh class-wide state, and
 // a private home for saves and settings, so no test can touch the player's own
-// files, even one that resets the data folder it was given.
+// files, even one that resets the data folder it was given, nor their
+// per-user service manager.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     wl::test::TempFolder home;
     ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
+    // Reminders go to a pretend service manager, never the tester's own.
+    ::setenv("WAKELINE_SERVICE_MANAGER_DIR", (home.path() / "service-manager").c_str(), 1);
     wl::Log::SetConsoleLevel(wl::LogType::Error);
     wl::Statics::ResetAll();
     return RUN_ALL_TESTS();
