@@ -13,6 +13,8 @@ enum class PrivacyConsent { Unknown = 0, Granted = 1, Revoked = 2 };
 struct Content {
     std::string title;
     std::string body;
+
+    bool operator==(const Content&) const = default;
 };
 
 // A local notification waiting to be shown. Times are calendar seconds

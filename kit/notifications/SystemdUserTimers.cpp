@@ -48,8 +48,10 @@ std::filesystem::path SystemdUserTimers::UserUnitDir() {
 
 std::string SystemdUserTimers::UnitBaseName(const std::filesystem::path& dataFolder) {
     // FNV-1a: short, stable across builds and machines.
+    std::string folder = dataFolder.lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : dataFolder.lexically_normal().string()) {
+    for (unsigned char c : folder) {
         h ^= c;
         h *= 1099511628211ull;
     }
