@@ -74,10 +74,6 @@ void NotificationManager::OnCreate() {
         Destroy(sceneObject());
         return;
     }
-    Instance = this;
-    KeepAcrossScenes(sceneObject());
-    if (!popupImg) popupImg = SpriteRegistry::Get(InterfaceSprites::COIN);
-
     const PrivacyConsent consent = StoredConsent();
     if (consent == PrivacyConsent::Granted)
         Notifications::GrantConsent();
@@ -86,10 +82,14 @@ void NotificationManager::OnCreate() {
     if (Notifications::consent() != PrivacyConsent::Granted) {
         // A reminder left from a time with consent must not show now.
         if (consent == PrivacyConsent::Revoked) Notifications::CancelAllPending();
+        // Never the instance, so it takes no opened notification before it goes.
         noConsentAtStart_ = true;
         Destroy(sceneObject());
         return;
     }
+    Instance = this;
+    KeepAcrossScenes(sceneObject());
+    if (!popupImg) popupImg = SpriteRegistry::Get(InterfaceSprites::COIN);
     if (!Notifications::IsInitialised()) Notifications::Initialise();
     CancelExistingAndScheduleNew();
     if (_giveCoins) {

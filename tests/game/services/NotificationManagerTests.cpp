@@ -150,6 +150,8 @@ TEST_F(CoinGift, WithoutConsentThereIsNoManagerNoReminderAndNoGift) {
         EXPECT_NE(NotificationManager::StoredConsent(), notifications::PrivacyConsent::Granted);
     }
     GrantConsent(2);
+    // Opened before the game is up, as --open-notification does, and after.
+    Notifications::Deliver({});
     Boot();
     Open(OpenedKind::Local, false);
     EXPECT_FALSE(NotificationManager::Instance);
