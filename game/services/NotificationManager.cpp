@@ -165,6 +165,7 @@ void NotificationManager::OnRemoteNotificationOpened(const notifications::Opened
                          "\" is not a whole number of coins; no gift is paid");
         } else if (*coins <= 0) {
             // No gift, and later gifts keep paying the last real reward.
+            Log::Warning("A remote notification's coins value " + it->second + " is no gift; nothing is paid");
             reported = static_cast<float>(*coins);
         } else {
             coinReward = *coins;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -72,6 +73,9 @@ RatingDialog& RatingDialog::Open(const DialogContent& content, Chosen onChosen) 
     card.SetColor({0.95f, 0.97f, 1.0f, 1});
     card.raycastTarget = false;
     RectTransform& c = card.rectTransform();
+    // The card springs up from a little smaller, as the game's popups bounce in.
+    c.transform().SetLocalScale(Vector3(0.85f));
+    Tweens::Scale(c.transform(), 1.0f, 0.3f).Ease(Ease::OutBack);
 
     Words("Title", c, {0, 420}, {800, 130}, content.title, 72, INK);
     for (int i = 0; i < 5; ++i) {
