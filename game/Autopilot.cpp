@@ -14,7 +14,9 @@
 #include "game/hazards/Pickup.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/services/LogManager.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/PopupComponents.h"
 #include "kit/review/RatingDialog.h"
 #include "kit/review/StoreReview.h"
 
@@ -114,7 +116,7 @@ void Autopilot::OnUpdate() {
         idle_ = 0;
     }
     const float dt = Time::deltaTime;
-    if (DismissRatingDialog(dt)) {
+    if (DismissRatingDialog(dt) || DismissLogPopups(dt)) {
         Release();
         return;
     }
@@ -159,6 +161,24 @@ bool Autopilot::DismissRatingDialog(float dt) {
     if ((dialogShown_ += dt) < DIALOG_READ_TIME) return true;
     if (Button* later = dialog->ButtonFor(review::RatingAction::Postpone)) later->Press();
     dialogShown_ = 0;
+    return true;
+}
+
+bool Autopilot::DismissLogPopups(float dt) {
+    LogManager* logs = LogManager::Instance;
+    if (!logs || logs->OpenCount() == 0) {
+        logPopupShown_ = 0;
+        return false;
+    }
+    if ((logPopupShown_ += dt) < DIALOG_READ_TIME) return true;
+    logPopupShown_ = 0;
+    for (const Ref<SceneObject>& popup : logs->popups) {
+        auto* parts = popup ? popup->GetComponentInChildren<PopupComponents>() : nullptr;
+        if (parts && !parts->closing && parts->confirm) {
+            parts->confirm->Press();
+            break;
+        }
+    }
     return true;
 }
 

@@ -7,7 +7,7 @@
 // round the hazards it sees ahead (both in the lane it picks and on its way
 // there), weaves to coins, lifts the finger for a rush while its lane is
 // clear and puts it down when danger comes close. It answers the rating
-// dialog with "Later". It reacts with a delay and
+// dialog with "Later" and confirms log popups. It reacts with a delay and
 // now and then hesitates, so runs end as a player's do.
 #include <cstdint>
 
@@ -50,8 +50,10 @@ public:
 
 private:
     void Steer(float dt);
-    // Like a player, it answers the rating dialog with "Later"; true while one is up.
+    // Like a player, it answers the rating dialog with "Later" and confirms
+    // the log popups of a --dev session; true while one is up.
     bool DismissRatingDialog(float dt);
+    bool DismissLogPopups(float dt);
     void Press(const Vector2& screen);
     void Release();
 
@@ -67,6 +69,7 @@ private:
     int playedAgain_ = -1;  // the way taken after the last game over: 1 play again, 0 the menu, -1 none yet
     Vector2 lastPointer_{-1.0f};
     float dialogShown_ = 0;
+    float logPopupShown_ = 0;
 };
 
 }  // namespace wl

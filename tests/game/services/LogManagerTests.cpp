@@ -9,6 +9,7 @@
 #include "engine/storage/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/run/RunStats.h"
 #include "game/services/LogManager.h"
 #include "game/ui/PopupComponents.h"
 #include "tests/game/services/ServicesFixture.h"
@@ -110,6 +111,16 @@ TEST_F(LogPopups, OutsideADevelopmentSessionTheyWaitSilencedAndTheQueueKeepsTheN
     EXPECT_EQ(Shown()[0]->text->text(), "50 older messages were dropped while the queue was full.\n\nerror 51\n");
     StepFrames(5);
     EXPECT_EQ(Shown()[1]->text->text(), "error 52\n");
+}
+
+TEST_F(LogPopups, ThePilotConfirmsThemAndPlaysOn) {
+    Application::isDevelopmentBuild = true;
+    Boot(/*autoplay=*/true);
+    for (int i = 1; i <= 6; ++i) Log::Error("error " + std::to_string(i));
+    ASSERT_TRUE(StepUntil([] { return RunStats::totals.runs >= 1; }, 40 * 60));
+    EXPECT_EQ(OpenWithTitle("Log "), 0);
+    EXPECT_TRUE(LogManager::Instance->popupQueue.empty()) << "each one read and confirmed";
+    EXPECT_FALSE(LogManager::disablePopups);
 }
 
 }  // namespace
