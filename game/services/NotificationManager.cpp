@@ -51,17 +51,26 @@ std::optional<std::int32_t> NotificationManager::ParseCoins(const std::string& t
     return value;
 }
 
+namespace {
+notifications::Content ReminderContent() {
+    notifications::Content content;
+    content.title = Random::Value() < 0.5f ? NotificationManager::TITLE_RELAX : NotificationManager::TITLE_COINS;
+    content.body = NotificationManager::BODY;
+    return content;
+}
+
+double ReminderDelay() {
+    return Application::isDevelopmentBuild ? NotificationManager::DEV_DELAY_SECONDS : NotificationManager::DELAY_SECONDS;
+}
+}  // namespace
+
 void NotificationManager::CancelExistingAndScheduleNew() {
-    Notifications::CancelAllPending();
-    ScheduleNotification();
+    // One step for the desktop: its timer moves instead of going and coming back.
+    Notifications::Reschedule(ReminderDelay(), ReminderContent(), REPEAT_SECONDS);
 }
 
 void NotificationManager::ScheduleNotification() {
-    notifications::Content content;
-    content.title = Random::Value() < 0.5f ? TITLE_RELAX : TITLE_COINS;
-    content.body = BODY;
-    Notifications::Schedule(Application::isDevelopmentBuild ? DEV_DELAY_SECONDS : DELAY_SECONDS, content,
-                            REPEAT_SECONDS);
+    Notifications::Schedule(ReminderDelay(), ReminderContent(), REPEAT_SECONDS);
 }
 
 void NotificationManager::OnCreate() {

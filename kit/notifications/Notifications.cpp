@@ -93,6 +93,17 @@ void Notifications::Schedule(double delaySeconds, const Content& content, double
     InstallFirst();
 }
 
+void Notifications::Reschedule(double delaySeconds, const Content& content, double repeatSeconds) {
+    if (!initialised_) Initialise();
+    if (consent_ != PrivacyConsent::Granted) {
+        CancelAllPending();
+        Schedule(delaySeconds, content, repeatSeconds);
+        return;
+    }
+    pending_.clear();
+    Schedule(delaySeconds, content, repeatSeconds);
+}
+
 void Notifications::InstallFirst() {
     if (pending_.empty()) return;
     if (!timers_) {

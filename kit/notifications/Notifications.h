@@ -40,6 +40,9 @@ public:
     static void CancelAllPending();
     // Due delaySeconds from now (WallClock), then every repeatSeconds (0: once).
     static void Schedule(double delaySeconds, const Content& content, double repeatSeconds);
+    // CancelAllPending and then Schedule, with the desktop's timer replaced in
+    // place rather than taken away and made again.
+    static void Reschedule(double delaySeconds, const Content& content, double repeatSeconds);
     static const std::vector<Pending>& pending() { return pending_; }
 
     // The command the timer runs to show a due reminder: the game's own

@@ -78,6 +78,21 @@ TEST_F(NotificationService, CancellingEmptiesTheFileAndRemovesTheTimer) {
     EXPECT_TRUE(ScheduleFile::Load(Notifications::SchedulePath()).pending.empty());
 }
 
+TEST_F(NotificationService, ReschedulingReplacesEveryPendingReminderAndMovesTheTimerInPlace) {
+    Notifications::GrantConsent();
+    Notifications::Initialise();
+    Notifications::Schedule(60, content, 0);
+    Notifications::Schedule(120, content, 0);
+    now += 3600;
+    Notifications::Reschedule(172800, content, 86400);
+    const Pending expected{content, now + 172800, 86400};
+    EXPECT_EQ(Notifications::pending(), std::vector<Pending>{expected});
+    EXPECT_EQ(ScheduleFile::Load(Notifications::SchedulePath()).pending, std::vector<Pending>{expected});
+    ASSERT_TRUE(timers->installed);
+    EXPECT_EQ(*timers->installed, expected);
+    EXPECT_EQ(timers->removes, 0) << "never a moment without a timer";
+}
+
 TEST_F(NotificationService, RevokingConsentTakesEveryPendingReminderAway) {
     Notifications::GrantConsent();
     Notifications::Initialise();
