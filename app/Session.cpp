@@ -339,6 +339,17 @@ int RunSession(const SessionOptions& options) {
     if (options.showReminder) return RunReminderNotifier(options);
     // Two games on one folder would save over each other's progress.
     const DataFolderLock lock(Application::persistentDataPath());
+    if (lock.heldByAnother() && !options.openNotification.empty()) {
+        // A notification opened while the game is open goes to that game.
+        std::string error;
+        if (!notifications::Notifications::HandOver(OpenedOf(options), &error)) {
+            std::fprintf(stderr, "wakeline: the notification could not be handed to the open game: %s\n", error.c_str());
+            return 1;
+        }
+        Log::Info("The game is already open on " + Application::persistentDataPath().string() +
+                  "; the notification was handed to it");
+        return 0;
+    }
     if (lock.heldByAnother()) {
         std::fprintf(stderr, "wakeline: another Wakeline game is already using %s; close it first, or give this one a "
                      "folder of its own with --data-dir\n", Application::persistentDataPath().c_str());

@@ -30,6 +30,7 @@ struct SessionOptions {
     // `--open-notification local|remote`: the game starts as if the player
     // had opened such a notification, with its data (KEY=VALUE), in the
     // background (the notification started the game) or the foreground.
+    // With a game already open on the data folder, that game is handed it.
     std::string openNotification;
     std::vector<std::string> notificationData;
     bool notificationForeground = false;

@@ -136,6 +136,10 @@ void NotificationManager::OnDestroy() {
 void NotificationManager::OnUpdate() {
     if (Instance != this) return;
     // Openings reach the game here, on its main thread, once the scene is up.
+    if (Time::unscaledTime >= nextHandoverCheck_) {
+        nextHandoverCheck_ = Time::unscaledTime + HANDOVER_SECONDS;
+        Notifications::CollectHandedOver();
+    }
     Notifications::DispatchOpened();
     if (giftShowing_ && !giftPopup_) {
         giftShowing_ = false;

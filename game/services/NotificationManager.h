@@ -33,6 +33,8 @@ public:
     // An owed gift found before the economy is up waits this long.
     static constexpr float GIFT_DELAY = 3;
     static constexpr const char* COINS_KEY = "coins";
+    // How often it looks for notifications opened while the game runs.
+    static constexpr float HANDOVER_SECONDS = 1;
     // The consent record's preference and its notification field.
     static constexpr const char* CONSENT_KEY = "AppConsent";
 
@@ -73,6 +75,7 @@ private:
     static inline bool noConsentAtStart_ = false;
     // Unscaled time before which an owed gift waits; below 0 when it need not.
     float giftNotBefore_ = -1;
+    float nextHandoverCheck_ = 0;
     bool subscribed_ = false;
     // The gift popup on screen: one that goes unconfirmed (its scene went)
     // leaves the gift owed.

@@ -1,10 +1,15 @@
 #include "kit/notifications/Notifications.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonText.h"
 #include "kit/desktop/CommandRunner.h"
 #include "kit/desktop/RecordingCommandRunner.h"
 #include "kit/notifications/ScheduleFile.h"
@@ -139,6 +144,81 @@ void Notifications::DispatchOpened() {
             OnLocalNotificationOpened.Raise(o);
         else
             OnRemoteNotificationOpened.Raise(o);
+    }
+}
+
+namespace {
+std::filesystem::path HandoverFolder() {
+    return Application::persistentDataPath() / Notifications::HANDOVER_FOLDER;
+}
+
+// An opened notification from its handed-over text, or nullopt with the reason.
+std::optional<Opened> OpenedFromText(const std::string& text, std::string* error) {
+    const auto doc = JsonText::Parse(text, error);
+    if (!doc) return std::nullopt;
+    const auto fail = [error](const char* why) -> std::optional<Opened> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!doc->is_object()) return fail("expected an object");
+    const auto kind = doc->find("kind");
+    if (kind == doc->end() || !kind->is_string() || (*kind != "local" && *kind != "remote"))
+        return fail("kind: expected \"local\" or \"remote\"");
+    Opened opened;
+    opened.kind = *kind == "remote" ? OpenedKind::Remote : OpenedKind::Local;
+    opened.foreground = true;
+    if (const auto action = doc->find("actionId"); action != doc->end()) {
+        if (!action->is_string()) return fail("actionId: expected a text");
+        opened.actionId = action->get<std::string>();
+    }
+    if (const auto data = doc->find("data"); data != doc->end()) {
+        if (!data->is_object()) return fail("data: expected an object of texts");
+        for (const auto& [key, value] : data->items()) {
+            if (!value.is_string()) return fail("data: expected an object of texts");
+            opened.data[key] = value.get<std::string>();
+        }
+    }
+    return opened;
+}
+}  // namespace
+
+bool Notifications::HandOver(const Opened& opened, std::string* error) {
+    nlohmann::json doc{{"kind", opened.kind == OpenedKind::Remote ? "remote" : "local"},
+                       {"actionId", opened.actionId},
+                       {"data", opened.data}};
+    static int counter = 0;
+    const std::string name = std::to_string(static_cast<long long>(WallClock::Now() * 1000)) + "-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".json";
+    return AtomicFile::WriteAtomic(HandoverFolder() / name, doc.dump(), error);
+}
+
+void Notifications::CollectHandedOver() {
+    std::error_code ec;
+    const std::filesystem::path folder = HandoverFolder();
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // Half-written files carry a temporary suffix; those kept aside another.
+        if (entry.path().extension() == ".json" && name[0] != '.') files.push_back(entry.path());
+    }
+    // Oldest first: the names begin with the time they were handed over.
+    std::sort(files.begin(), files.end());
+    if (files.size() > MAX_HANDED_OVER) files.resize(MAX_HANDED_OVER);
+    for (const std::filesystem::path& file : files) {
+        std::string error;
+        const auto text = AtomicFile::ReadAll(file, &error, MAX_HANDOVER_BYTES);
+        std::optional<Opened> opened;
+        if (text) opened = OpenedFromText(*text, &error);
+        if (opened) {
+            std::filesystem::remove(file, ec);
+            Deliver(std::move(*opened));
+            continue;
+        }
+        const auto aside = AtomicFile::MoveAside(file, ec);
+        Log::Warning("A notification handed over in " + file.string() + " could not be read (" + error + ")" +
+                     (aside.empty() ? std::string("; it was removed") : "; it was kept as " + aside.string()));
+        if (aside.empty()) std::filesystem::remove(file, ec);
     }
 }
 

@@ -3,6 +3,7 @@
 // pending local notifications (kept in the data folder and handed to the
 // desktop's timers, see ReminderTimers), and the notifications the player
 // opened, raised to the game on its main thread when it dispatches them.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,6 +56,17 @@ public:
     // A notification the player opened; the game hears of it at the next
     // DispatchOpened with a handler attached.
     static void Deliver(Opened opened);
+    // A notification opened while another game runs on this data folder is
+    // handed to that game through a folder of small files:
+    // Application::persistentDataPath() / HANDOVER_FOLDER.
+    static constexpr const char* HANDOVER_FOLDER = "opened-notifications";
+    static constexpr std::size_t MAX_HANDED_OVER = 8;  // taken per collection
+    static constexpr std::uintmax_t MAX_HANDOVER_BYTES = 16 * 1024;
+    static bool HandOver(const Opened& opened, std::string* error);
+    // Takes what other processes handed over and delivers it as opened while
+    // the game was in the foreground (it was running). A damaged file is
+    // reported and kept aside.
+    static void CollectHandedOver();
     static void DispatchOpened();
     static std::size_t undelivered() { return opened_.size(); }
     // A push token from the push service (none on the desktop yet).

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/storage/DataFolderLock.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/RunGame.h"
 
@@ -104,6 +105,21 @@ TEST(NotificationCommandLine, AStartWithConsentHandsTheReminderToTheTimerWithThe
             << text;
     }
     EXPECT_TRUE(found);
+}
+
+TEST(NotificationCommandLine, ANotificationOpenedWhileTheGameIsOpenIsHandedToIt) {
+    TempFolder dir;
+    const wl::DataFolderLock running(dir.path());
+    ASSERT_TRUE(running.held());
+    const GameRun r = RunWakeline("--headless --frames 5 --data-dir " + dir.path().string() +
+                                  " --open-notification remote --notification-data coins=30");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("handed to it"), std::string::npos) << r.out;
+    const auto handed = TempFolder::Entries(dir.path() / "opened-notifications");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_NE(ReadFile(dir.path() / "opened-notifications" / handed[0]).find(R"("coins":"30")"), std::string::npos);
+    // Without a notification, a second game is still refused.
+    EXPECT_EQ(RunWakeline("--headless --frames 5 --data-dir " + dir.path().string()).status, 1);
 }
 
 }  // namespace

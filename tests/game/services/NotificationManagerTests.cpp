@@ -254,6 +254,19 @@ TEST_F(CoinGift, AGiftOwedDuringARunWaitsForTheRunToEnd) {
     EXPECT_EQ(Confirm(), 60);
 }
 
+TEST_F(CoinGift, ANotificationOpenedWhileTheGameRunsReachesItAsAForegroundOne) {
+    GrantConsent();
+    Boot();
+    WaitForMenu();
+    ASSERT_TRUE(Notifications::HandOver({OpenedKind::Remote, "", false, {{"coins", "70"}}}, nullptr));
+    ASSERT_TRUE(Notifications::HandOver({}, nullptr));
+    StepSeconds(NotificationManager::HANDOVER_SECONDS + 0.1f);
+    EXPECT_EQ(Confirm(), 70);
+    EXPECT_EQ(Sent("openedNotificationRemoteForground"), std::vector<float>{100});
+    EXPECT_EQ(Sent("openedNotificationLocalForeground"), std::vector<float>{70});
+    EXPECT_FALSE(Gift()) << "the local one, opened in the foreground, pays nothing";
+}
+
 TEST_F(CoinGift, AGiftPopupThatGoesUnconfirmedIsOwedStill) {
     GrantConsent();
     Boot();

@@ -176,5 +176,52 @@ TEST_F(NotificationService, OpenedNotificationsWaitForAHandlerAndArriveOnce) {
     EXPECT_EQ(local.size(), 1u);
 }
 
+TEST_F(NotificationService, ANotificationHandedOverByAnotherProcessArrivesOnceAsAForegroundOne) {
+    std::string error;
+    ASSERT_TRUE(Notifications::HandOver({OpenedKind::Remote, "play", false, {{"coins", "70"}}}, &error)) << error;
+    now += 1;
+    ASSERT_TRUE(Notifications::HandOver({OpenedKind::Local, "", false, {}}, &error)) << error;
+    const auto folder = dataDir() / Notifications::HANDOVER_FOLDER;
+    // A half-written one (the atomic write's temporary) is not read.
+    std::ofstream(folder / "1.json.tmp-1-1") << "{";
+    Notifications::CollectHandedOver();
+    Notifications::CollectHandedOver();
+    std::vector<Opened> opened;
+    ScopedConnection a = Notifications::OnLocalNotificationOpened.Connect([&](const Opened& o) { opened.push_back(o); });
+    ScopedConnection b = Notifications::OnRemoteNotificationOpened.Connect([&](const Opened& o) { opened.push_back(o); });
+    Notifications::DispatchOpened();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].kind, OpenedKind::Remote) << "in the order they were handed over";
+    EXPECT_EQ(opened[0].data.at("coins"), "70");
+    EXPECT_EQ(opened[0].actionId, "play");
+    EXPECT_TRUE(opened[0].foreground && opened[1].foreground) << "the game was running";
+    EXPECT_EQ(wl::test::TempFolder::Entries(folder), std::vector<std::string>{"1.json.tmp-1-1"});
+}
+
+TEST_F(NotificationService, ADamagedHandedOverFileIsReportedKeptAsideAndDeliversNothing) {
+    const auto folder = dataDir() / Notifications::HANDOVER_FOLDER;
+    std::filesystem::create_directories(folder);
+    const char* texts[] = {"{", R"({"kind": "push"})", R"({"kind": "remote", "data": {"coins": 5}})", "[]"};
+    int n = 0;
+    for (const char* t : texts) std::ofstream(folder / (std::to_string(++n) + ".json")) << t;
+    Notifications::CollectHandedOver();
+    EXPECT_EQ(Notifications::undelivered(), 0u);
+    EXPECT_EQ(LinesWith("could not be read"), 4);
+    for (const std::string& name : wl::test::TempFolder::Entries(folder))
+        EXPECT_NE(name.find(".corrupt-"), std::string::npos) << name;
+    EXPECT_EQ(wl::test::TempFolder::Entries(folder).size(), 4u);
+}
+
+TEST_F(NotificationService, EachCollectionTakesABoundedNumber) {
+    for (std::size_t i = 0; i < Notifications::MAX_HANDED_OVER + 3; ++i) {
+        now += 1;
+        ASSERT_TRUE(Notifications::HandOver({}, nullptr));
+    }
+    Notifications::CollectHandedOver();
+    EXPECT_EQ(Notifications::undelivered(), Notifications::MAX_HANDED_OVER);
+    Notifications::CollectHandedOver();
+    EXPECT_EQ(Notifications::undelivered(), Notifications::MAX_HANDED_OVER + 3);
+}
+
 }  // namespace
 }  // namespace wl::notifications
