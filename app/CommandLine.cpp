@@ -33,7 +33,9 @@ bool Number(const std::string& text, double& value) {
 
 bool IsDevelopmentOption(const std::string& name) {
     return name == "--dev" || name == "--demo" || name == "--sample-memory" || name == "--movie" ||
-           name == "--no-consent" || name == "--analytics-report" || name.rfind("--dev-", 0) == 0;
+           name == "--no-consent" || name == "--analytics-report" || name == "--open-notification" ||
+           name == "--notification-data" || name == "--notification-foreground" || name == "--show-reminder" ||
+           name.rfind("--dev-", 0) == 0;
 }
 
 const char* const KEYS_FILES_AND_ENVIRONMENT = R"(Keys:

@@ -31,6 +31,11 @@
 #include "game/GameApp.h"
 #include "engine/audio/Audio.h"
 #include "kit/analytics/Report.h"
+#include "engine/base/WallClock.h"
+#include "kit/desktop/CommandRunner.h"
+#include "kit/desktop/RecordingCommandRunner.h"
+#include "kit/notifications/Notifications.h"
+#include "kit/notifications/ReminderNotifier.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/record/SteppedMixer.h"
 #include "platform/record/VideoRecorder.h"
@@ -368,7 +373,72 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     return ok;
 }
 
+// The game's own command for programs that start it later (the reminder's
+// timer): this program, and the data folder when one was named.
+std::vector<std::string> GameCommand(const SessionOptions& options) {
+    std::vector<std::string> command{desktop::SelfExecutable()};
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::absolute(options.dataDir, ec);
+        command.push_back("--data-dir");
+        command.push_back(ec ? options.dataDir : dir.lexically_normal().string());
+    }
+    return command;
+}
+
+notifications::Opened OpenedOf(const SessionOptions& options) {
+    notifications::Opened opened;
+    opened.kind = options.openNotification == "remote" ? notifications::OpenedKind::Remote
+                                                       : notifications::OpenedKind::Local;
+    opened.foreground = options.notificationForeground;
+    for (const std::string& pair : options.notificationData) {
+        const auto eq = pair.find('=');
+        opened.data[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    return opened;
+}
+
+// `--show-reminder`: no engine and no lock on the data folder, so it runs
+// beside an open game.
+int RunReminderNotifier(const SessionOptions& options) {
+    std::vector<std::string> game = GameCommand(options);
+    std::shared_ptr<desktop::CommandRunner> runner;
+    const char* pretend = std::getenv(notifications::Notifications::SERVICE_MANAGER_DIR_VARIABLE);
+    if (pretend && pretend[0])
+        runner = std::make_shared<desktop::RecordingCommandRunner>(std::filesystem::path(pretend) / "commands.log");
+    else
+        runner = std::make_shared<desktop::SystemCommandRunner>();
+    std::string message;
+    const auto outcome = notifications::ReminderNotifier::ShowIfDue(notifications::Notifications::SchedulePath(),
+                                                                    WallClock::Now(), game, *runner, &message);
+    if (outcome == notifications::ReminderNotifier::Outcome::Failed) {
+        Log::Error("reminder: " + message);
+        return 1;
+    }
+    Log::Info("reminder: " + message);
+    return 0;
+}
+
 }  // namespace
+
+std::string CheckNotificationOptions(const SessionOptions& options) {
+    if (options.openNotification.empty()) {
+        if (!options.notificationData.empty()) return "--notification-data needs --open-notification remote";
+        if (options.notificationForeground) return "--notification-foreground needs --open-notification";
+        return {};
+    }
+    if (options.showReminder) return "--show-reminder opens no notification; leave out --open-notification";
+    if (options.openNotification == "local" && !options.notificationData.empty())
+        return "--notification-data is for remote notifications; a local one carries no data";
+    std::vector<std::string> keys;
+    for (const std::string& pair : options.notificationData) {
+        const std::string key = pair.substr(0, pair.find('='));
+        if (std::find(keys.begin(), keys.end(), key) != keys.end())
+            return "--notification-data names \"" + key + "\" twice";
+        keys.push_back(key);
+    }
+    return {};
+}
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     static const std::regex size(R"((\d{1,5})[xX](\d{1,5}))");
@@ -412,8 +482,20 @@ int RunSession(const SessionOptions& options) {
         std::fputs(analytics::Report::Format(summary, folder).c_str(), stdout);
         return 0;
     }
+    if (options.showReminder) return RunReminderNotifier(options);
     // Two games on one folder would save over each other's progress.
     const DataFolderLock lock(Application::persistentDataPath());
+    if (lock.heldByAnother() && !options.openNotification.empty()) {
+        // A notification opened while the game is open goes to that game.
+        std::string error;
+        if (!notifications::Notifications::HandOver(OpenedOf(options), &error)) {
+            std::fprintf(stderr, "wakeline: the notification could not be handed to the open game: %s\n", error.c_str());
+            return 1;
+        }
+        Log::Info("The game is already open on " + Application::persistentDataPath().string() +
+                  "; the notification was handed to it");
+        return 0;
+    }
     if (lock.heldByAnother()) {
         std::fprintf(stderr, "wakeline: another Wakeline game is already using %s; close it first, or give this one a "
                      "folder of its own with --data-dir\n", Application::persistentDataPath().c_str());
@@ -452,6 +534,11 @@ int RunSession(const SessionOptions& options) {
                          Application::dataPath().c_str());
         return 1;
     }
+
+    std::vector<std::string> notifier = GameCommand(options);
+    notifier.push_back("--show-reminder");
+    notifications::Notifications::notifierCommand = notifier;
+    if (!options.openNotification.empty()) notifications::Notifications::Deliver(OpenedOf(options));
 
     Totals totals;
     bool ok = true;

@@ -54,6 +54,21 @@ struct WindowStep {
     int width = 0, height = 0;
 };
 bool ParseWindowStep(const std::string& text, WindowStep& step);
+    // `--open-notification local|remote`: the game starts as if the player
+    // had opened such a notification, with its data (KEY=VALUE), in the
+    // background (the notification started the game) or the foreground.
+    // With a game already open on the data folder, that game is handed it.
+    std::string openNotification;
+    std::vector<std::string> notificationData;
+    bool notificationForeground = false;
+    // `--show-reminder`: what the reminder timer runs; shows a due reminder
+    // as a desktop notification and starts no game of its own.
+    bool showReminder = false;
+};
+
+// The checks of the notification options; empty when they are sound, else
+// the message to print.
+std::string CheckNotificationOptions(const SessionOptions& options);
 
 // "540x960" into width and height; false for anything else.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

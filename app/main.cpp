@@ -52,6 +52,26 @@ int main(int argc, char** argv) {
                    "Record the window to FILE (.mp4 H.264 or .webm VP9, with sound), with --frames or --seconds");
     cli.add_flag("--verbose", options.verbose,
                  "Print information lines too, not only warnings and errors (--dev does too)");
+    cli.add_option("--open-notification", options.openNotification,
+                   "Start as if the player had opened a notification: local (the reminder) or remote")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return s == "local" || s == "remote" ? std::string()
+                                                     : "unknown notification kind \"" + s + "\" (local or remote)";
+            },
+            "KIND"));
+    cli.add_option("--notification-data", options.notificationData,
+                   "With --open-notification remote: a KEY=VALUE of its data, e.g. coins=250 (repeatable)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                const auto eq = s.find('=');
+                return eq != std::string::npos && eq > 0 ? std::string() : "expected KEY=VALUE, got \"" + s + "\"";
+            },
+            "KEY=VALUE"));
+    cli.add_flag("--notification-foreground", options.notificationForeground,
+                 "With --open-notification: the game was in the foreground when it was opened");
+    cli.add_flag("--show-reminder", options.showReminder,
+                 "What the reminder timer runs: show a due reminder as a desktop notification");
 
     cli.add_option("--dev-window", options.devWindow,
                    "Development only, with --dev: before frame N resize the window or press a key "
@@ -115,6 +135,10 @@ int main(int argc, char** argv) {
     if (report->count() > 0) {
         const bool bare = report->results().empty() || report->results().front().empty();
         options.analyticsReportDays = bare || reportDays.empty() ? 30 : reportDays.front();
+    }
+    if (const std::string problem = wl::CheckNotificationOptions(options); !problem.empty()) {
+        std::cerr << "wakeline: " << problem << "\n";
+        return 2;
     }
     return wl::RunSession(options);
 }

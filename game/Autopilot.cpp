@@ -15,8 +15,12 @@
 #include "game/hazards/Pickup.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/services/LogManager.h"
 #include "game/ui/MainMenu.h"
 #include "kit/privacy/ConsentDialog.h"
+#include "game/ui/PopupComponents.h"
+#include "kit/review/RatingDialog.h"
+#include "kit/review/StoreReview.h"
 
 namespace wl {
 namespace {
@@ -130,6 +134,10 @@ void Autopilot::OnUpdate() {
         idle_ = 0;
     }
     const float dt = Time::deltaTime;
+    if (DismissRatingDialog(dt) || DismissLogPopups(dt)) {
+        Release();
+        return;
+    }
     if (!gm->playing) {
         Release();
         idle_ += dt;
@@ -160,6 +168,36 @@ void Autopilot::OnUpdate() {
         return;
     }
     Steer(dt);
+}
+
+bool Autopilot::DismissRatingDialog(float dt) {
+    review::RatingDialog* dialog = review::StoreReview::dialog();
+    if (!dialog) {
+        dialogShown_ = 0;
+        return false;
+    }
+    if ((dialogShown_ += dt) < DIALOG_READ_TIME) return true;
+    if (Button* later = dialog->ButtonFor(review::RatingAction::Postpone)) later->Press();
+    dialogShown_ = 0;
+    return true;
+}
+
+bool Autopilot::DismissLogPopups(float dt) {
+    LogManager* logs = LogManager::Instance;
+    if (!logs || logs->OpenCount() == 0) {
+        logPopupShown_ = 0;
+        return false;
+    }
+    if ((logPopupShown_ += dt) < DIALOG_READ_TIME) return true;
+    logPopupShown_ = 0;
+    for (const Ref<SceneObject>& popup : logs->popups) {
+        auto* parts = popup ? popup->GetComponentInChildren<PopupComponents>() : nullptr;
+        if (parts && !parts->closing && parts->confirm) {
+            parts->confirm->Press();
+            break;
+        }
+    }
+    return true;
 }
 
 void Autopilot::Steer(float dt) {

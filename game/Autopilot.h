@@ -10,6 +10,9 @@
 // now and then hesitates, so runs end as a player's do. A consent dialog it
 // reads for a moment and answers first: every toggle on, or (for
 // `--no-consent`) every toggle off, then the save button.
+// clear and puts it down when danger comes close. It answers the rating
+// dialog with "Later" and confirms log popups. It reacts with a delay and
+// now and then hesitates, so runs end as a player's do.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -36,6 +39,7 @@ public:
     static constexpr float SLIDE_FAST = 30.0f;
     static constexpr float SLIDE_DELAY = 0.12f;    // before the boat starts to move
     static constexpr float CONSENT_READING = 1.0f;  // looking at the consent dialog
+    static constexpr float DIALOG_READ_TIME = 1.5f;  // looking at the rating dialog before "Later"
 
     explicit Autopilot(std::uint32_t seed = 1, PilotConsent consent = PilotConsent::AllOn)
         : random_(seed), consent_(consent) {}
@@ -55,6 +59,10 @@ private:
     // True while a consent dialog it answers is on screen.
     bool AnswerConsent(float dt);
     void Steer(float dt);
+    // Like a player, it answers the rating dialog with "Later" and confirms
+    // the log popups of a --dev session; true while one is up.
+    bool DismissRatingDialog(float dt);
+    bool DismissLogPopups(float dt);
     void Press(const Vector2& screen);
     void Release();
 
@@ -71,6 +79,8 @@ private:
     bool down_ = false;
     int playedAgain_ = -1;  // the way taken after the last game over: 1 play again, 0 the menu, -1 none yet
     Vector2 lastPointer_{-1.0f};
+    float dialogShown_ = 0;
+    float logPopupShown_ = 0;
 };
 
 }  // namespace wl

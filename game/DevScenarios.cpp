@@ -14,6 +14,11 @@
 #include "game/ui/OptionsMenu.h"
 #include "kit/privacy/ConsentDialog.h"
 #include "game/ui/TabButton.h"
+#include "engine/base/Log.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/ReviewManager.h"
+#include "game/ui/PopupManager.h"
+#include "kit/notifications/Notifications.h"
 
 namespace wl {
 namespace {
@@ -24,8 +29,9 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu",    "store",   "boats",          "upgrades",   "options", "credits",
-                                                "panels",  "tally",   "consent",        "privacy-notice", "store-free", "gallery"};
+    static const std::vector<std::string> names{"menu",       "store",      "boats",   "upgrades",  "options",
+                                                "credits",    "panels",     "tally",   "consent",   "privacy-notice",
+                                                "store-free", "gallery",    "rating",  "gift",      "log-popup"};
     return names;
 }
 
@@ -123,6 +129,24 @@ Routine DevScenarios::Play() {
         }};
         // The panel fades in for a second; the tally counts from there.
         co_await WaitForSeconds{1};
+        screenShown = true;
+    } else if (name_ == "rating") {
+        co_await WaitForSeconds{PANEL_SECONDS};
+        ReviewManager::RequestReview();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "gift") {
+        // The reminder opened while the game was closed; it needs the
+        // player's consent to notifications in the settings.
+        if (!NotificationManager::Instance) Log::Warning("dev scenario gift: notifications are not allowed, so no gift");
+        notifications::Notifications::Deliver({});
+        co_await WaitUntil{[] { return PopupManager::IsOpen(NotificationManager::GIFT_TITLE); }};
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "log-popup") {
+        co_await WaitForSeconds{PANEL_SECONDS};
+        Log::Error("A sample error for the log popup: the economy file could not be written (No space left on device)");
+        co_await WaitForSeconds{PANEL_SECONDS};
         screenShown = true;
     }
 }

@@ -21,6 +21,9 @@ public:
     // scenarios answer a first launch's dialog with every toggle off.
     // "store-free": the store on its free videos page. "gallery": the gallery
     // scene with its boat list open.
+    // "rating": the rating dialog over the menu. "gift": the coin gift of an
+    // opened reminder (with notifications allowed). "log-popup": an error's
+    // log popup.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

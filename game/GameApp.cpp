@@ -17,6 +17,7 @@
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
+#include "game/services/ReviewManager.h"
 
 namespace wl {
 
@@ -26,6 +27,7 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
     for (std::string& problem : EconomyManager::LoadCatalog(EconomyManager::CatalogPath())) errors.push_back(std::move(problem));
     if (options.movie)
         for (std::string& problem : MovieSettingsFile::Load(MovieSettingsFile::DefaultPath())) errors.push_back(std::move(problem));
+    for (std::string& problem : ReviewManager::LoadConfig(ReviewManager::ConfigPath())) errors.push_back(std::move(problem));
     if (!errors.empty()) return errors;
     GameLayers::Register();
     Templates::Register(TuningFile::current);

@@ -36,6 +36,9 @@
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
 #include "game/run/PortraitFraming.h"
+#include "game/services/LogManager.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/ReviewManager.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
 #include "game/scenery/Cloud.h"
@@ -316,6 +319,10 @@ void BuildScene(const Tuning& t) {
     // The rewarded videos outlive the scene, so their objects are roots.
     SceneObject::Create("Ad Manager").AddComponent<AdManager>();
     Tagged("Rewarded Ad", "RewardedAd", nullptr).AddComponent<RewardedAd>();
+    // Device services: the reminder and its gift, the review prompt, log capture.
+    SceneObject::Create("Notifications").AddComponent<NotificationManager>();
+    SceneObject::Create("Review").AddComponent<ReviewManager>();
+    SceneObject::Create("Log Capture").AddComponent<LogManager>();
     // The interface: panels and counters the run controller finds by tag.
     RunPanels::Build();
     BuildRunCounters(t);

@@ -1,5 +1,7 @@
 #include "game/services/AppConsent.h"
 
+#include "kit/notifications/Notifications.h"
+
 #include "engine/base/Log.h"
 #include "engine/storage/JsonText.h"
 #include "engine/storage/Prefs.h"
@@ -76,9 +78,14 @@ void AppConsent::ApplyConsent(const AppConsent& record) {
     switch (record.notificationConsent) {
         case ConsentStatus::Revoked:
             privacy::MobileServices::SetNotificationConsent(false);
+            // A reminder already on the desktop's timer goes with the consent.
+            notifications::Notifications::RevokeConsent();
             AnalyticsManager::LogDesign("revokedNotificationConsent", DesignEventType::Choice);
             break;
-        case ConsentStatus::Granted: privacy::MobileServices::SetNotificationConsent(true); break;
+        case ConsentStatus::Granted:
+            privacy::MobileServices::SetNotificationConsent(true);
+            notifications::Notifications::GrantConsent();
+            break;
         case ConsentStatus::Unknown: break;
     }
     switch (record.analyticsConsent) {

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/ui/PopupComponents.h"
@@ -146,6 +147,14 @@ SceneObject* PopupManager::Show(const std::string& title, const std::string& tex
         } else {
             parts->image->SetSprite(graphic);
             parts->image->SetColor(gfxTint.value_or(Color::white()));
+            // The picture takes the top of the body and the words go under it.
+            RectTransform::Of(parts->image->sceneObject()).SetAnchoredPosition({0, 190});
+            RectTransform::Of(parts->image->sceneObject()).SetSizeDelta({200, 200});
+            if (parts->text && parts->text->transform().parent()) {
+                RectTransform& body = RectTransform::Of(parts->text->transform().parent()->sceneObject());
+                body.SetAnchoredPosition({0, -90});
+                body.SetSizeDelta({760, 300});
+            }
         }
     }
 

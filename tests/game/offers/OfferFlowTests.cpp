@@ -25,6 +25,8 @@
 #include "game/run/RunStats.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/ui/MainMenu.h"
+#include "kit/review/RatingDialog.h"
+#include "kit/review/StoreReview.h"
 #include "game/ui/PopupComponents.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/ScreenFadeController.h"
@@ -73,6 +75,8 @@ protected:
     }
     // A finger down and up on the middle of the button, as a player taps.
     void Tap(const std::string& name, const std::string& under = "") {
+        // The rating dialog the third load of the game scene brings is answered first.
+        if (review::RatingDialog* rating = review::StoreReview::dialog()) Tap(*rating->later);
         Button* b = Find(name, under);
         ASSERT_NE(b, nullptr) << name;
         Tap(*b);
