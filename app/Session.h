@@ -45,15 +45,6 @@ struct SessionOptions {
     // sessions, which show nothing, and development scenarios always start at "Main".
     bool skipIntro = false;
     bool verbose = false;  // information lines on the console too
-};
-
-// One "FRAME:ACTION" of --dev-window; false for anything else.
-struct WindowStep {
-    long frame = 0;
-    enum class Action { Resize, F11, AltEnter } action = Action::Resize;
-    int width = 0, height = 0;
-};
-bool ParseWindowStep(const std::string& text, WindowStep& step);
     // `--open-notification local|remote`: the game starts as if the player
     // had opened such a notification, with its data (KEY=VALUE), in the
     // background (the notification started the game) or the foreground.
@@ -65,6 +56,14 @@ bool ParseWindowStep(const std::string& text, WindowStep& step);
     // as a desktop notification and starts no game of its own.
     bool showReminder = false;
 };
+
+// One "FRAME:ACTION" of --dev-window; false for anything else.
+struct WindowStep {
+    long frame = 0;
+    enum class Action { Resize, F11, AltEnter } action = Action::Resize;
+    int width = 0, height = 0;
+};
+bool ParseWindowStep(const std::string& text, WindowStep& step);
 
 // The checks of the notification options; empty when they are sound, else
 // the message to print.

@@ -67,7 +67,7 @@ TEST(NotificationCommandLine, TheNotifierShowsADueReminderThroughNotifySend) {
     TempFolder dir;
     std::ofstream(dir.path() / "reminders.json")
         << R"({"pending": [{"title": "Need to relax?", "body": "Come take a break and get 100 free coins!", "due": 1000, "repeatSeconds": 86400}]})";
-    const GameRun r = RunWakeline("--show-reminder --data-dir " + dir.path().string());
+    const GameRun r = RunWakeline("--verbose --show-reminder --data-dir " + dir.path().string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("the reminder was shown"), std::string::npos) << r.out;
     const char* pretend = std::getenv("WAKELINE_SERVICE_MANAGER_DIR");
@@ -79,9 +79,9 @@ TEST(NotificationCommandLine, TheNotifierShowsADueReminderThroughNotifySend) {
     // One not due yet shows nothing; a damaged schedule fails and says so.
     std::ofstream(dir.path() / "reminders.json")
         << R"({"pending": [{"title": "t", "body": "b", "due": 99999999999, "repeatSeconds": 0}]})";
-    EXPECT_NE(RunWakeline("--show-reminder --data-dir " + dir.path().string()).out.find("no reminder is due"), std::string::npos);
+    EXPECT_NE(RunWakeline("--verbose --show-reminder --data-dir " + dir.path().string()).out.find("no reminder is due"), std::string::npos);
     std::ofstream(dir.path() / "reminders.json") << "{";
-    const GameRun damaged = RunWakeline("--show-reminder --data-dir " + dir.path().string());
+    const GameRun damaged = RunWakeline("--verbose --show-reminder --data-dir " + dir.path().string());
     EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.out.find("damaged"), std::string::npos) << damaged.out;
 }
@@ -111,7 +111,7 @@ TEST(NotificationCommandLine, ANotificationOpenedWhileTheGameIsOpenIsHandedToIt)
     TempFolder dir;
     const wl::DataFolderLock running(dir.path());
     ASSERT_TRUE(running.held());
-    const GameRun r = RunWakeline("--headless --frames 5 --data-dir " + dir.path().string() +
+    const GameRun r = RunWakeline("--verbose --headless --frames 5 --data-dir " + dir.path().string() +
                                   " --open-notification remote --notification-data coins=30");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("handed to it"), std::string::npos) << r.out;

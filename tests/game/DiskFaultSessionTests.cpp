@@ -2,6 +2,8 @@
 // minute made to fail, once and for good, the way a full or dying disk does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include "engine/storage/DiskCalls.h"
 #include "engine/storage/Prefs.h"
 #include "game/GameApp.h"
+#include "kit/notifications/Notifications.h"
 #include "game/economy/EconomyManager.h"
 #include "game/ui/PopupComponents.h"
 #include "game/ui/PopupManager.h"
@@ -62,6 +65,8 @@ protected:
     // The saves of an earlier session, copied into each run's folder: what a
     // failing disk must not destroy.
     void SetUp() override {
+        if (const char* dir = std::getenv(notifications::Notifications::SERVICE_MANAGER_DIR_VARIABLE))
+            serviceManagerDir_ = dir;
         Log::SetConsoleEnabled(false);
         previous_ = dataDir() / "previous";
         Play(previous_, 5, [] {}, [](Session&) {});
@@ -70,6 +75,7 @@ protected:
         previousCoins_ = CoinsIn(previous_ / "economy-data");
     }
     void TearDown() override {
+        ::setenv(notifications::Notifications::SERVICE_MANAGER_DIR_VARIABLE, serviceManagerDir_.c_str(), 1);
         Statics::ResetAll();
         Log::SetConsoleEnabled(true);
     }
@@ -93,6 +99,9 @@ protected:
         Log::SetConsoleEnabled(false);
         before();
         Application::SetDataDir(folder);
+        // The pretend desktop's reminder timer starts empty each run, as the
+        // data folder does, so every run makes the same file calls.
+        ::setenv(notifications::Notifications::SERVICE_MANAGER_DIR_VARIABLE, (folder / "service-manager").c_str(), 1);
         Random::InitState(SEED);
         Session s;
         const int failuresBefore = Log::Count(LogType::Exception);
@@ -165,6 +174,7 @@ protected:
     }
 
     TempFolder data_;
+    std::string serviceManagerDir_;
     std::shared_ptr<const economy::Catalog> catalog_;
     fs::path previous_;
     std::int64_t previousCoins_ = 0;
