@@ -226,7 +226,12 @@ void GameServices::ResetCloudFolder() {
 
 // ---- Leaderboards ----------------------------------------------------------------
 
-void GameServices::ConfigureLeaderboards(std::vector<LeaderboardConfig> boards) { boards_ = std::move(boards); }
+void GameServices::ConfigureLeaderboards(std::vector<LeaderboardConfig> boards) {
+    Timed timed;
+    boards_ = std::move(boards);
+    // What the other devices left in the cloud folder joins the boards now.
+    GameServices::boards().CloudFolderChanged();
+}
 
 const LeaderboardConfig* GameServices::Board(const std::string& name) {
     for (const LeaderboardConfig& b : boards_)
