@@ -27,6 +27,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
+#include "kit/gameservices/GameServices.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DemoScene.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -58,6 +59,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     GameOptions g;
     g.autoplay = options.autoplay;
     if (options.seed) g.seed = *options.seed;
+    g.player = options.player;
     if (options.dev) g.devScenario = options.devScenario;
     return g;
 }
@@ -286,6 +288,7 @@ int RunSession(const SessionOptions& options) {
     Log::Info("seed: " + std::to_string(*seeded.seed) + " (play this session again with --seed " +
               std::to_string(*seeded.seed) + ")");
     Prefs::Load();
+    if (!options.cloudDir.empty()) gameservices::GameServices::SetCloudFolderOverride(options.cloudDir);
 
     // Bad tuning or catalog data stops the game before it starts, naming every problem.
     const std::vector<std::string> problems = RegisterGame(GameOptionsOf(seeded));
@@ -301,6 +304,9 @@ int RunSession(const SessionOptions& options) {
     else
         ok = RunWindowed(seeded, totals);
     if (!ok && totals.frames == 0) return 1;
+    // The reports and uploads still on the way are stored before the game goes.
+    gameservices::GameServices::Flush();
+    gameservices::GameServices::Update();
 
     const bool settingsSaved = Prefs::Save();
     if (options.summary) PrintSummary(totals);

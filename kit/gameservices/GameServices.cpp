@@ -254,6 +254,11 @@ void GameServices::ReportScore(std::int64_t value, const std::string& leaderboar
 }
 
 void GameServices::LoadScores(const std::string& leaderboardName, int top, std::function<void(const BoardView&)> done) {
+    LoadScoresFor(leaderboardName, top, player_, std::move(done));
+}
+
+void GameServices::LoadScoresFor(const std::string& leaderboardName, int top, const std::string& player,
+                                 std::function<void(const BoardView&)> done) {
     Timed timed;
     const LeaderboardConfig* board = Board(leaderboardName);
     if (!board) {
@@ -265,7 +270,7 @@ void GameServices::LoadScores(const std::string& leaderboardName, int top, std::
         });
         return;
     }
-    boards().Load(board->id, top, player_, [done, leaderboardName](const BoardView& loaded) {
+    boards().Load(board->id, top, player, [done, leaderboardName](const BoardView& loaded) {
         BoardView view = loaded;
         view.board = leaderboardName;
         done(view);
