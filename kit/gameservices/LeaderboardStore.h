@@ -41,6 +41,7 @@ public:
     // then says so. False, with the reason in `error`, when no database can be opened.
     bool Open(const std::filesystem::path& file, std::string* error, std::string* notice = nullptr);
     bool isOpen() const { return db_ != nullptr; }
+    void Close();
 
     // Stores a report of this device in one transaction and returns it with
     // its sequence number; nullopt (reason in `error`) when it could not be stored.
@@ -92,7 +93,6 @@ private:
     void ApplyRankChanges(const std::string& board, const std::vector<std::pair<std::int64_t, std::int64_t>>& changes);
     std::vector<std::int64_t>& Ranks(const std::string& board);
     std::string Problem() const;
-    void Close();
 
     sqlite3* db_ = nullptr;
     // Every player's best of each board loaded so far, ascending: a rank is
