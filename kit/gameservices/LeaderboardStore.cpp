@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/storage/AtomicFile.h"
-#include "engine/storage/DiskCalls.h"
 
 namespace wl::gameservices {
 namespace {
@@ -94,7 +93,6 @@ bool LeaderboardStore::CreateSchema(std::string* error) {
 bool LeaderboardStore::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {
     Close();
     std::error_code ec;
-    DiskCalls::MakeFolders(file.parent_path(), ec);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) == SQLITE_OK) {

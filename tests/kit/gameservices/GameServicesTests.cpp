@@ -13,7 +13,9 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "kit/gameservices/GameServices.h"
+#include "kit/gameservices/LeaderboardScreen.h"
 #include "kit/gameservices/PlayerProfile.h"
 #include "kit/gameservices/ScriptedGameServices.h"
 #include "kit/gameservices/SignInDialog.h"
@@ -38,6 +40,14 @@ protected:
         GameServices::Install(engine());
         GameServices::UserLoginSucceeded.Add(Delegate<>::FromCallable([this] { seen.push_back("in"); }));
         GameServices::UserLoginFailed.Add(Delegate<>::FromCallable([this] { seen.push_back("failed"); }));
+    }
+    // A finger down and up on the middle of the button.
+    void Tap(Button& b) {
+        const Vector2 at = RectTransform::Of(b.sceneObject()).position();
+        InputBackend::TouchBegan(0, at);
+        StepFrames(1);
+        InputBackend::TouchEnded(0, at);
+        StepFrames(1);
     }
     std::vector<std::string> seen;
 };
@@ -276,6 +286,75 @@ TEST_F(Services, TheScriptedKitForcesEachOutcome) {
     });
     StepFrames(1);
     EXPECT_TRUE(read.empty());
+}
+
+}  // namespace
+}  // namespace wl::gameservices
+
+namespace wl::gameservices {
+namespace {
+
+class BoardScreen : public Services {
+protected:
+    BoardScreen() : kit(ScriptedGameServices::Install()) {
+        GameServices::ConfigureLeaderboards({{"Score", "s"}, {"Distance", "d"}});
+        BoardView score;
+        for (int i = 0; i < 25; ++i) score.top.push_back({i + 1, "p" + std::to_string(i), 1000 - i});
+        score.own = BoardEntry{42, "Tester", 3};
+        kit.boards["s"] = score;
+        BoardView distance;
+        distance.top = {{1, "Tester", 900}, {2, "bo", 800}};
+        distance.own = BoardEntry{1, "Tester", 900};
+        kit.boards["d"] = distance;
+        GameServices::Initialize();
+        StepFrames(2);
+    }
+    ScriptedGameServices& kit;
+};
+
+TEST_F(BoardScreen, ShowsTheTopTwentyAndThePlayersOwnLineAndSwitchesBoards) {
+    int closed = 0;
+    GameServices::OnLeaderboardUIClosed.Add(Delegate<>::FromCallable([&] { ++closed; }));
+    GameServices::ShowLeaderboardUI();
+    auto* screen = FindObjectOfType<LeaderboardScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->loading());
+    StepFrames(1);
+    ASSERT_FALSE(screen->loading());
+    EXPECT_EQ(screen->rows.size(), 20u);
+    EXPECT_EQ(screen->rows[0].name->text(), "p0");
+    EXPECT_EQ(screen->rows[19].rank->text(), "20");
+    EXPECT_EQ(screen->rows[19].value->text(), "981");
+    // The player is 42nd: far outside the top, still shown.
+    EXPECT_EQ(screen->own.rank->text(), "42");
+    EXPECT_EQ(screen->own.name->text(), "Tester");
+    EXPECT_EQ(screen->own.value->text(), "3");
+
+    Tap(*screen->tabs[1]);
+    StepFrames(2);
+    EXPECT_EQ(screen->selected(), 1);
+    EXPECT_EQ(screen->rows[0].value->text(), "900");
+    EXPECT_EQ(screen->rows[2].name->text(), "") << "rows past the board are empty";
+    EXPECT_EQ(screen->own.rank->text(), "1");
+    EXPECT_EQ(kit.leaderboardLoads, 2);
+
+    Tap(*screen->closeButton);
+    StepFrames(1);
+    EXPECT_EQ(FindObjectOfType<LeaderboardScreen>(), nullptr);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(BoardScreen, OpensOnlyForASignedInPlayerAndOnlyOnce) {
+    GameServices::ShowLeaderboardUI();
+    GameServices::ShowLeaderboardUI();
+    StepFrames(1);
+    EXPECT_EQ(FindObjectsOfType<LeaderboardScreen>().size(), 1u);
+    FindObjectOfType<LeaderboardScreen>()->Close();
+    StepFrames(1);
+    GameServices::SignOut();
+    GameServices::ShowLeaderboardUI();
+    StepFrames(1);
+    EXPECT_EQ(FindObjectOfType<LeaderboardScreen>(), nullptr);
 }
 
 }  // namespace
