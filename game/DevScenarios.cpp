@@ -77,7 +77,7 @@ Routine DevScenarios::Play() {
         screenShown = false;
     } else if (name_ == "signin") {
         // The first sign-in on this computer: the name dialog over the menu.
-        LeaderboardManager::ManualInit(nullptr);
+        gameservices::GameServices::Initialize();
         co_await WaitForSeconds{PANEL_SECONDS};
         screenShown = true;
     } else if (name_ == "leaderboard") {
