@@ -140,6 +140,7 @@ BENCHMARK(BM_MergeDeviceFilesUnchanged)->Unit(benchmark::kMillisecond);
 
 // ---- The kit in a whole session -------------------------------------------------
 
+#include "engine/base/Log.h"
 #include "engine/base/Statics.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Application.h"
@@ -154,6 +155,7 @@ namespace {
 // main-thread time the kit took in any one frame (its calls and its
 // delivery together), and the frames over 1 ms.
 void BM_SignedInSessionKitFrameCost(benchmark::State& state) {
+    wl::Log::SetConsoleEnabled(false);
     for (auto _ : state) {
         wl::Statics::ResetAll();
         wl::test::TempFolder data;
@@ -188,6 +190,7 @@ void BM_SignedInSessionKitFrameCost(benchmark::State& state) {
         state.counters["gameovers"] = static_cast<double>(gameOvers);
         state.counters["worst_frame"] = static_cast<double>(worstFrame);
     }
+    wl::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_SignedInSessionKitFrameCost)->Iterations(1)->Unit(benchmark::kMillisecond);
 

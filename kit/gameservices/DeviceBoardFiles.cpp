@@ -195,13 +195,12 @@ DeviceBoardFiles::MergeResult DeviceBoardFiles::MergeFolder(const std::filesyste
         ++result.files;
         result.badLines += parsed.badLines;
         std::string error;
-        const int added = store.Merge(parsed.batch, &error);
+        const int added = store.Merge(parsed.batch, &error, key, static_cast<std::int64_t>(parsed.end));
         if (added < 0) {
             result.problems.push_back("could not merge " + file.string() + ": " + error);
             continue;
         }
         result.added += added;
-        store.SetMergedOffset(key, static_cast<std::int64_t>(parsed.end));
     }
     return result;
 }

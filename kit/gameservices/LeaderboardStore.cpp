@@ -41,6 +41,11 @@ void Bind(sqlite3_stmt* s, int i, const std::string& text) {
     sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// For text that outlives the statement's next step: no copy is made.
+void BindKept(sqlite3_stmt* s, int i, const std::string& text) {
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
 std::string Column(sqlite3_stmt* s, int i) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
@@ -86,8 +91,10 @@ sqlite3_stmt* LeaderboardStore::Prepare(sqlite3_stmt*& slot, const char* sql) {
 }
 
 bool LeaderboardStore::CreateSchema(std::string* error) {
-    // WAL: a report is one small append to the log, and readers never wait on it.
-    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000;", error) && Exec(SCHEMA, error);
+    // WAL: a report is one small append to the log, and readers never wait on
+    // it. A merge at start adds thousands of rows at once: the log is copied
+    // back into the database less often than SQLite's default, and kept small after.
+    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA wal_autocheckpoint=8000; PRAGMA journal_size_limit=8388608;", error) && Exec(SCHEMA, error);
 }
 
 bool LeaderboardStore::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {
@@ -263,12 +270,13 @@ int LeaderboardStore::Merge(const std::vector<Record>& records, std::string* err
     return Merge(batch, error);
 }
 
-int LeaderboardStore::Merge(const Batch& batch, std::string* error) {
+int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::string& fileKey,
+                            std::int64_t fileOffset) {
     if (!db_) {
         if (error) *error = "no database";
         return -1;
     }
-    if (batch.rows.empty()) return 0;
+    if (batch.rows.empty() && fileKey.empty()) return 0;
     sqlite3_stmt* begin = Prepare(begin_, "BEGIN IMMEDIATE");
     sqlite3_stmt* commit = Prepare(commit_, "COMMIT");
     sqlite3_stmt* rollback = Prepare(rollback_, "ROLLBACK");
@@ -318,7 +326,7 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error) {
         for (const Batch::Row* q : queued) {
             sqlite3_bind_int64(many, at++, sources[q->source].id);
             sqlite3_bind_int64(many, at++, q->seq);
-            Bind(many, at++, batch.boards[q->board]);
+            BindKept(many, at++, batch.boards[q->board]);
             sqlite3_bind_int64(many, at++, q->value);
             sqlite3_bind_int64(many, at++, q->timeMs);
         }
@@ -339,6 +347,8 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error) {
         const std::string& board = batch.boards[key.first];
         if (!RaiseBest(board, batch.sources[key.second].second, value, changes[board])) return fail();
     }
+    // How far the file was read goes in with its reports, or neither does.
+    if (!fileKey.empty() && !WriteOffset(fileKey, fileOffset)) return fail();
     if (!Step(commit)) return fail();
     for (const auto& [board, list] : changes) ApplyRankChanges(board, list);
     return added;
@@ -394,14 +404,14 @@ std::int64_t LeaderboardStore::MergedOffset(const std::string& key) {
     return offset;
 }
 
-void LeaderboardStore::SetMergedOffset(const std::string& key, std::int64_t offset) {
+bool LeaderboardStore::WriteOffset(const std::string& key, std::int64_t offset) {
     sqlite3_stmt* s = db_ ? Prepare(setOffset_, "INSERT INTO merged_files(path, offset) VALUES(?1, ?2) "
                                                 "ON CONFLICT(path) DO UPDATE SET offset=excluded.offset")
                           : nullptr;
-    if (!s) return;
+    if (!s) return false;
     Bind(s, 1, key);
     sqlite3_bind_int64(s, 2, offset);
-    Step(s);
+    return Step(s);
 }
 
 std::int64_t LeaderboardStore::reportCount() {

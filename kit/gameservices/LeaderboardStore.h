@@ -66,16 +66,17 @@ public:
 
     // Adds a device file's reports in one transaction: those whose sequence
     // number is past the last one stored for their source; returns how many
-    // were new, or -1 on failure.
-    int Merge(const Batch& batch, std::string* error = nullptr);
+    // were new, or -1 on failure. With a `fileKey`, the same transaction
+    // records that the file was read up to `fileOffset`.
+    int Merge(const Batch& batch, std::string* error = nullptr, const std::string& fileKey = {},
+              std::int64_t fileOffset = 0);
     int Merge(const std::vector<Record>& records, std::string* error = nullptr);
 
     // The top `top` players of `board` by best, ties by name, and `player`'s line.
     BoardView Read(const std::string& board, int top, const std::string& player);
 
-    // How far the file `key` was merged (bytes), and recording a new offset.
+    // How far the file `key` was merged (bytes).
     std::int64_t MergedOffset(const std::string& key);
-    void SetMergedOffset(const std::string& key, std::int64_t offset);
 
     std::int64_t reportCount();
 
@@ -93,6 +94,7 @@ private:
     void ApplyRankChanges(const std::string& board, const std::vector<std::pair<std::int64_t, std::int64_t>>& changes);
     std::vector<std::int64_t>& Ranks(const std::string& board);
     std::string Problem() const;
+    bool WriteOffset(const std::string& key, std::int64_t offset);
 
     sqlite3* db_ = nullptr;
     // Every player's best of each board loaded so far, ascending: a rank is
