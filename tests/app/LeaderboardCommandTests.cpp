@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -71,9 +74,37 @@ TEST(LeaderboardCommand, ARunSignedInWithPlayerIsListedWithItsDistanceAndScore) 
     EXPECT_TRUE(onB.contains("ana"));
     EXPECT_TRUE(onB.contains("bo"));
     EXPECT_EQ(onB.at("ana").value, d.at("ana").value);
-    const auto onA = Board(Game("--print-leaderboard Distance" + folders).out);
+    const std::string printedOnA = Game("--print-leaderboard Distance" + folders).out;
+    const auto onA = Board(printedOnA);
     EXPECT_TRUE(onA.contains("bo"));
     EXPECT_EQ(onA.size(), 2u);
+    // The player's own line comes once, in the top, not again under it.
+    std::size_t lines = 0;
+    for (std::size_t at = printedOnA.find("\tana\t"); at != std::string::npos; at = printedOnA.find("\tana\t", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << printedOnA;
+}
+
+TEST(LeaderboardCommand, ThePlayersOwnLineFollowsTheTopTwentyWhenOutsideIt) {
+    TempFolder a, cloud;
+    std::filesystem::create_directories(cloud.path() / "leaderboards");
+    std::ofstream file(cloud.path() / "leaderboards" / "friends.scores");
+    for (int i = 0; i < 25; ++i)
+        file << "wl1\t00000000000000f0\tfriend" << i << "\twakeline.distance\t" << 1000 + i << "\t" << i + 1
+             << "\t1700000000000\n";
+    file << "wl1\t00000000000000f1\tana\twakeline.distance\t5\t1\t1700000000000\n";
+    file.close();
+    const GameRun r = Game("--print-leaderboard Distance --player ana --data-dir " + a.path().string() +
+                           " --cloud-dir " + cloud.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream in(r.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_match(line, std::regex(R"(\d+\t[^\t]+\t\d+)"))) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 21u) << r.out;
+    EXPECT_EQ(rows.front(), "1\tfriend24\t1024");
+    EXPECT_EQ(rows[19], "20\tfriend5\t1005");
+    EXPECT_EQ(rows.back(), "26\tana\t5");
 }
 
 TEST(LeaderboardCommand, AnUnknownBoardOrPlayerNameIsRefused) {
