@@ -1,19 +1,22 @@
 // The game-services facade: answers in a later frame, sign-in with the
 // remembered profile, the name dialog and `--player`, the cloud folder's
-// resolution, the signed-out guards, background work, and the scripted
-// stand-in's outcomes.
+// resolution, the signed-out guards, background work, the scripted
+// stand-in's outcomes, the leaderboard screen and this device's boards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/input/InputBackend.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "kit/gameservices/DeviceBoardFiles.h"
 #include "kit/gameservices/GameServices.h"
 #include "kit/gameservices/LeaderboardScreen.h"
 #include "kit/gameservices/PlayerProfile.h"
@@ -355,6 +358,70 @@ TEST_F(BoardScreen, OpensOnlyForASignedInPlayerAndOnlyOnce) {
     GameServices::ShowLeaderboardUI();
     StepFrames(1);
     EXPECT_EQ(FindObjectOfType<LeaderboardScreen>(), nullptr);
+}
+
+}  // namespace
+}  // namespace wl::gameservices
+
+namespace wl::gameservices {
+namespace {
+
+// The boards of this device behind the facade: the database on the worker,
+// this device's file in the cloud folder.
+class DeviceBoards : public Services {
+protected:
+    DeviceBoards() {
+        GameServices::SetCloudFolderOverride(dataDir() / "cloud");
+        GameServices::ConfigureLeaderboards({{"Score", "s"}, {"Distance", "d"}});
+        GameServices::SignInAs("ana");
+        StepFrames(1);
+    }
+    BoardView Load(const std::string& board) {
+        BoardView view;
+        GameServices::LoadScores(board, 20, [&](const BoardView& v) { view = v; });
+        GameServices::Flush();
+        StepFrames(1);
+        return view;
+    }
+};
+
+TEST_F(DeviceBoards, AReportIsStoredAndWrittenToThisDevicesFile) {
+    GameServices::ReportScore(40, "Distance");
+    GameServices::ReportScore(12, "Distance");
+    GameServices::ReportScore(900, "Score");
+    const BoardView v = Load("Distance");
+    ASSERT_TRUE(v.own) << v.error;
+    EXPECT_EQ(v.own->value, 40);
+    EXPECT_EQ(v.board, "Distance");
+    const auto file = DeviceBoardFiles::FileOf(dataDir() / "cloud", GameServices::DeviceId(), "ana");
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto parsed = DeviceBoardFiles::Parse(text, 0, {"s", "d"});
+    EXPECT_EQ(parsed.batch.rows.size(), 3u) << text;
+    EXPECT_EQ(parsed.badLines, 0);
+}
+
+TEST_F(DeviceBoards, ACloudFolderThatCannotBeWrittenKeepsTheReportOnThisDevice) {
+    std::ofstream(dataDir() / "blocked") << "a file where the folder should be";
+    GameServices::SetCloudFolderOverride(dataDir() / "blocked");
+    const int warnings = Log::Count(LogType::Warning);
+    GameServices::ReportScore(77, "Distance");
+    const BoardView v = Load("Distance");
+    ASSERT_TRUE(v.own);
+    EXPECT_EQ(v.own->value, 77);
+    EXPECT_GT(Log::Count(LogType::Warning), warnings) << "the player's log says the report stays on this device";
+}
+
+TEST_F(DeviceBoards, ChangingTheCloudFolderMergesTheReportsFoundThere) {
+    const auto other = dataDir() / "shared";
+    std::filesystem::create_directories(other / DeviceBoardFiles::FOLDER);
+    std::ofstream(other / DeviceBoardFiles::FOLDER / "x.scores")
+        << DeviceBoardFiles::Line({"00000000000000bb", "bo", "d", 500, 1, 1700000000000});
+    EXPECT_TRUE(Load("Distance").top.empty());
+    GameServices::SetCloudFolder(other);
+    const BoardView v = Load("Distance");
+    ASSERT_EQ(v.top.size(), 1u);
+    EXPECT_EQ(v.top[0].player, "bo");
 }
 
 }  // namespace
