@@ -20,7 +20,7 @@ using namespace wl::gameservices;
 namespace fs = std::filesystem;
 
 constexpr int ENTRIES = 100000;
-const std::set<std::string> BOARDS{"score", "distance"};
+const std::set<std::string> BOARDS{"wakeline.score", "wakeline.distance"};
 
 class BenchFolder {
 public:
@@ -52,7 +52,7 @@ void Fill(LeaderboardStore& store, int players) {
     std::vector<LeaderboardStore::Record> records;
     records.reserve(ENTRIES);
     for (int i = 0; i < ENTRIES; ++i)
-        records.push_back({Device(1), Player(i % players), "distance", (i * 7919) % 100003, i + 1, 1700000000000 + i});
+        records.push_back({Device(1), Player(i % players), "wakeline.distance", (i * 7919) % 100003, i + 1, 1700000000000 + i});
     store.Merge(records);
 }
 
@@ -64,7 +64,7 @@ void BM_BoardReport(benchmark::State& state) {
     const fs::path file = DeviceBoardFiles::FileOf(folder.path() / "cloud", Device(2), "ana");
     std::int64_t value = 0;
     for (auto _ : state) {
-        const auto record = store.Report(Device(2), "ana", "distance", ++value % 100003, 1700000000000);
+        const auto record = store.Report(Device(2), "ana", "wakeline.distance", ++value % 100003, 1700000000000);
         if (!record || !DeviceBoardFiles::Append(file, DeviceBoardFiles::Line(*record), nullptr))
             return state.SkipWithError("report failed");
     }
@@ -82,7 +82,7 @@ void BM_BoardTop20WithRank(benchmark::State& state) {
     BoardView lowest;
     int rank = 0;
     for (auto _ : state) {
-        lowest = store.Read("distance", 20, Player(players - 1));
+        lowest = store.Read("wakeline.distance", 20, Player(players - 1));
         rank = lowest.own ? lowest.own->rank : -1;
         benchmark::DoNotOptimize(rank);
     }
@@ -95,7 +95,7 @@ void WriteDeviceFiles(const fs::path& cloud, int files, int reports) {
     for (int f = 0; f < files; ++f) {
         std::ofstream out(DeviceBoardFiles::FileOf(cloud, Device(f), Player(f)));
         for (int r = 1; r <= reports; ++r)
-            out << DeviceBoardFiles::Line({Device(f), Player(f), r % 2 ? "score" : "distance", r * 13 % 5000, r,
+            out << DeviceBoardFiles::Line({Device(f), Player(f), r % 2 ? "wakeline.score" : "wakeline.distance", r * 13 % 5000, r,
                                            1700000000000 + r});
     }
 }

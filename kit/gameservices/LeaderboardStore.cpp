@@ -19,11 +19,14 @@ CREATE TABLE IF NOT EXISTS sources(
   player TEXT NOT NULL,
   last_seq INTEGER NOT NULL DEFAULT 0,
   UNIQUE(device, player));
+CREATE TABLE IF NOT EXISTS boards(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE);
 CREATE TABLE IF NOT EXISTS reports(
   id INTEGER PRIMARY KEY,
   source INTEGER NOT NULL,
   seq INTEGER NOT NULL,
-  board TEXT NOT NULL,
+  board INTEGER NOT NULL,
   value INTEGER NOT NULL,
   time INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS bests(
@@ -41,10 +44,6 @@ void Bind(sqlite3_stmt* s, int i, const std::string& text) {
     sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-// For text that outlives the statement's next step: no copy is made.
-void BindKept(sqlite3_stmt* s, int i, const std::string& text) {
-    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-}
 
 std::string Column(sqlite3_stmt* s, int i) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
@@ -65,7 +64,7 @@ bool Step(sqlite3_stmt* s) {
 LeaderboardStore::~LeaderboardStore() { Close(); }
 
 void LeaderboardStore::Close() {
-    for (sqlite3_stmt** s : {&lastSeq_, &insertSource_, &setSeq_, &insertReport_, &insertMany_, &allBests_, &upsertBest_, &top_, &ownBest_,
+    for (sqlite3_stmt** s : {&lastSeq_, &insertSource_, &setSeq_, &insertReport_, &insertMany_, &allBests_, &insertBoard_, &boardId_, &upsertBest_, &top_, &ownBest_,
                              &getOffset_, &setOffset_, &count_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
@@ -73,6 +72,7 @@ void LeaderboardStore::Close() {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     ranks_.clear();
+    boardIds_.clear();
 }
 
 std::string LeaderboardStore::Problem() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
@@ -152,14 +152,28 @@ void LeaderboardStore::Batch::Add(const Record& r) {
     rows.push_back({source, board, r.value, r.seq, r.timeMs});
 }
 
-bool LeaderboardStore::Insert(std::int64_t sourceId, std::int64_t seq, const std::string& board, std::int64_t value,
+std::int64_t LeaderboardStore::BoardId(const std::string& name) {
+    if (auto it = boardIds_.find(name); it != boardIds_.end()) return it->second;
+    sqlite3_stmt* add = Prepare(insertBoard_, "INSERT INTO boards(name) VALUES(?1) ON CONFLICT(name) DO NOTHING");
+    sqlite3_stmt* get = Prepare(boardId_, "SELECT id FROM boards WHERE name=?1");
+    if (!add || !get) return -1;
+    Bind(add, 1, name);
+    if (!Step(add)) return -1;
+    Bind(get, 1, name);
+    const std::int64_t id = sqlite3_step(get) == SQLITE_ROW ? sqlite3_column_int64(get, 0) : -1;
+    sqlite3_reset(get);
+    if (id >= 0) boardIds_[name] = id;
+    return id;
+}
+
+bool LeaderboardStore::Insert(std::int64_t sourceId, std::int64_t seq, std::int64_t board, std::int64_t value,
                               std::int64_t timeMs) {
     sqlite3_stmt* ins =
         Prepare(insertReport_, "INSERT INTO reports(source, seq, board, value, time) VALUES(?1, ?2, ?3, ?4, ?5)");
     if (!ins) return false;
     sqlite3_bind_int64(ins, 1, sourceId);
     sqlite3_bind_int64(ins, 2, seq);
-    Bind(ins, 3, board);
+    sqlite3_bind_int64(ins, 3, board);
     sqlite3_bind_int64(ins, 4, value);
     sqlite3_bind_int64(ins, 5, timeMs);
     return Step(ins);
@@ -249,14 +263,17 @@ std::optional<LeaderboardStore::Record> LeaderboardStore::Report(const std::stri
     auto fail = [&]() -> std::optional<Record> {
         if (error) *error = Problem();
         Step(rollback);
+        boardIds_.clear();  // a board made in the undone transaction is gone again
         return std::nullopt;
     };
     std::int64_t id = 0, last = 0;
     if (!Source(device, player, id, last)) return fail();
+    const std::int64_t boardId = BoardId(board);
+    if (boardId < 0) return fail();
     // A report of this device takes the next number of its source.
     Record r{device, player, board, value, last + 1, timeMs};
     std::vector<std::pair<std::int64_t, std::int64_t>> changes;
-    if (!Insert(id, r.seq, board, value, timeMs)) return fail();
+    if (!Insert(id, r.seq, boardId, value, timeMs)) return fail();
     sqlite3_bind_int64(setSeq, 1, id);
     sqlite3_bind_int64(setSeq, 2, r.seq);
     if (!Step(setSeq) || !RaiseBest(board, player, value, changes) || !Step(commit)) return fail();
@@ -290,8 +307,14 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::s
     auto fail = [&] {
         if (error) *error = Problem();
         Step(rollback);
+        boardIds_.clear();
         return -1;
     };
+    std::vector<std::int64_t> boardIds;
+    for (const std::string& name : batch.boards) {
+        boardIds.push_back(BoardId(name));
+        if (boardIds.back() < 0) return fail();
+    }
     struct SourceState {
         std::int64_t id = 0;
         std::int64_t lastSeq = 0;
@@ -307,7 +330,7 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::s
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::int64_t> bests;
     int added = 0, pending = 0;
     auto insertOne = [&](const LeaderboardStore::Batch::Row& row) {
-        return Insert(sources[row.source].id, row.seq, batch.boards[row.board], row.value, row.timeMs);
+        return Insert(sources[row.source].id, row.seq, boardIds[row.board], row.value, row.timeMs);
     };
     std::vector<const Batch::Row*> queued;
     queued.reserve(ROWS_PER_INSERT);
@@ -326,7 +349,7 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::s
         for (const Batch::Row* q : queued) {
             sqlite3_bind_int64(many, at++, sources[q->source].id);
             sqlite3_bind_int64(many, at++, q->seq);
-            BindKept(many, at++, batch.boards[q->board]);
+            sqlite3_bind_int64(many, at++, boardIds[q->board]);
             sqlite3_bind_int64(many, at++, q->value);
             sqlite3_bind_int64(many, at++, q->timeMs);
         }

@@ -1,8 +1,8 @@
 #pragma once
-// The leaderboards' database (SQLite, WAL): every report kept, each
-// player's best per board, the sources reports came from (a device and a
-// player) with the last sequence number taken from each, and how far each
-// device file of the cloud folder has been merged. Every statement is
+// The leaderboards' database (SQLite, WAL): every report kept (its board by
+// number), each player's best per board, the sources reports came from (a
+// device and a player) with the last sequence number taken from each, and
+// how far each device file of the cloud folder has been merged. Every statement is
 // prepared once with its values bound, names included. Not thread-safe: the
 // kit uses it from its worker thread only.
 #include <sqlite3.h>
@@ -84,8 +84,10 @@ private:
     bool Exec(const char* sql, std::string* error);
     sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
     bool CreateSchema(std::string* error);
-    bool Insert(std::int64_t sourceId, std::int64_t seq, const std::string& board, std::int64_t value,
+    bool Insert(std::int64_t sourceId, std::int64_t seq, std::int64_t board, std::int64_t value,
                 std::int64_t timeMs);
+    // The board's row id (reports keep a number, not the name), making the row if new; -1 on failure.
+    std::int64_t BoardId(const std::string& name);
     // The source's row id and last sequence number, making the row if new.
     bool Source(const std::string& device, const std::string& player, std::int64_t& id, std::int64_t& lastSeq);
     // Sets a board's best for a player (when higher) and keeps the ranks current.
@@ -100,12 +102,15 @@ private:
     // Every player's best of each board loaded so far, ascending: a rank is
     // a binary search rather than a count over the board.
     std::map<std::string, std::vector<std::int64_t>> ranks_;
+    std::map<std::string, std::int64_t> boardIds_;
     sqlite3_stmt* lastSeq_ = nullptr;
     sqlite3_stmt* insertSource_ = nullptr;
     sqlite3_stmt* setSeq_ = nullptr;
     sqlite3_stmt* insertReport_ = nullptr;
     sqlite3_stmt* insertMany_ = nullptr;
     sqlite3_stmt* allBests_ = nullptr;
+    sqlite3_stmt* insertBoard_ = nullptr;
+    sqlite3_stmt* boardId_ = nullptr;
     sqlite3_stmt* upsertBest_ = nullptr;
     sqlite3_stmt* top_ = nullptr;
     sqlite3_stmt* ownBest_ = nullptr;
