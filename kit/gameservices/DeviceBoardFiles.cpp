@@ -117,6 +117,8 @@ DeviceBoardFiles::Parsed DeviceBoardFiles::Parse(std::string_view text, std::siz
     Parsed p;
     p.end = std::min(from, text.size());
     std::size_t at = p.end;
+    // A report's line is some 60 bytes: room for them all at once.
+    p.batch.rows.reserve((text.size() - at) / 48);
     while (at < text.size()) {
         const std::size_t newline = text.find('\n', at);
         // A line without its newline is still being written: read it next time.
