@@ -36,6 +36,7 @@
 #include "kit/desktop/RecordingCommandRunner.h"
 #include "kit/notifications/Notifications.h"
 #include "kit/notifications/ReminderNotifier.h"
+#include "kit/gameservices/GameServices.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/record/SteppedMixer.h"
 #include "platform/record/VideoRecorder.h"
@@ -110,6 +111,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     GameOptions g;
     g.autoplay = options.autoplay;
     if (options.seed) g.seed = *options.seed;
+    g.player = options.player;
     if (options.dev) g.devScenario = options.devScenario;
     g.movie = options.dev && options.movie;
     if (options.noConsent) g.pilotConsent = PilotConsent::AllOff;
@@ -514,6 +516,7 @@ int RunSession(const SessionOptions& options) {
     Log::Info("seed: " + std::to_string(*seeded.seed) + " (play this session again with --seed " +
               std::to_string(*seeded.seed) + ")");
     Prefs::Load();
+    if (!options.cloudDir.empty()) gameservices::GameServices::SetCloudFolderOverride(options.cloudDir);
 
     if (!options.record.empty()) {
         std::string error;
@@ -548,6 +551,8 @@ int RunSession(const SessionOptions& options) {
         ok = RunWindowed(seeded, totals);
     if (totals.badRequest) return 2;
     if (!ok && totals.frames == 0) return 1;
+    // The reports and uploads still on the way are stored before the game goes.
+    gameservices::GameServices::Flush();
 
     const bool settingsSaved = Prefs::Save();
     if (options.summary) PrintSummary(totals);

@@ -55,6 +55,12 @@ struct SessionOptions {
     // `--show-reminder`: what the reminder timer runs; shows a due reminder
     // as a desktop notification and starts no game of its own.
     bool showReminder = false;
+    // `--player NAME`: signed in at start without the dialog.
+    std::string player;
+    // `--cloud-dir DIR`: the cloud folder of this session.
+    std::string cloudDir;
+    // `--print-leaderboard BOARD`: print the board and exit.
+    std::string printLeaderboard;
 };
 
 // One "FRAME:ACTION" of --dev-window; false for anything else.
@@ -74,5 +80,10 @@ bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Returns the process exit status.
 int RunSession(const SessionOptions& options);
+
+// `--print-leaderboard`: the board's top 20 as "rank<TAB>player<TAB>value"
+// lines, then the player's own line when not among them (the `--player`
+// given, else the one remembered). Returns the exit status.
+int PrintLeaderboard(const SessionOptions& options);
 
 }  // namespace wl

@@ -11,6 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/Session.h"
 #include "game/DevScenarios.h"
+#include "game/services/LeaderboardManager.h"
+#include "kit/gameservices/PlayerProfile.h"
 
 int main(int argc, char** argv) {
     wl::SessionOptions options;
@@ -72,6 +74,20 @@ int main(int argc, char** argv) {
                  "With --open-notification: the game was in the foreground when it was opened");
     cli.add_flag("--show-reminder", options.showReminder,
                  "What the reminder timer runs: show a due reminder as a desktop notification");
+    cli.add_option("--player", options.player, "Sign in to the game services as NAME at start, without the dialog")
+        ->check(CLI::Validator(
+            [](std::string& s) { return wl::gameservices::PlayerProfile::Problem(s); }, "NAME"));
+    cli.add_option("--cloud-dir", options.cloudDir,
+                   "The cloud folder (saved games, leaderboards shared between computers) for this session");
+    cli.add_option("--print-leaderboard", options.printLeaderboard,
+                   "Print the leaderboard BOARD (Score or Distance) as rank, player and value lines, and exit")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return s == wl::LeaderboardManager::SCORE_BOARD || s == wl::LeaderboardManager::DISTANCE_BOARD
+                           ? std::string()
+                           : "unknown leaderboard " + s + " (the boards are Score and Distance)";
+            },
+            "BOARD"));
 
     cli.add_option("--dev-window", options.devWindow,
                    "Development only, with --dev: before frame N resize the window or press a key "
@@ -140,5 +156,6 @@ int main(int argc, char** argv) {
         std::cerr << "wakeline: " << problem << "\n";
         return 2;
     }
+    if (!options.printLeaderboard.empty()) return wl::PrintLeaderboard(options);
     return wl::RunSession(options);
 }

@@ -9,6 +9,9 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/ui/GalleryUI.h"
+#include "game/services/LeaderboardManager.h"
+#include "kit/gameservices/GameServices.h"
+#include "kit/gameservices/ScriptedGameServices.h"
 #include "game/ui/MainMenu.h"
 #include "game/services/MobileServicesManager.h"
 #include "game/ui/OptionsMenu.h"
@@ -31,7 +34,8 @@ constexpr float RUN_SECONDS = 3;
 const std::vector<std::string>& DevScenarios::Names() {
     static const std::vector<std::string> names{"menu",       "store",      "boats",   "upgrades",  "options",
                                                 "credits",    "panels",     "tally",   "consent",   "privacy-notice",
-                                                "store-free", "gallery",    "rating",  "gift",      "log-popup"};
+                                                "store-free", "gallery",    "rating",  "gift",      "log-popup",
+                                                "signin",     "leaderboard"};
     return names;
 }
 
@@ -109,6 +113,30 @@ Routine DevScenarios::Play() {
         co_await NextFrame{};
         if (GalleryUI* gallery = FindObjectOfType<GalleryUI>()) gallery->OpenPanel();
         co_await WaitForSeconds{PANEL_SECONDS + 0.5f};
+    } else if (name_ == "signin") {
+        // The first sign-in on this computer: the name dialog over the menu.
+        gameservices::GameServices::Initialize();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "leaderboard") {
+        // Made-up boards, so the screen has rows to show and no file of the
+        // player's cloud folder gets them.
+        auto& kit = gameservices::ScriptedGameServices::Install();
+        kit.player = "Skipper";
+        const char* names[] = {"Marlin", "Gull", "Tidewater", "Anchor", "Reef", "Kelp", "Current", "Harbor",
+                               "Breeze", "Coral", "Drift", "Lagoon", "Skerry", "Squall", "Ripple", "Shoal",
+                               "Fathom", "Jetty", "Spray", "Eddy"};
+        for (const std::string& id : {LeaderboardManager::distanceBoardId, LeaderboardManager::scoreBoardId}) {
+            gameservices::BoardView view;
+            const std::int64_t scale = id == LeaderboardManager::scoreBoardId ? 3 : 1;
+            for (int i = 0; i < 20; ++i) view.top.push_back({i + 1, names[i], (4200 - 180 * i) * scale});
+            view.own = gameservices::BoardEntry{27, "Skipper", 610 * scale};
+            kit.boards[id] = view;
+        }
+        gameservices::GameServices::Initialize();
+        co_await WaitUntil{[] { return gameservices::GameServices::IsInitialized(); }};
+        if (LeaderboardManager::current) LeaderboardManager::current->ShowLeaderboard();
+        co_await WaitForSeconds{PANEL_SECONDS};
         screenShown = true;
     } else if (name_ == "tally") {
         if (menu->startButton) menu->startButton->Press();

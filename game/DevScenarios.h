@@ -24,6 +24,8 @@ public:
     // "rating": the rating dialog over the menu. "gift": the coin gift of an
     // opened reminder (with notifications allowed). "log-popup": an error's
     // log popup.
+    // "signin": the first sign-in's name dialog over the menu.
+    // "leaderboard": the leaderboard screen over made-up boards.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

@@ -18,6 +18,7 @@
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
 #include "game/services/ReviewManager.h"
+#include "kit/gameservices/GameServices.h"
 
 namespace wl {
 
@@ -44,6 +45,7 @@ const char* FirstScene() { return MainScene::NAME; }
 void StartGame(const GameOptions& options) {
     EconomyManager::OnBalanceChanged.Add(&RunStats::WalletChanged);
     SceneManager::LoadScene(options.intro ? IntroScene::NAME : FirstScene());
+    if (!options.player.empty()) gameservices::GameServices::SignInAs(options.player);
     if (!options.devScenario.empty()) {
         SceneObject& driver = SceneObject::Create("Dev Scenario");
         KeepAcrossScenes(driver);

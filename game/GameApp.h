@@ -28,6 +28,8 @@ struct GameOptions {
     PilotConsent pilotConsent = PilotConsent::AllOn;
     // Start with the intro clip, which leads to "Main"; else "Main" at once.
     bool intro = false;
+    // `--player NAME`: signed in as NAME at start, without the sign-in dialog.
+    std::string player;
 };
 
 // After Statics::ResetAll. Returns the tuning file's and the economy

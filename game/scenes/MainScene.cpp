@@ -41,6 +41,7 @@
 #include "game/services/ReviewManager.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
+#include "game/services/LeaderboardManager.h"
 #include "game/scenery/Cloud.h"
 #include "game/scenery/Float.h"
 #include "game/scenery/Sun.h"
@@ -318,6 +319,7 @@ void BuildScene(const Tuning& t) {
 
     // The rewarded videos outlive the scene, so their objects are roots.
     SceneObject::Create("Ad Manager").AddComponent<AdManager>();
+    SceneObject::Create("Leaderboards").AddComponent<LeaderboardManager>();
     Tagged("Rewarded Ad", "RewardedAd", nullptr).AddComponent<RewardedAd>();
     // Device services: the reminder and its gift, the review prompt, log capture.
     SceneObject::Create("Notifications").AddComponent<NotificationManager>();

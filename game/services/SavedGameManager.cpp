@@ -4,6 +4,7 @@ namespace wl {
 
 void SavedGameManager::ResetStatics() {
     uploadRequests = 0;
+    downloadRequests = 0;
     OnUploadRequested.Clear();
 }
 
@@ -11,5 +12,7 @@ void SavedGameManager::SaveToOnlineDatabase() {
     ++uploadRequests;
     OnUploadRequested.Raise();
 }
+
+void SavedGameManager::ReadDefaultSavedGame() { ++downloadRequests; }
 
 }  // namespace wl

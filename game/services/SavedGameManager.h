@@ -12,6 +12,10 @@ public:
     // Uploads the local economy file as the cloud saved game.
     static void SaveToOnlineDatabase();
 
+    // After every sign-in: the cloud copy is read into the local economy.
+    static void ReadDefaultSavedGame();
+    static inline int downloadRequests = 0;
+
     static inline int uploadRequests = 0;
     static inline Event<> OnUploadRequested;
 

@@ -34,6 +34,7 @@
 #include "kit/ads/ScriptedAdNetwork.h"
 #include "kit/ads/SponsorCard.h"
 #include "kit/ads/SponsorCardNetwork.h"
+#include "kit/gameservices/ScriptedGameServices.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace wl::test {
@@ -244,6 +245,8 @@ TEST_F(ShippedOffers, ASceneLoadWithAFadeThatHasNoOverlayLoadsAtOnce) {
 // Actions that start a run or open a popup happen once, however fast the
 // second tap follows the first.
 TEST_F(ShippedOffers, DoubleTapsOnPlayAgainAndScoresActOnce) {
+    // "Log in" starts a sign-in that stays under way, so no dialog covers the run.
+    gameservices::ScriptedGameServices::Install().signInExtraFrames = 1 << 30;
     Tap("Leaderboard");
     StepFrames(1);
     Tap("Leaderboard");
@@ -251,7 +254,7 @@ TEST_F(ShippedOffers, DoubleTapsOnPlayAgainAndScoresActOnce) {
     EXPECT_EQ(OpenPopups(), 1);
     // Once answered the prompt is closing, and asking again opens a new one.
     Tap(*FindObjectOfType<PopupComponents>()->confirm);
-    LeaderboardManager::ShowLeaderboard();
+    if (LeaderboardManager::current) LeaderboardManager::current->ShowLeaderboard();
     StepFrames(1);
     EXPECT_EQ(OpenPopups(), 1);
     DismissPopups();
