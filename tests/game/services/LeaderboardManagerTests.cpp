@@ -180,7 +180,7 @@ TEST_F(ShippedLeaderboards, TheLeaderboardButtonAsksToLogInAndThenOpensTheBoards
     Tap(*prompt->confirm);
     ASSERT_TRUE(StepUntil([] { return GameServices::IsInitialized(); }, 30));
     EXPECT_EQ(kit.interactiveSignIns, 1);
-    StepSeconds(0.5f);
+    StepSeconds(2.0f);  // the scores button rests for two seconds after a press
     Tap(*Find("Leaderboard"));
     StepFrames(2);
     EXPECT_NE(FindObjectOfType<gameservices::LeaderboardScreen>(), nullptr);
