@@ -4,8 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 
 namespace wl {
+namespace {
+// Saved games are written from a worker thread while the main thread saves
+// the economy; the count and the armed fault are shared by both.
+std::mutex faultMutex;
+}  // namespace
 
 const char* DiskCalls::NameOf(Call call) {
     switch (call) {
@@ -22,16 +28,19 @@ const char* DiskCalls::NameOf(Call call) {
 }
 
 void DiskCalls::Arm(Fault fault) {
+    const std::lock_guard lock(faultMutex);
     fault_ = fault;
     calls_ = 0;
 }
 
 void DiskCalls::Disarm() {
+    const std::lock_guard lock(faultMutex);
     fault_.reset();
     calls_ = 0;
 }
 
 bool DiskCalls::Fails(Call call, const std::filesystem::path& path) {
+    const std::lock_guard lock(faultMutex);
     ++calls_;
     if (onCall) onCall(call, path);
     if (!fault_ || calls_ < fault_->at || (calls_ > fault_->at && !fault_->lasting)) return false;
@@ -93,6 +102,7 @@ bool DiskCalls::MakeFolders(const std::filesystem::path& folder, std::error_code
 }
 
 void DiskCalls::ResetStatics() {
+    const std::lock_guard lock(faultMutex);
     fault_.reset();
     calls_ = 0;
     onCall = nullptr;
