@@ -27,6 +27,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
+#include "kit/gameservices/GameServices.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DemoScene.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -286,6 +287,7 @@ int RunSession(const SessionOptions& options) {
     Log::Info("seed: " + std::to_string(*seeded.seed) + " (play this session again with --seed " +
               std::to_string(*seeded.seed) + ")");
     Prefs::Load();
+    if (!options.cloudDir.empty()) gameservices::GameServices::SetCloudFolderOverride(options.cloudDir);
 
     // Bad tuning or catalog data stops the game before it starts, naming every problem.
     const std::vector<std::string> problems = RegisterGame(GameOptionsOf(seeded));

@@ -26,6 +26,8 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
+    // The game services' cloud folder for this session; empty for the remembered one.
+    std::string cloudDir;
 };
 
 // "540x960" into width and height; false for anything else.

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
             "NAME"));
+    cli.add_option("--cloud-dir", options.cloudDir,
+                   "Keep the cloud saved game and leaderboard files in DIR (a folder a sync tool shares)");
 
     try {
         cli.parse(argc, argv);

@@ -23,6 +23,7 @@
 #include "game/audio/SoundBank.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/economy/EconomyManager.h"
+#include "game/services/SavedGameManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
@@ -260,6 +261,7 @@ void BuildScene(const Tuning& t) {
     spawner.aboveScreenOffset = t.spawner.aboveScreenOffset;
 
     SceneObject::Create("Economy").AddComponent<EconomyManager>();
+    SceneObject::Create("Saved Games").AddComponent<SavedGameManager>();
     SceneObject::Create("Upgrades").AddComponent<UpgradeManager>();
 
     // The music player comes before the options, which apply the saved volume to it.
