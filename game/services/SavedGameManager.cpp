@@ -265,7 +265,7 @@ void SavedGameManager::OnSavedGameRead(SavedGameHandle game, const SavedGameData
     syncedPlayed_ = game ? game->totalTimePlayed : std::chrono::milliseconds(0);
     // An empty cloud save never overwrites local data: the local file goes up.
     if (cloud.empty()) {
-        if (local) Upload(*local);
+        if (local) Upload(*local, true);
         return;
     }
     if (local && *local == cloud) {
@@ -286,14 +286,14 @@ void SavedGameManager::OnSavedGameRead(SavedGameHandle game, const SavedGameData
         Log::Error("The cloud save does not load as an economy (" + why + "); " +
                    (kept ? "kept it as " + aside.string() : "could not keep it: " + writeError) +
                    " and kept the local progress");
-        if (local) Upload(*local);
+        if (local) Upload(*local, true);
         return;
     }
     // Newer wins, as between two saved games; a tie keeps the local progress.
     const std::int64_t localTime = LocalProgressTime(local);
     if (cloudTime <= localTime) {
         Log::Info("The local progress is newer than the cloud save; uploading it");
-        Upload(*local);
+        if (local) Upload(*local, true);
         return;
     }
     std::string writeError;
@@ -327,11 +327,11 @@ void SavedGameManager::SaveToOnlineDatabase() {
     if (const auto local = ReadLocal()) Upload(*local);
 }
 
-void SavedGameManager::Upload(const std::string& bytes) {
+void SavedGameManager::Upload(const std::string& bytes, bool evenIfSynced) {
     if (bytes.empty()) return;
     // A save that only wrote again what the cloud holds (the reload after a
     // download) sends nothing; new played time alone still goes up.
-    if (Matches(ReadNote(), bytes) && syncedPlayed_ == timePlayed && mSavedGame) return;
+    if (!evenIfSynced && Matches(ReadNote(), bytes) && syncedPlayed_ == timePlayed && mSavedGame) return;
     WriteSavedGame(mSavedGame, Bytes(bytes));
 }
 

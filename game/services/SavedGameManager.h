@@ -86,8 +86,9 @@ private:
     void OnRunEnded();
     static void OnSignedIn();
     static void OnCloudFolderChanged();
-    // Uploads `bytes` (the local file) unless the cloud holds them already.
-    static void Upload(const std::string& bytes);
+    // Uploads `bytes` (the local file) unless they are what was last
+    // exchanged with the cloud, or even then when the cloud holds other bytes.
+    static void Upload(const std::string& bytes, bool evenIfSynced = false);
     static void NoteSynced(const std::string& bytes, std::int64_t timeMs);
 
     static inline bool downloading_ = false;
