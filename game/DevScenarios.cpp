@@ -10,6 +10,11 @@
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/OptionsMenu.h"
+#include "game/economy/EconomyManager.h"
+#include "game/services/SavedGameManager.h"
+#include "kit/gameservices/CloudSavedGames.h"
+#include "kit/gameservices/GameServices.h"
+#include "kit/gameservices/SavedGameChooser.h"
 
 namespace wl {
 namespace {
@@ -20,7 +25,7 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally"};
+    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally", "savedgames"};
     return names;
 }
 
@@ -71,6 +76,25 @@ Routine DevScenarios::Play() {
             co_await WaitForSeconds{PANEL_SECONDS / 2};
         }
         screenShown = false;
+    } else if (name_ == "savedgames") {
+        // Signed in with saved games from two computers, the chooser open over the options.
+        using gameservices::GameServices;
+        if (!GameServices::IsInitialized()) GameServices::SignInAs("Player");
+        co_await WaitUntil{[] { return GameServices::IsInitialized() && !SavedGameManager::downloading(); }};
+        EconomyManager::AddBalance(EconomyManager::CURRENCY_COINS, 250);
+        EconomyManager::UpdateBoatDatabase();
+        const gameservices::SavedGameStore store = gameservices::CloudSavedGames::CurrentStore();
+        const std::int64_t now = gameservices::CloudSavedGames::NowMs();
+        store.Write("Weekend", std::nullopt, "{}", 95 * 60 * 1000, now - 3 * 24 * 3600 * 1000LL);
+        store.Write("Holiday", std::nullopt, "{}", 12 * 60 * 1000, now - 40 * 24 * 3600 * 1000LL);
+        co_await WaitForSeconds{0.5f};
+        menu = FindObjectOfType<MainMenu>();
+        if (menu) menu->OnClickOptions();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        SavedGameManager::ShowSavedGameUI();
+        co_await WaitUntil{[] { return gameservices::SavedGameChooser::current() != nullptr; }};
+        co_await WaitForSeconds{0.5f};
+        screenShown = true;
     } else if (name_ == "tally") {
         if (menu->startButton) menu->startButton->Press();
         // Two losses: the first is continued at once, the second ends the run.

@@ -16,6 +16,7 @@ public:
     // panel open. "credits": the options panel with the credits popup over it.
     // "panels": every panel opened in turn, each for a while. "tally": a run
     // lost twice (the continue in between), the game-over tally counting.
+    // "savedgames": signed in, the saved-game chooser over the options panel.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

@@ -128,6 +128,17 @@ TEST_F(SavedGameService, TheUploadIsTheLocalFileByteForByteAndADownloadWritesItB
     EXPECT_EQ(Coins(), 999);
 }
 
+TEST_F(SavedGameService, QuittingSavesAndUploadsWhatThePlayerHasNow) {
+    Start(false);
+    SignIn();
+    EconomyManager::AddBalance("coins", 77);  // a pickup the autosave has not taken yet
+    engine().ApplicationQuit();
+    const auto cloudCopy = InTheCloud();
+    ASSERT_TRUE(cloudCopy);
+    EXPECT_EQ(cloudCopy->payload, EconomyWith(77));
+    EXPECT_EQ(ReadFile(LocalFile()), EconomyWith(77));
+}
+
 TEST_F(SavedGameService, TheResolverKeepsTheNewerVersionAndTheBaseOnATie) {
     SavedGame base, remote;
     const auto t = std::chrono::system_clock::now();
