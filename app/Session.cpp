@@ -59,6 +59,7 @@ GameOptions GameOptionsOf(const SessionOptions& options) {
     GameOptions g;
     g.autoplay = options.autoplay;
     if (options.seed) g.seed = *options.seed;
+    g.player = options.player;
     if (options.dev) g.devScenario = options.devScenario;
     return g;
 }
@@ -303,6 +304,9 @@ int RunSession(const SessionOptions& options) {
     else
         ok = RunWindowed(seeded, totals);
     if (!ok && totals.frames == 0) return 1;
+    // The reports and uploads still on the way are stored before the game goes.
+    gameservices::GameServices::Flush();
+    gameservices::GameServices::Update();
 
     const bool settingsSaved = Prefs::Save();
     if (options.summary) PrintSummary(totals);

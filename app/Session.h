@@ -26,8 +26,12 @@ struct SessionOptions {
     // Headless: print the resident memory every this many seconds of game
     // time (0: never), for the soak script's long session.
     double memorySampleSeconds = 0;
-    // The game services' cloud folder for this session; empty for the remembered one.
+    // `--player NAME`: signed in at start without the dialog.
+    std::string player;
+    // `--cloud-dir DIR`: the cloud folder of this session.
     std::string cloudDir;
+    // `--print-leaderboard BOARD`: print the board and exit.
+    std::string printLeaderboard;
 };
 
 // "540x960" into width and height; false for anything else.
@@ -35,5 +39,10 @@ bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Returns the process exit status.
 int RunSession(const SessionOptions& options);
+
+// `--print-leaderboard`: the board's top 20 as "rank<TAB>player<TAB>value"
+// lines, then the player's own line when not among them (the `--player`
+// given, else the one remembered). Returns the exit status.
+int PrintLeaderboard(const SessionOptions& options);
 
 }  // namespace wl

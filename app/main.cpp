@@ -9,6 +9,8 @@
 
 #include "app/Session.h"
 #include "game/DevScenarios.h"
+#include "game/services/LeaderboardManager.h"
+#include "kit/gameservices/PlayerProfile.h"
 
 int main(int argc, char** argv) {
     wl::SessionOptions options;
@@ -44,8 +46,20 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& s) { return wl::DevScenarios::Known(s) ? std::string() : "unknown scenario " + s; },
             "NAME"));
+    cli.add_option("--player", options.player, "Sign in to the game services as NAME at start, without the dialog")
+        ->check(CLI::Validator(
+            [](std::string& s) { return wl::gameservices::PlayerProfile::Problem(s); }, "NAME"));
     cli.add_option("--cloud-dir", options.cloudDir,
-                   "Keep the cloud saved game and leaderboard files in DIR (a folder a sync tool shares)");
+                   "The cloud folder (saved games, leaderboards shared between computers) for this session");
+    cli.add_option("--print-leaderboard", options.printLeaderboard,
+                   "Print the leaderboard BOARD (Score or Distance) as rank, player and value lines, and exit")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return s == wl::LeaderboardManager::SCORE_BOARD || s == wl::LeaderboardManager::DISTANCE_BOARD
+                           ? std::string()
+                           : "unknown leaderboard " + s + " (the boards are Score and Distance)";
+            },
+            "BOARD"));
 
     try {
         cli.parse(argc, argv);
@@ -62,5 +76,6 @@ int main(int argc, char** argv) {
         std::cerr << "wakeline: --dev-scenario is a development feature; it needs --dev.\n";
         return 2;
     }
+    if (!options.printLeaderboard.empty()) return wl::PrintLeaderboard(options);
     return wl::RunSession(options);
 }

@@ -13,6 +13,7 @@
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/Tuning.h"
+#include "kit/gameservices/GameServices.h"
 
 namespace wl {
 
@@ -34,6 +35,7 @@ const char* FirstScene() { return MainScene::NAME; }
 void StartGame(const GameOptions& options) {
     EconomyManager::OnBalanceChanged.Add(&RunStats::WalletChanged);
     SceneManager::LoadScene(FirstScene());
+    if (!options.player.empty()) gameservices::GameServices::SignInAs(options.player);
     if (!options.devScenario.empty()) {
         SceneObject& driver = SceneObject::Create("Dev Scenario");
         KeepAcrossScenes(driver);

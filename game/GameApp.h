@@ -18,6 +18,8 @@ struct GameOptions {
     std::string devScenario;
     // Empty: assets/tuning.json under the game's data folder.
     std::filesystem::path tuningPath;
+    // `--player NAME`: signed in as NAME at start, without the sign-in dialog.
+    std::string player;
 };
 
 // After Statics::ResetAll. Returns the tuning file's and the economy

@@ -37,6 +37,7 @@
 #include "game/run/PhaseManager.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/SetInteractiveShaderEffects.h"
+#include "game/services/LeaderboardManager.h"
 #include "game/scenery/Cloud.h"
 #include "game/scenery/Float.h"
 #include "game/scenery/Sun.h"
@@ -277,6 +278,7 @@ void BuildScene(const Tuning& t) {
 
     // The rewarded videos outlive the scene, so their objects are roots.
     SceneObject::Create("Ad Manager").AddComponent<AdManager>();
+    SceneObject::Create("Leaderboards").AddComponent<LeaderboardManager>();
     Tagged("Rewarded Ad", "RewardedAd", nullptr).AddComponent<RewardedAd>();
     // The interface: panels and counters the run controller finds by tag.
     RunPanels::Build();

@@ -118,6 +118,7 @@ void SavedGameManager::ResetStatics() {
     mSavedGame.reset();
     timePlayed = std::chrono::milliseconds(0);
     uploadRequests = 0;
+    downloadRequests = 0;
     OnUploadRequested.Clear();
     OnCloudCopyApplied.Clear();
     downloading_ = false;
@@ -145,7 +146,6 @@ void SavedGameManager::OnEnable() {
     if (Instance != this) return;
     GameManager::OnStartGame.Add(this, &SavedGameManager::OnRunStarted);
     GameManager::OnEndGame.Add(this, &SavedGameManager::OnRunEnded);
-    GameServices::UserLoginSucceeded.Add(&SavedGameManager::OnSignedIn);
     GameServices::OnCloudFolderChanged.Add(&SavedGameManager::OnCloudFolderChanged);
 }
 
@@ -153,7 +153,6 @@ void SavedGameManager::OnDisable() {
     if (Instance != this) return;
     GameManager::OnStartGame.Remove(this, &SavedGameManager::OnRunStarted);
     GameManager::OnEndGame.Remove(this, &SavedGameManager::OnRunEnded);
-    GameServices::UserLoginSucceeded.Remove(&SavedGameManager::OnSignedIn);
     GameServices::OnCloudFolderChanged.Remove(&SavedGameManager::OnCloudFolderChanged);
     CancelInvoke("TimeIncrement");
 }
@@ -180,9 +179,6 @@ void SavedGameManager::OnApplicationQuit() {
     // The upload is written before the game goes.
     GameServices::Flush();
 }
-
-// The sign-in's download; a second sign-in while one runs asks nothing more.
-void SavedGameManager::OnSignedIn() { ReadDefaultSavedGame(); }
 
 void SavedGameManager::OnCloudFolderChanged() {
     mSavedGame.reset();
@@ -223,6 +219,8 @@ void SavedGameManager::OpenSavedGameDefaultCallback(SavedGameHandle game, const 
 // ---- Reading ----------------------------------------------------------------------
 
 void SavedGameManager::ReadDefaultSavedGame() {
+    ++downloadRequests;
+    // A second sign-in while a download runs asks nothing more.
     if (!GameServices::IsInitialized() || downloading_) return;
     downloading_ = true;
     // A sign-in may be another player's, and the cloud may have moved on

@@ -58,8 +58,10 @@ public:
                                                                        const gameservices::SavedGame& remote,
                                                                        const gameservices::SavedGameData& remoteData);
     static void OpenSavedGameDefaultCallback(gameservices::SavedGameHandle game, const std::string& error);
-    // After a sign-in: opens the saved game afresh and reads it.
+    // After a sign-in (LeaderboardManager calls it): opens the saved game afresh and reads it.
     static void ReadDefaultSavedGame();
+    // Every download asked for, for the sign-in's tests.
+    static inline int downloadRequests = 0;
     static void ReadSavedGame(gameservices::SavedGameHandle game);
     static void OnSavedGameRead(gameservices::SavedGameHandle game, const gameservices::SavedGameData& data,
                                 const std::string& error);
@@ -84,7 +86,6 @@ public:
 private:
     void OnRunStarted();
     void OnRunEnded();
-    static void OnSignedIn();
     static void OnCloudFolderChanged();
     // Uploads `bytes` (the local file) unless they are what was last
     // exchanged with the cloud, or even then when the cloud holds other bytes.

@@ -208,7 +208,7 @@ void MainMenu::OnClickOptions() {
 
 void MainMenu::OnClickLeaderboard() {
     UIAudioManager::PlayClickSound();
-    LeaderboardManager::ShowLeaderboard();
+    if (LeaderboardManager::current) LeaderboardManager::current->ShowLeaderboard();
     AnalyticsManager::LogUI("mainMenuLeaderboard", DesignEventType::Clicked);
 }
 

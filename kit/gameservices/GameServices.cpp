@@ -227,7 +227,12 @@ void GameServices::ResetCloudFolder() {
 
 // ---- Leaderboards ----------------------------------------------------------------
 
-void GameServices::ConfigureLeaderboards(std::vector<LeaderboardConfig> boards) { boards_ = std::move(boards); }
+void GameServices::ConfigureLeaderboards(std::vector<LeaderboardConfig> boards) {
+    Timed timed;
+    boards_ = std::move(boards);
+    // What the other devices left in the cloud folder joins the boards now.
+    GameServices::boards().CloudFolderChanged();
+}
 
 const LeaderboardConfig* GameServices::Board(const std::string& name) {
     for (const LeaderboardConfig& b : boards_)
@@ -250,6 +255,11 @@ void GameServices::ReportScore(std::int64_t value, const std::string& leaderboar
 }
 
 void GameServices::LoadScores(const std::string& leaderboardName, int top, std::function<void(const BoardView&)> done) {
+    LoadScoresFor(leaderboardName, top, player_, std::move(done));
+}
+
+void GameServices::LoadScoresFor(const std::string& leaderboardName, int top, const std::string& player,
+                                 std::function<void(const BoardView&)> done) {
     Timed timed;
     const LeaderboardConfig* board = Board(leaderboardName);
     if (!board) {
@@ -261,7 +271,7 @@ void GameServices::LoadScores(const std::string& leaderboardName, int top, std::
         });
         return;
     }
-    boards().Load(board->id, top, player_, [done, leaderboardName](const BoardView& loaded) {
+    boards().Load(board->id, top, player, [done, leaderboardName](const BoardView& loaded) {
         BoardView view = loaded;
         view.board = leaderboardName;
         done(view);

@@ -107,6 +107,9 @@ public:
     static void ReportScore(std::int64_t value, const std::string& leaderboardName);
     // The top `top` of a board and the signed-in player's own line.
     static void LoadScores(const std::string& leaderboardName, int top, std::function<void(const BoardView&)> done);
+    // The same with `player`'s own line (a tool that reads the boards without signing in).
+    static void LoadScoresFor(const std::string& leaderboardName, int top, const std::string& player,
+                              std::function<void(const BoardView&)> done);
     // The leaderboard screen over every board; nothing when signed out.
     static void ShowLeaderboardUI();
     static inline Event<> OnLeaderboardUIClosed;

@@ -241,7 +241,7 @@ TEST_F(ShippedOffers, DoubleTapsOnPlayAgainAndScoresActOnce) {
     EXPECT_EQ(OpenPopups(), 1);
     // Once answered the prompt is closing, and asking again opens a new one.
     Tap(*FindObjectOfType<PopupComponents>()->confirm);
-    LeaderboardManager::ShowLeaderboard();
+    if (LeaderboardManager::current) LeaderboardManager::current->ShowLeaderboard();
     StepFrames(1);
     EXPECT_EQ(OpenPopups(), 1);
     DismissPopups();

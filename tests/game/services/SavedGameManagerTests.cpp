@@ -15,6 +15,7 @@
 #include "game/run/GameManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/CloudSaveButton.h"
+#include "game/services/LeaderboardManager.h"
 #include "game/services/SavedGameManager.h"
 #include "game/ui/PopupComponents.h"
 #include "kit/economy/Economy.h"
@@ -72,6 +73,7 @@ protected:
         MakeServices();
         engine().BeginConstruction();
         SceneObject::Create("Saved Games").AddComponent<SavedGameManager>();
+        SceneObject::Create("Leaderboards").AddComponent<LeaderboardManager>();
         engine().EndConstruction();
         StepFrames(1);
     }

@@ -1,0 +1,415 @@
+#include "kit/gameservices/LeaderboardStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <system_error>
+#include <utility>
+
+#include "engine/storage/AtomicFile.h"
+
+namespace wl::gameservices {
+namespace {
+
+constexpr const char* SCHEMA = R"(
+CREATE TABLE IF NOT EXISTS sources(
+  id INTEGER PRIMARY KEY,
+  device TEXT NOT NULL,
+  player TEXT NOT NULL,
+  last_seq INTEGER NOT NULL DEFAULT 0,
+  UNIQUE(device, player));
+CREATE TABLE IF NOT EXISTS reports(
+  id INTEGER PRIMARY KEY,
+  source INTEGER NOT NULL,
+  seq INTEGER NOT NULL,
+  board TEXT NOT NULL,
+  value INTEGER NOT NULL,
+  time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS bests(
+  board TEXT NOT NULL,
+  player TEXT NOT NULL,
+  best INTEGER NOT NULL,
+  PRIMARY KEY(board, player)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS bests_rank ON bests(board, best DESC, player);
+CREATE TABLE IF NOT EXISTS merged_files(
+  path TEXT PRIMARY KEY,
+  offset INTEGER NOT NULL) WITHOUT ROWID;
+)";
+
+void Bind(sqlite3_stmt* s, int i, const std::string& text) {
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string Column(sqlite3_stmt* s, int i) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
+}
+
+// Runs a statement that returns no rows (or whose rows are not wanted) and resets it.
+bool Step(sqlite3_stmt* s) {
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+LeaderboardStore::~LeaderboardStore() { Close(); }
+
+void LeaderboardStore::Close() {
+    for (sqlite3_stmt** s : {&lastSeq_, &insertSource_, &setSeq_, &insertReport_, &insertMany_, &allBests_, &upsertBest_, &top_, &ownBest_,
+                             &getOffset_, &setOffset_, &count_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    ranks_.clear();
+}
+
+std::string LeaderboardStore::Problem() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+
+bool LeaderboardStore::Exec(const char* sql, std::string* error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    if (error) *error = message ? message : Problem();
+    sqlite3_free(message);
+    return false;
+}
+
+sqlite3_stmt* LeaderboardStore::Prepare(sqlite3_stmt*& slot, const char* sql) {
+    if (!slot) sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+    return slot;
+}
+
+bool LeaderboardStore::CreateSchema(std::string* error) {
+    // WAL: a report is one small append to the log, and readers never wait on it.
+    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000;", error) && Exec(SCHEMA, error);
+}
+
+bool LeaderboardStore::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {
+    Close();
+    std::error_code ec;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 2000);
+            std::string why;
+            if (CreateSchema(&why)) return true;
+            const int code = sqlite3_errcode(db_);
+            Close();
+            // Only a damaged file is put aside: a busy or unreadable one is kept as it is.
+            if (attempt == 0 && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
+                const std::filesystem::path aside = AtomicFile::MoveAside(file, ec);
+                for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+                if (!aside.empty()) {
+                    if (notice)
+                        *notice = "the leaderboards' database " + file.string() + " was damaged (" + why +
+                                  "); it is kept as " + aside.string() + " and a new one started";
+                    continue;
+                }
+            }
+            if (error) *error = "could not open " + file.string() + ": " + why;
+            return false;
+        }
+        if (error) *error = "could not open " + file.string() + ": " + Problem();
+        Close();
+        return false;
+    }
+    return false;
+}
+
+namespace {
+constexpr std::int64_t NO_BEST = INT64_MIN;
+// Rows per multi-row insert while merging: far fewer statements to step.
+constexpr int ROWS_PER_INSERT = 64;
+
+std::string ManyRows() {
+    std::string sql = "INSERT INTO reports(source, seq, board, value, time) VALUES ";
+    for (int i = 0; i < ROWS_PER_INSERT; ++i) sql += i ? ",(?,?,?,?,?)" : "(?,?,?,?,?)";
+    return sql;
+}
+}  // namespace
+
+void LeaderboardStore::Batch::Add(const Record& r) {
+    std::uint32_t source = 0, board = 0;
+    // A file's lines nearly always repeat the source and board of the line before.
+    while (source < sources.size() && (sources[source].first != r.device || sources[source].second != r.player))
+        ++source;
+    if (source == sources.size()) sources.emplace_back(r.device, r.player);
+    while (board < boards.size() && boards[board] != r.board) ++board;
+    if (board == boards.size()) boards.push_back(r.board);
+    rows.push_back({source, board, r.value, r.seq, r.timeMs});
+}
+
+bool LeaderboardStore::Insert(std::int64_t sourceId, std::int64_t seq, const std::string& board, std::int64_t value,
+                              std::int64_t timeMs) {
+    sqlite3_stmt* ins =
+        Prepare(insertReport_, "INSERT INTO reports(source, seq, board, value, time) VALUES(?1, ?2, ?3, ?4, ?5)");
+    if (!ins) return false;
+    sqlite3_bind_int64(ins, 1, sourceId);
+    sqlite3_bind_int64(ins, 2, seq);
+    Bind(ins, 3, board);
+    sqlite3_bind_int64(ins, 4, value);
+    sqlite3_bind_int64(ins, 5, timeMs);
+    return Step(ins);
+}
+
+bool LeaderboardStore::Source(const std::string& device, const std::string& player, std::int64_t& id,
+                              std::int64_t& lastSeq) {
+    sqlite3_stmt* add = Prepare(insertSource_, "INSERT INTO sources(device, player) VALUES(?1, ?2) "
+                                               "ON CONFLICT(device, player) DO NOTHING");
+    sqlite3_stmt* get = Prepare(lastSeq_, "SELECT id, last_seq FROM sources WHERE device=?1 AND player=?2");
+    if (!add || !get) return false;
+    Bind(add, 1, device);
+    Bind(add, 2, player);
+    if (!Step(add)) return false;
+    Bind(get, 1, device);
+    Bind(get, 2, player);
+    const bool found = sqlite3_step(get) == SQLITE_ROW;
+    if (found) {
+        id = sqlite3_column_int64(get, 0);
+        lastSeq = sqlite3_column_int64(get, 1);
+    }
+    sqlite3_reset(get);
+    return found;
+}
+
+bool LeaderboardStore::RaiseBest(const std::string& board, const std::string& player, std::int64_t value,
+                                 std::vector<std::pair<std::int64_t, std::int64_t>>& changes) {
+    sqlite3_stmt* own = Prepare(ownBest_, "SELECT best FROM bests WHERE board=?1 AND player=?2");
+    sqlite3_stmt* set = Prepare(upsertBest_, "INSERT INTO bests(board, player, best) VALUES(?1, ?2, ?3) "
+                                             "ON CONFLICT(board, player) DO UPDATE SET best=excluded.best");
+    if (!own || !set) return false;
+    Bind(own, 1, board);
+    Bind(own, 2, player);
+    const std::int64_t old = sqlite3_step(own) == SQLITE_ROW ? sqlite3_column_int64(own, 0) : NO_BEST;
+    sqlite3_reset(own);
+    if (old != NO_BEST && old >= value) return true;
+    Bind(set, 1, board);
+    Bind(set, 2, player);
+    sqlite3_bind_int64(set, 3, value);
+    if (!Step(set)) return false;
+    changes.emplace_back(old, value);
+    return true;
+}
+
+std::vector<std::int64_t>& LeaderboardStore::Ranks(const std::string& board) {
+    auto it = ranks_.find(board);
+    if (it != ranks_.end()) return it->second;
+    std::vector<std::int64_t>& bests = ranks_[board];
+    if (sqlite3_stmt* all = Prepare(allBests_, "SELECT best FROM bests WHERE board=?1")) {
+        Bind(all, 1, board);
+        while (sqlite3_step(all) == SQLITE_ROW) bests.push_back(sqlite3_column_int64(all, 0));
+        sqlite3_reset(all);
+    }
+    std::sort(bests.begin(), bests.end());
+    return bests;
+}
+
+void LeaderboardStore::ApplyRankChanges(const std::string& board,
+                                        const std::vector<std::pair<std::int64_t, std::int64_t>>& changes) {
+    auto it = ranks_.find(board);
+    if (it == ranks_.end()) return;  // loaded from the database when first asked for
+    std::vector<std::int64_t>& bests = it->second;
+    for (const auto& [old, now] : changes) {
+        if (old != NO_BEST) {
+            const auto at = std::lower_bound(bests.begin(), bests.end(), old);
+            if (at != bests.end() && *at == old) bests.erase(at);
+        }
+        bests.insert(std::upper_bound(bests.begin(), bests.end(), now), now);
+    }
+}
+
+std::optional<LeaderboardStore::Record> LeaderboardStore::Report(const std::string& device, const std::string& player,
+                                                                 const std::string& board, std::int64_t value,
+                                                                 std::int64_t timeMs, std::string* error) {
+    if (!db_) {
+        if (error) *error = "no database";
+        return std::nullopt;
+    }
+    sqlite3_stmt* begin = Prepare(begin_, "BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = Prepare(commit_, "COMMIT");
+    sqlite3_stmt* rollback = Prepare(rollback_, "ROLLBACK");
+    sqlite3_stmt* setSeq = Prepare(setSeq_, "UPDATE sources SET last_seq=?2 WHERE id=?1 AND last_seq<?2");
+    if (!begin || !commit || !rollback || !setSeq || !Step(begin)) {
+        if (error) *error = Problem();
+        return std::nullopt;
+    }
+    auto fail = [&]() -> std::optional<Record> {
+        if (error) *error = Problem();
+        Step(rollback);
+        return std::nullopt;
+    };
+    std::int64_t id = 0, last = 0;
+    if (!Source(device, player, id, last)) return fail();
+    // A report of this device takes the next number of its source.
+    Record r{device, player, board, value, last + 1, timeMs};
+    std::vector<std::pair<std::int64_t, std::int64_t>> changes;
+    if (!Insert(id, r.seq, board, value, timeMs)) return fail();
+    sqlite3_bind_int64(setSeq, 1, id);
+    sqlite3_bind_int64(setSeq, 2, r.seq);
+    if (!Step(setSeq) || !RaiseBest(board, player, value, changes) || !Step(commit)) return fail();
+    ApplyRankChanges(board, changes);
+    return r;
+}
+
+int LeaderboardStore::Merge(const std::vector<Record>& records, std::string* error) {
+    Batch batch;
+    for (const Record& r : records) batch.Add(r);
+    return Merge(batch, error);
+}
+
+int LeaderboardStore::Merge(const Batch& batch, std::string* error) {
+    if (!db_) {
+        if (error) *error = "no database";
+        return -1;
+    }
+    if (batch.rows.empty()) return 0;
+    sqlite3_stmt* begin = Prepare(begin_, "BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = Prepare(commit_, "COMMIT");
+    sqlite3_stmt* rollback = Prepare(rollback_, "ROLLBACK");
+    sqlite3_stmt* setSeq = Prepare(setSeq_, "UPDATE sources SET last_seq=?2 WHERE id=?1 AND last_seq<?2");
+    static const std::string manyRows = ManyRows();
+    sqlite3_stmt* many = Prepare(insertMany_, manyRows.c_str());
+    if (!begin || !commit || !rollback || !setSeq || !many || !Step(begin)) {
+        if (error) *error = Problem();
+        return -1;
+    }
+    auto fail = [&] {
+        if (error) *error = Problem();
+        Step(rollback);
+        return -1;
+    };
+    struct SourceState {
+        std::int64_t id = 0;
+        std::int64_t lastSeq = 0;
+        std::int64_t newLastSeq = 0;
+    };
+    std::vector<SourceState> sources(batch.sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!Source(batch.sources[i].first, batch.sources[i].second, sources[i].id, sources[i].lastSeq))
+            return fail();
+        sources[i].newLastSeq = sources[i].lastSeq;
+    }
+    // Each player's best of the batch per board, raised once at the end.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::int64_t> bests;
+    int added = 0, pending = 0;
+    auto insertOne = [&](const LeaderboardStore::Batch::Row& row) {
+        return Insert(sources[row.source].id, row.seq, batch.boards[row.board], row.value, row.timeMs);
+    };
+    std::vector<const Batch::Row*> queued;
+    queued.reserve(ROWS_PER_INSERT);
+    for (const Batch::Row& row : batch.rows) {
+        SourceState& source = sources[row.source];
+        // Each source numbers its reports upwards: what is not past the last
+        // one stored is already here (a file merged before, or a copy of it).
+        if (row.seq <= source.newLastSeq) continue;
+        source.newLastSeq = row.seq;
+        auto [b, fresh] = bests.try_emplace({row.board, row.source}, row.value);
+        if (!fresh && row.value > b->second) b->second = row.value;
+        ++added;
+        queued.push_back(&row);
+        if (++pending < ROWS_PER_INSERT) continue;
+        int at = 1;
+        for (const Batch::Row* q : queued) {
+            sqlite3_bind_int64(many, at++, sources[q->source].id);
+            sqlite3_bind_int64(many, at++, q->seq);
+            Bind(many, at++, batch.boards[q->board]);
+            sqlite3_bind_int64(many, at++, q->value);
+            sqlite3_bind_int64(many, at++, q->timeMs);
+        }
+        if (!Step(many)) return fail();
+        queued.clear();
+        pending = 0;
+    }
+    for (const Batch::Row* q : queued)
+        if (!insertOne(*q)) return fail();
+    for (const SourceState& s : sources) {
+        if (s.newLastSeq == s.lastSeq) continue;
+        sqlite3_bind_int64(setSeq, 1, s.id);
+        sqlite3_bind_int64(setSeq, 2, s.newLastSeq);
+        if (!Step(setSeq)) return fail();
+    }
+    std::map<std::string, std::vector<std::pair<std::int64_t, std::int64_t>>> changes;
+    for (const auto& [key, value] : bests) {
+        const std::string& board = batch.boards[key.first];
+        if (!RaiseBest(board, batch.sources[key.second].second, value, changes[board])) return fail();
+    }
+    if (!Step(commit)) return fail();
+    for (const auto& [board, list] : changes) ApplyRankChanges(board, list);
+    return added;
+}
+
+BoardView LeaderboardStore::Read(const std::string& board, int top, const std::string& player) {
+    BoardView view;
+    view.board = board;
+    if (!db_) {
+        view.error = "no database";
+        return view;
+    }
+    sqlite3_stmt* list = Prepare(top_, "SELECT player, best FROM bests WHERE board=?1 ORDER BY best DESC, player LIMIT ?2");
+    sqlite3_stmt* own = Prepare(ownBest_, "SELECT best FROM bests WHERE board=?1 AND player=?2");
+    if (!list || !own) {
+        view.error = Problem();
+        return view;
+    }
+    Bind(list, 1, board);
+    sqlite3_bind_int(list, 2, top);
+    int position = 0;
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        ++position;
+        BoardEntry e;
+        e.player = Column(list, 0);
+        e.value = sqlite3_column_int64(list, 1);
+        // Equal bests share the rank of the first of them.
+        e.rank = (!view.top.empty() && view.top.back().value == e.value) ? view.top.back().rank : position;
+        view.top.push_back(std::move(e));
+    }
+    sqlite3_reset(list);
+    if (player.empty()) return view;
+    Bind(own, 1, board);
+    Bind(own, 2, player);
+    if (sqlite3_step(own) == SQLITE_ROW) {
+        BoardEntry e;
+        e.player = player;
+        e.value = sqlite3_column_int64(own, 0);
+        const std::vector<std::int64_t>& bests = Ranks(board);
+        e.rank = static_cast<int>(bests.end() - std::upper_bound(bests.begin(), bests.end(), e.value)) + 1;
+        view.own = e;
+    }
+    sqlite3_reset(own);
+    return view;
+}
+
+std::int64_t LeaderboardStore::MergedOffset(const std::string& key) {
+    sqlite3_stmt* s = db_ ? Prepare(getOffset_, "SELECT offset FROM merged_files WHERE path=?1") : nullptr;
+    if (!s) return 0;
+    Bind(s, 1, key);
+    const std::int64_t offset = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    return offset;
+}
+
+void LeaderboardStore::SetMergedOffset(const std::string& key, std::int64_t offset) {
+    sqlite3_stmt* s = db_ ? Prepare(setOffset_, "INSERT INTO merged_files(path, offset) VALUES(?1, ?2) "
+                                                "ON CONFLICT(path) DO UPDATE SET offset=excluded.offset")
+                          : nullptr;
+    if (!s) return;
+    Bind(s, 1, key);
+    sqlite3_bind_int64(s, 2, offset);
+    Step(s);
+}
+
+std::int64_t LeaderboardStore::reportCount() {
+    sqlite3_stmt* s = db_ ? Prepare(count_, "SELECT count(*) FROM reports") : nullptr;
+    if (!s) return 0;
+    const std::int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    return n;
+}
+
+}  // namespace wl::gameservices

@@ -1,0 +1,361 @@
+// The game-services facade: answers in a later frame, sign-in with the
+// remembered profile, the name dialog and `--player`, the cloud folder's
+// resolution, the signed-out guards, background work, and the scripted
+// stand-in's outcomes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputBackend.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "kit/gameservices/GameServices.h"
+#include "kit/gameservices/LeaderboardScreen.h"
+#include "kit/gameservices/PlayerProfile.h"
+#include "kit/gameservices/ScriptedGameServices.h"
+#include "kit/gameservices/SignInDialog.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace wl::gameservices {
+namespace {
+
+class Services : public test::HeadlessGame {
+protected:
+    // One key pressed for a frame and let go, as a player types.
+    void Key(KeyCode k, bool shift = false) {
+        if (shift) InputBackend::Key(KeyCode::LeftShift, true);
+        InputBackend::Key(k, true);
+        StepFrames(1);
+        InputBackend::Key(k, false);
+        if (shift) InputBackend::Key(KeyCode::LeftShift, false);
+        StepFrames(1);
+    }
+
+    Services() {
+        GameServices::Install(engine());
+        GameServices::UserLoginSucceeded.Add(Delegate<>::FromCallable([this] { seen.push_back("in"); }));
+        GameServices::UserLoginFailed.Add(Delegate<>::FromCallable([this] { seen.push_back("failed"); }));
+    }
+    // A finger down and up on the middle of the button.
+    void Tap(Button& b) {
+        const Vector2 at = RectTransform::Of(b.sceneObject()).position();
+        InputBackend::TouchBegan(0, at);
+        StepFrames(1);
+        InputBackend::TouchEnded(0, at);
+        StepFrames(1);
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(Services, CompletionsComeInTheNextFrameAndThoseTheyQueueInTheOneAfter) {
+    std::vector<int> order;
+    GameServices::Complete([&] {
+        order.push_back(1);
+        GameServices::Complete([&] { order.push_back(3); });
+    });
+    GameServices::Complete([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty()) << "never inside the call";
+    StepFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    StepFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(Services, BackgroundJobsRunOffTheFrameAndAFlushWaitsForThem) {
+    int ran = 0;
+    for (int i = 0; i < 50; ++i) GameServices::RunInBackground([&] { ++ran; });
+    GameServices::Flush();
+    EXPECT_EQ(ran, 50);
+    // In frame mode a test steps them one per frame.
+    GameServices::RunBackgroundJobsInFrames(true);
+    GameServices::RunInBackground([&] { ++ran; });
+    GameServices::RunInBackground([&] { ++ran; });
+    StepFrames(1);
+    EXPECT_EQ(ran, 51);
+    StepFrames(1);
+    EXPECT_EQ(ran, 52);
+}
+
+TEST_F(Services, PlayerNamesAreCheckedForLengthAndCharacters) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {{"ana", true},           {"Jo 2", true},         {"a.b-c_d", true},
+                          {"a", false},            {"", false},            {"abcdefghijklmnopq", false},
+                          {"abcdefghijklmnop", true}, {" ana", false},     {"ana ", false},
+                          {"../x", false},         {"an\ta", false},       {"Zoë", false},
+                          {"x'; --", false}};
+    for (const Case& c : cases) EXPECT_EQ(PlayerProfile::Valid(c.name), c.valid) << c.name;
+    EXPECT_TRUE(PlayerProfile::Valid(PlayerProfile::DefaultName()));
+}
+
+TEST_F(Services, SigningInAsANameRemembersItAndLaterSignInsNeedNoDialog) {
+    EXPECT_FALSE(GameServices::SignInAs("no/slash"));
+    ASSERT_TRUE(GameServices::SignInAs("ana"));
+    EXPECT_FALSE(GameServices::IsInitialized()) << "the answer comes in a later frame";
+    StepFrames(1);
+    EXPECT_TRUE(GameServices::IsInitialized());
+    EXPECT_EQ(GameServices::PlayerName(), "ana");
+    EXPECT_EQ(seen, (std::vector<std::string>{"in"}));
+    EXPECT_EQ(Prefs::GetString(PlayerProfile::PREF_KEY), "ana");
+
+    GameServices::SignOut();
+    GameServices::Initialize();
+    StepFrames(1);
+    EXPECT_TRUE(GameServices::IsInitialized());
+    EXPECT_EQ(SignInDialog::Current(), nullptr) << "the remembered profile signs in at once";
+    GameServices::SignOut();
+    GameServices::InitializeManaged();
+    StepFrames(1);
+    EXPECT_EQ(GameServices::PlayerName(), "ana");
+    EXPECT_EQ(seen, (std::vector<std::string>{"in", "in", "in"}));
+}
+
+TEST_F(Services, TheManagedSignInWithoutAProfileFailsWithoutADialog) {
+    GameServices::InitializeManaged();
+    StepFrames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed"}));
+    EXPECT_EQ(SignInDialog::Current(), nullptr);
+    EXPECT_FALSE(GameServices::IsInitialized());
+}
+
+
+TEST_F(Services, TheFirstInteractiveSignInAsksForANameOnceAndChecksIt) {
+    GameServices::Initialize();
+    StepFrames(1);
+    SignInDialog* dialog = SignInDialog::Current();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->name(), PlayerProfile::DefaultName());
+    // Typed over the default: too short a name cannot sign in.
+    dialog->SetName("");
+    Key(KeyCode::B, true);
+    StepFrames(1);
+    EXPECT_EQ(dialog->name(), "B");
+    EXPECT_FALSE(dialog->confirmButton->interactable());
+    EXPECT_FALSE(dialog->problemText->text().empty());
+    dialog->Confirm();
+    StepFrames(1);
+    EXPECT_EQ(SignInDialog::Current(), dialog) << "still asking";
+    Key(KeyCode::O);
+    Key(KeyCode::Space);
+    Key(KeyCode::Alpha7);
+    StepFrames(1);
+    EXPECT_EQ(dialog->name(), "Bo 7");
+    EXPECT_TRUE(dialog->confirmButton->interactable());
+    Key(KeyCode::Return);
+    StepFrames(3);
+    EXPECT_EQ(SignInDialog::Current(), nullptr);
+    EXPECT_EQ(GameServices::PlayerName(), "Bo 7");
+    EXPECT_EQ(seen, (std::vector<std::string>{"in"}));
+    EXPECT_EQ(PlayerProfile::Remembered(), "Bo 7");
+}
+
+TEST_F(Services, ClosingTheDialogIsAFailedSignIn) {
+    GameServices::Initialize();
+    GameServices::Initialize();  // a second press while it is asking asks nothing more
+    StepFrames(1);
+    ASSERT_NE(SignInDialog::Current(), nullptr);
+    Key(KeyCode::Escape);
+    StepFrames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed"}));
+    EXPECT_EQ(PlayerProfile::Remembered(), "");
+    EXPECT_FALSE(GameServices::signInPending());
+}
+
+TEST_F(Services, TheCloudFolderIsTheOneGivenElseTheOneChosenElseInTheDataFolder) {
+    const std::filesystem::path data = Application::persistentDataPath();
+    EXPECT_EQ(GameServices::CloudFolder(), data / "cloud");
+    GameServices::SetCloudFolderOverride(dataDir() / "given");
+    EXPECT_EQ(GameServices::CloudFolder(), dataDir() / "given");
+    // The player's choice wins from then on, and is remembered.
+    GameServices::SetCloudFolder(dataDir() / "chosen");
+    EXPECT_EQ(GameServices::CloudFolder(), dataDir() / "chosen");
+    Prefs::Load();
+    GameServices::SetCloudFolderOverride({});
+    EXPECT_EQ(GameServices::CloudFolder(), dataDir() / "chosen");
+    GameServices::SetCloudFolderOverride(dataDir() / "given");
+    EXPECT_EQ(GameServices::CloudFolder(), dataDir() / "given") << "a later session's --cloud-dir";
+    GameServices::ResetCloudFolder();
+    GameServices::SetCloudFolderOverride({});
+    EXPECT_EQ(GameServices::CloudFolder(), data / "cloud");
+}
+
+TEST_F(Services, SignedOutEverySavedGameOperationAnswersNotSignedIn) {
+    std::vector<std::string> errors;
+    GameServices::OpenWithManualConflictResolution("Saved_Game", true, nullptr,
+                                                   [&](SavedGameHandle g, const std::string& e) {
+                                                       EXPECT_FALSE(g);
+                                                       errors.push_back(e);
+                                                   });
+    GameServices::ReadSavedGameData(nullptr, [&](SavedGameHandle, const SavedGameData&, const std::string& e) {
+        errors.push_back(e);
+    });
+    GameServices::WriteSavedGameData(nullptr, {1, 2}, {}, [&](SavedGameHandle, const std::string& e) {
+        errors.push_back(e);
+    });
+    GameServices::ShowSelectSavedGameUI({"Saved Games"}, [&](SavedGameHandle, const std::string& e) {
+        errors.push_back(e);
+    });
+    EXPECT_TRUE(errors.empty());
+    StepFrames(1);
+    EXPECT_EQ(errors, std::vector<std::string>(4, GameServices::NOT_SIGNED_IN));
+}
+
+TEST_F(Services, ReportsNeedASignedInPlayerAndAKnownBoard) {
+    auto& kit = ScriptedGameServices::Install();
+    GameServices::ConfigureLeaderboards({{"Score", "s"}, {"Distance", "d"}});
+    GameServices::ReportScore(5, "Score");
+    EXPECT_TRUE(kit.reports.empty());
+    GameServices::Initialize();
+    StepFrames(2);
+    GameServices::ReportScore(7, "Score");
+    GameServices::ReportScore(9, "Coins");
+    ASSERT_EQ(kit.reports.size(), 1u);
+    EXPECT_EQ(kit.reports[0].board, "s");
+    EXPECT_EQ(kit.reports[0].player, "Tester");
+    EXPECT_EQ(kit.reports[0].value, 7);
+}
+
+TEST_F(Services, TheScriptedKitForcesEachOutcome) {
+    auto& kit = ScriptedGameServices::Install();
+    kit.signInFails = true;
+    GameServices::Initialize();
+    StepFrames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed"}));
+    kit.signInFails = false;
+    kit.player = "Ana";
+    GameServices::Initialize();
+    StepFrames(2);
+    EXPECT_EQ(GameServices::PlayerName(), "Ana");
+
+    std::string error;
+    SavedGameHandle opened;
+    auto open = [&] {
+        error = "?";
+        opened = nullptr;
+        GameServices::OpenWithManualConflictResolution(
+            "Saved_Game", true,
+            [](const SavedGame& base, const SavedGameData& baseData, const SavedGame& remote,
+               const SavedGameData& remoteData) {
+                EXPECT_EQ(baseData, SavedGameData{1});
+                EXPECT_EQ(remoteData, SavedGameData{2});
+                return base.modificationDate >= remote.modificationDate ? ConflictResolution::UseBase
+                                                                        : ConflictResolution::UseRemote;
+            },
+            [&](SavedGameHandle g, const std::string& e) {
+                opened = g;
+                error = e;
+            });
+        StepFrames(1);
+    };
+    kit.openError = "no network";
+    open();
+    EXPECT_EQ(error, "no network");
+    EXPECT_FALSE(opened);
+    kit.openError.clear();
+    kit.openReturnsNothing = true;
+    open();
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(opened);
+    kit.openReturnsNothing = false;
+    ScriptedGameServices::Conflict c;
+    c.base.modificationDate = std::chrono::system_clock::time_point(std::chrono::seconds(10));
+    c.baseData = {1};
+    c.remote.modificationDate = std::chrono::system_clock::time_point(std::chrono::seconds(20));
+    c.remoteData = {2};
+    kit.conflict = c;
+    open();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isOpen);
+    EXPECT_EQ(kit.resolved, ConflictResolution::UseRemote);
+    SavedGameData read{9};
+    GameServices::ReadSavedGameData(opened, [&](SavedGameHandle, const SavedGameData& d, const std::string&) {
+        read = d;
+    });
+    StepFrames(1);
+    EXPECT_EQ(read, SavedGameData{2}) << "the remote version was kept";
+    kit.readsEmpty = true;
+    GameServices::ReadSavedGameData(opened, [&](SavedGameHandle, const SavedGameData& d, const std::string&) {
+        read = d;
+    });
+    StepFrames(1);
+    EXPECT_TRUE(read.empty());
+}
+
+}  // namespace
+}  // namespace wl::gameservices
+
+namespace wl::gameservices {
+namespace {
+
+class BoardScreen : public Services {
+protected:
+    BoardScreen() : kit(ScriptedGameServices::Install()) {
+        GameServices::ConfigureLeaderboards({{"Score", "s"}, {"Distance", "d"}});
+        BoardView score;
+        for (int i = 0; i < 25; ++i) score.top.push_back({i + 1, "p" + std::to_string(i), 1000 - i});
+        score.own = BoardEntry{42, "Tester", 3};
+        kit.boards["s"] = score;
+        BoardView distance;
+        distance.top = {{1, "Tester", 900}, {2, "bo", 800}};
+        distance.own = BoardEntry{1, "Tester", 900};
+        kit.boards["d"] = distance;
+        GameServices::Initialize();
+        StepFrames(2);
+    }
+    ScriptedGameServices& kit;
+};
+
+TEST_F(BoardScreen, ShowsTheTopTwentyAndThePlayersOwnLineAndSwitchesBoards) {
+    int closed = 0;
+    GameServices::OnLeaderboardUIClosed.Add(Delegate<>::FromCallable([&] { ++closed; }));
+    GameServices::ShowLeaderboardUI();
+    auto* screen = FindObjectOfType<LeaderboardScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->loading());
+    StepFrames(1);
+    ASSERT_FALSE(screen->loading());
+    EXPECT_EQ(screen->rows.size(), 20u);
+    EXPECT_EQ(screen->rows[0].name->text(), "p0");
+    EXPECT_EQ(screen->rows[19].rank->text(), "20");
+    EXPECT_EQ(screen->rows[19].value->text(), "981");
+    // The player is 42nd: far outside the top, still shown.
+    EXPECT_EQ(screen->own.rank->text(), "42");
+    EXPECT_EQ(screen->own.name->text(), "Tester");
+    EXPECT_EQ(screen->own.value->text(), "3");
+
+    Tap(*screen->tabs[1]);
+    StepFrames(2);
+    EXPECT_EQ(screen->selected(), 1);
+    EXPECT_EQ(screen->rows[0].value->text(), "900");
+    EXPECT_EQ(screen->rows[2].name->text(), "") << "rows past the board are empty";
+    EXPECT_EQ(screen->own.rank->text(), "1");
+    EXPECT_EQ(kit.leaderboardLoads, 2);
+
+    Tap(*screen->closeButton);
+    StepFrames(1);
+    EXPECT_EQ(FindObjectOfType<LeaderboardScreen>(), nullptr);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(BoardScreen, OpensOnlyForASignedInPlayerAndOnlyOnce) {
+    GameServices::ShowLeaderboardUI();
+    GameServices::ShowLeaderboardUI();
+    StepFrames(1);
+    EXPECT_EQ(FindObjectsOfType<LeaderboardScreen>().size(), 1u);
+    FindObjectOfType<LeaderboardScreen>()->Close();
+    StepFrames(1);
+    GameServices::SignOut();
+    GameServices::ShowLeaderboardUI();
+    StepFrames(1);
+    EXPECT_EQ(FindObjectOfType<LeaderboardScreen>(), nullptr);
+}
+
+}  // namespace
+}  // namespace wl::gameservices
