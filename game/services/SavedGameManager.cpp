@@ -174,6 +174,13 @@ void SavedGameManager::TimeIncrement() {
 
 void SavedGameManager::OnApplicationQuit() {
     if (Instance != this) return;
+    // A download still under way is finished first: what it finds decides
+    // whether the last upload may replace the cloud copy (while it runs,
+    // uploads wait).
+    for (int round = 0; round < QUIT_ROUNDS && downloading_; ++round) {
+        GameServices::Flush();
+        GameServices::Update();
+    }
     EconomyManager::Save();
     SaveToOnlineDatabase();
     // The upload is written before the game goes.

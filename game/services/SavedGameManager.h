@@ -37,6 +37,9 @@ public:
     static constexpr const char* CHOOSER_TITLE = "Saved Games";
     static constexpr int MAX_SHOWN = 3;
     static constexpr float TIME_INCREMENT_SECONDS = 60;
+    // Deliveries a quit waits through for a download under way (each of its
+    // steps takes one).
+    static constexpr int QUIT_ROUNDS = 16;
     // Preference keys, one per player, of the bytes last exchanged with the cloud.
     static constexpr const char* SYNC_PREF_PREFIX = "saved-game-synced-";
 

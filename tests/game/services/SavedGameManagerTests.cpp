@@ -141,6 +141,17 @@ TEST_F(SavedGameService, QuittingSavesAndUploadsWhatThePlayerHasNow) {
     EXPECT_EQ(ReadFile(LocalFile()), EconomyWith(77));
 }
 
+TEST_F(SavedGameService, AQuitDuringTheSignInsDownloadFinishesItFirst) {
+    Start(false);
+    OtherComputerUploads(EconomyWith(5000), -60000);
+    ASSERT_TRUE(GameServices::SignInAs("ana"));
+    ASSERT_TRUE(StepUntil([] { return SavedGameManager::downloading(); }, 10));
+    engine().ApplicationQuit();
+    EXPECT_FALSE(SavedGameManager::downloading());
+    EXPECT_EQ(ReadFile(LocalFile()), EconomyWith(5000));
+    EXPECT_EQ(InTheCloud()->payload, EconomyWith(5000)) << "and nothing older went up over it";
+}
+
 TEST_F(SavedGameService, TheResolverKeepsTheNewerVersionAndTheBaseOnATie) {
     SavedGame base, remote;
     const auto t = std::chrono::system_clock::now();
