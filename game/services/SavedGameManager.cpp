@@ -122,6 +122,7 @@ void SavedGameManager::ResetStatics() {
     OnUploadRequested.Clear();
     OnCloudCopyApplied.Clear();
     downloading_ = false;
+    downloadAgain_ = false;
     syncedPlayed_ = std::chrono::milliseconds(-1);
 }
 
@@ -189,7 +190,8 @@ void SavedGameManager::OnApplicationQuit() {
 
 void SavedGameManager::OnCloudFolderChanged() {
     mSavedGame.reset();
-    if (GameServices::IsInitialized()) ReadDefaultSavedGame();
+    if (downloading_) downloadAgain_ = true;
+    else if (GameServices::IsInitialized()) ReadDefaultSavedGame();
 }
 
 // ---- Opening ----------------------------------------------------------------------
@@ -209,12 +211,12 @@ ConflictResolution SavedGameManager::ConflictResolutionFunction(const SavedGame&
 
 void SavedGameManager::OpenSavedGameDefaultCallback(SavedGameHandle game, const std::string& error) {
     if (!error.empty()) {
-        downloading_ = false;
+        EndDownload();
         Log::Error("Open saved game failed with error: " + error);
         return;
     }
     if (!game) {
-        downloading_ = false;
+        EndDownload();
         return;
     }
     Log::Info("Saved game opened successfully!");
@@ -246,7 +248,7 @@ void SavedGameManager::ReadSavedGame(SavedGameHandle game) {
         Log::Info("You must open the saved game before reading its data.");
         OpenSavedGame([](SavedGameHandle opened, const std::string& error) {
             if (!opened || !error.empty()) {
-                downloading_ = false;
+                EndDownload();
                 return;
             }
             mSavedGame = opened;
@@ -259,6 +261,19 @@ void SavedGameManager::ReadSavedGame(SavedGameHandle game) {
 
 void SavedGameManager::OnSavedGameRead(SavedGameHandle game, const SavedGameData& data, const std::string& error) {
     downloading_ = false;
+    ApplyDownload(game, data, error);
+    EndDownload();
+}
+
+void SavedGameManager::EndDownload() {
+    downloading_ = false;
+    // The cloud folder changed while the download ran: the new one's turn.
+    if (!downloadAgain_) return;
+    downloadAgain_ = false;
+    ReadDefaultSavedGame();
+}
+
+void SavedGameManager::ApplyDownload(SavedGameHandle game, const SavedGameData& data, const std::string& error) {
     if (!error.empty()) {
         Log::Warning("Reading the saved game failed: " + error);
         return;

@@ -95,7 +95,12 @@ private:
     static void Upload(const std::string& bytes, bool evenIfSynced = false);
     static void NoteSynced(const std::string& bytes, std::int64_t timeMs);
 
+    static void ApplyDownload(gameservices::SavedGameHandle game, const gameservices::SavedGameData& data,
+                              const std::string& error);
+    static void EndDownload();
+
     static inline bool downloading_ = false;
+    static inline bool downloadAgain_ = false;
     // The played time of the last upload or download.
     static inline std::chrono::milliseconds syncedPlayed_{-1};
 };

@@ -17,7 +17,9 @@
 #include "game/services/CloudSaveButton.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/SavedGameManager.h"
+#include "game/ui/CloudFolderPanel.h"
 #include "game/ui/PopupComponents.h"
+#include "kit/gameservices/SavedGameChooser.h"
 #include "kit/economy/Economy.h"
 #include "kit/economy/StateSerializer.h"
 #include "kit/gameservices/CloudSavedGames.h"
@@ -312,6 +314,66 @@ TEST_F(SavedGameService, ANewPlayersUntouchedStartTakesTheCloudCopyHoweverOld) {
     StepFrames(2);
     SignIn();
     EXPECT_EQ(Coins(), 700);
+}
+
+TEST_F(SavedGameService, TheChooserShowsThreeSavedGamesAtMostAndDeletingOneKeepsItsFileAside) {
+    Start(false);
+    SignIn();
+    const auto store = OtherComputer();
+    const std::int64_t now = gameservices::CloudSavedGames::NowMs();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(store.Write("game " + std::to_string(i), std::nullopt, "{}", (i + 1) * 60000, now - i * 1000).metadata);
+    SavedGameManager::ShowSavedGameUI();
+    ASSERT_TRUE(StepUntil([] { return gameservices::SavedGameChooser::current() != nullptr; }, 20));
+    gameservices::SavedGameChooser* chooser = gameservices::SavedGameChooser::current();
+    ASSERT_EQ(chooser->shown().size(), 3u);
+    EXPECT_EQ(chooser->shown()[0].name, "game 0") << "newest first";
+    EXPECT_EQ(chooser->chooseButtons.size(), 3u);
+    EXPECT_EQ(chooser->deleteButtons.size(), 3u);
+
+    chooser->Delete(0);
+    ASSERT_TRUE(StepUntil([&] { return chooser->shown().empty() || chooser->shown()[0].name != "game 0"; }, 20));
+    const auto left = store.List();
+    ASSERT_GE(left.size(), 4u);
+    EXPECT_EQ(chooser->shown().size(), 3u) << "the next one comes into view";
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(chooser->shown()[i].name, left[i].name);
+    EXPECT_FALSE(fs::exists(store.FileOf("game 0")));
+    EXPECT_EQ(Named(store.folder(), store.FileOf("game 0").filename().string() + ".deleted-").size(), 1u);
+
+    // Closing chooses nothing: the saved game stays as it was.
+    const auto before = SavedGameManager::mSavedGame;
+    chooser->Close();
+    StepFrames(3);
+    EXPECT_EQ(gameservices::SavedGameChooser::current(), nullptr);
+    EXPECT_EQ(SavedGameManager::mSavedGame, before);
+}
+
+TEST_F(SavedGameService, ChoosingAnotherCloudFolderSyncsWithIt) {
+    Start(false);
+    SignIn();
+    EconomyManager::AddBalance("coins", 3);
+    EconomyManager::UpdateBoatDatabase();
+    StepFrames(5);
+    TempFolder home;
+    fs::create_directories(home.path() / "Dropbox");
+    fs::create_directories(home.path() / "Sync");
+    const auto choices = CloudFolderPanel::Choices(home.path());
+    ASSERT_EQ(choices.size(), 3u);
+    EXPECT_TRUE(choices[0].folder.empty()) << "this computer only comes first";
+    EXPECT_EQ(choices[1].folder, home.path() / "Dropbox" / "Wakeline");
+    EXPECT_EQ(choices[2].folder, home.path() / "Sync" / "Wakeline");
+
+    // Another computer's newer progress waits in the synced folder.
+    const gameservices::SavedGameStore there(choices[1].folder, other.path(), "ana", {"othercomputer0000", "laptop"});
+    ASSERT_TRUE(there.Write(SavedGameManager::SAVED_GAME_NAME, std::nullopt, EconomyWith(900), 0,
+                            gameservices::CloudSavedGames::NowMs() + 60000)
+                    .metadata);
+    GameServices::SetCloudFolderOverride({});
+    GameServices::SetCloudFolder(choices[1].folder);
+    ASSERT_TRUE(StepUntil([] { return !SavedGameManager::downloading(); }, 200));
+    StepFrames(5);
+    EXPECT_EQ(Coins(), 900);
+    EXPECT_EQ(GameServices::CloudFolder(), choices[1].folder);
 }
 
 }  // namespace
