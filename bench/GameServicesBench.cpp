@@ -137,3 +137,58 @@ void BM_MergeDeviceFilesUnchanged(benchmark::State& state) {
 BENCHMARK(BM_MergeDeviceFilesUnchanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- The kit in a whole session -------------------------------------------------
+
+#include "engine/base/Statics.h"
+#include "engine/math/Random.h"
+#include "engine/storage/Application.h"
+#include "game/GameApp.h"
+#include "kit/gameservices/GameServices.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// 600 s of headless play by the pilot with a player signed in: the most
+// main-thread time the kit took in any one frame (its calls and its
+// delivery together), and the frames over 1 ms.
+void BM_SignedInSessionKitFrameCost(benchmark::State& state) {
+    for (auto _ : state) {
+        wl::Statics::ResetAll();
+        wl::test::TempFolder data;
+        wl::Application::SetDataDir(data.path());
+        wl::Random::InitState(1);
+        double worst = 0, total = 0;
+        long over = 0, frames = 0, worstFrame = -1;
+        std::size_t gameOvers = 0;
+        {
+            wl::HeadlessPlatform platform;
+            wl::GameOptions options;
+            options.autoplay = true;
+            options.player = "bench";
+            if (!wl::RegisterGame(options).empty()) return state.SkipWithError("the tuning file does not load");
+            wl::StartGame(options);
+            for (frames = 0; frames < 600 * 60; ++frames) {
+                platform.engine().Step();
+                const double s = GameServices::lastFrameSeconds();
+                if (s > worst) worstFrame = frames;
+                worst = std::max(worst, s);
+                total += s;
+                if (s > 0.001) ++over;
+            }
+            gameOvers = static_cast<std::size_t>(wl::SummaryCounters().gameovers);
+            platform.engine().ApplicationQuit();
+            GameServices::Flush();
+        }
+        wl::Statics::ResetAll();
+        state.counters["max_kit_ms"] = worst * 1000;
+        state.counters["mean_kit_us"] = total / static_cast<double>(frames) * 1e6;
+        state.counters["frames_over_1ms"] = static_cast<double>(over);
+        state.counters["gameovers"] = static_cast<double>(gameOvers);
+        state.counters["worst_frame"] = static_cast<double>(worstFrame);
+    }
+}
+BENCHMARK(BM_SignedInSessionKitFrameCost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -8,6 +8,9 @@
 #include "engine/ui/Button.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/services/LeaderboardManager.h"
+#include "kit/gameservices/GameServices.h"
+#include "kit/gameservices/ScriptedGameServices.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/OptionsMenu.h"
 #include "game/economy/EconomyManager.h"
@@ -25,7 +28,8 @@ constexpr float RUN_SECONDS = 3;
 }  // namespace
 
 const std::vector<std::string>& DevScenarios::Names() {
-    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally", "savedgames"};
+    static const std::vector<std::string> names{"menu", "store", "boats", "upgrades", "options", "credits", "panels", "tally",
+                                                 "signin", "leaderboard", "savedgames"};
     return names;
 }
 
@@ -76,8 +80,33 @@ Routine DevScenarios::Play() {
             co_await WaitForSeconds{PANEL_SECONDS / 2};
         }
         screenShown = false;
+    } else if (name_ == "signin") {
+        // The first sign-in on this computer: the name dialog over the menu.
+        LeaderboardManager::ManualInit(nullptr);
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "leaderboard") {
+        // Made-up boards, so the screen has rows to show and no file of the
+        // player's cloud folder gets them.
+        auto& kit = gameservices::ScriptedGameServices::Install();
+        kit.player = "Skipper";
+        const char* names[] = {"Marlin", "Gull", "Tidewater", "Anchor", "Reef", "Kelp", "Current", "Harbor",
+                               "Breeze", "Coral", "Drift", "Lagoon", "Skerry", "Squall", "Ripple", "Shoal",
+                               "Fathom", "Jetty", "Spray", "Eddy"};
+        for (const std::string& id : {LeaderboardManager::distanceBoardId, LeaderboardManager::scoreBoardId}) {
+            gameservices::BoardView view;
+            const std::int64_t scale = id == LeaderboardManager::scoreBoardId ? 3 : 1;
+            for (int i = 0; i < 20; ++i) view.top.push_back({i + 1, names[i], (4200 - 180 * i) * scale});
+            view.own = gameservices::BoardEntry{27, "Skipper", 610 * scale};
+            kit.boards[id] = view;
+        }
+        gameservices::GameServices::Initialize();
+        co_await WaitUntil{[] { return gameservices::GameServices::IsInitialized(); }};
+        if (LeaderboardManager::current) LeaderboardManager::current->ShowLeaderboard();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
     } else if (name_ == "savedgames") {
-        // Signed in with saved games from two computers, the chooser open over the options.
+        // Signed in with three saved games, the chooser open over the options.
         using gameservices::GameServices;
         if (!GameServices::IsInitialized()) GameServices::SignInAs("Player");
         co_await WaitUntil{[] { return GameServices::IsInitialized() && !SavedGameManager::downloading(); }};

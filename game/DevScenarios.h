@@ -16,6 +16,8 @@ public:
     // panel open. "credits": the options panel with the credits popup over it.
     // "panels": every panel opened in turn, each for a while. "tally": a run
     // lost twice (the continue in between), the game-over tally counting.
+    // "signin": the first sign-in's name dialog over the menu.
+    // "leaderboard": the leaderboard screen over made-up boards.
     // "savedgames": signed in, the saved-game chooser over the options panel.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);

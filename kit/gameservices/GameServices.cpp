@@ -1,5 +1,6 @@
 #include "kit/gameservices/GameServices.h"
 
+#include <algorithm>
 #include <random>
 
 #include "engine/base/Log.h"
@@ -53,7 +54,7 @@ void GameServices::ResetStatics() {
     cloudOverride_.clear();
     jobsInFrames_ = false;
     installedOn_ = nullptr;
-    frameSeconds_ = lastFrameSeconds_ = maxFrameSeconds_ = 0;
+    frameSeconds_ = lastFrameSeconds_ = maxFrameSeconds_ = gameSeconds_ = 0;
     timedDepth_ = 0;
     UserLoginSucceeded.Clear();
     UserLoginFailed.Clear();
@@ -67,6 +68,12 @@ GameServices::Timed::~Timed() {
     --timedDepth_;
     if (outer_)
         frameSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+GameServices::Untimed::Untimed() : start_(std::chrono::steady_clock::now()), counted_(timedDepth_ > 0) {}
+
+GameServices::Untimed::~Untimed() {
+    if (counted_) gameSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
 void GameServices::Install(Engine& engine) {
@@ -90,9 +97,9 @@ void GameServices::Update() {
         for (auto& completion : due) completion();
     }
     // The frame's kit time: this delivery and every call since the last one.
-    lastFrameSeconds_ = frameSeconds_;
+    lastFrameSeconds_ = std::max(0.0, frameSeconds_ - gameSeconds_);
     if (lastFrameSeconds_ > maxFrameSeconds_) maxFrameSeconds_ = lastFrameSeconds_;
-    frameSeconds_ = 0;
+    frameSeconds_ = gameSeconds_ = 0;
 }
 
 void GameServices::Complete(std::function<void()> completion) {
@@ -174,9 +181,11 @@ void GameServices::EndSignIn(const SignInResult& result) {
     if (result.succeeded && PlayerProfile::Valid(result.player)) {
         player_ = result.player;
         Log::Info("game services: signed in as " + player_);
+        Untimed game;
         UserLoginSucceeded.Raise();
     } else {
         Log::Info("game services: sign-in failed: " + (result.error.empty() ? "no valid player" : result.error));
+        Untimed game;
         UserLoginFailed.Raise();
     }
 }
@@ -189,7 +198,6 @@ const std::string& GameServices::DeviceId() {
     if (!DeviceIdValid(deviceId_)) {
         deviceId_ = NewDeviceId();
         Prefs::SetString(DEVICE_PREF, deviceId_);
-        Prefs::Save();
     }
     return deviceId_;
 }
@@ -267,6 +275,7 @@ void GameServices::LoadScoresFor(const std::string& leaderboardName, int top, co
             BoardView view;
             view.board = leaderboardName;
             view.error = "no leaderboard named " + leaderboardName;
+            Untimed game;
             done(view);
         });
         return;
@@ -274,6 +283,7 @@ void GameServices::LoadScoresFor(const std::string& leaderboardName, int top, co
     boards().Load(board->id, top, player, [done, leaderboardName](const BoardView& loaded) {
         BoardView view = loaded;
         view.board = leaderboardName;
+        Untimed game;
         done(view);
     });
 }
@@ -293,7 +303,10 @@ void GameServices::OpenWithManualConflictResolution(const std::string& name, boo
                                                     ConflictResolver resolver, OpenCallback done) {
     Timed timed;
     if (!IsInitialized()) {
-        Complete([done] { done(nullptr, NOT_SIGNED_IN); });
+        Complete([done] {
+            Untimed game;
+            if (done) done(nullptr, NOT_SIGNED_IN);
+        });
         return;
     }
     savedGameProvider().Open(name, prefetchDataOnConflict, std::move(resolver), std::move(done));
@@ -302,7 +315,10 @@ void GameServices::OpenWithManualConflictResolution(const std::string& name, boo
 void GameServices::ReadSavedGameData(SavedGameHandle game, ReadCallback done) {
     Timed timed;
     if (!IsInitialized()) {
-        Complete([done, game] { done(game, {}, NOT_SIGNED_IN); });
+        Complete([done, game] {
+            Untimed untimed;
+            if (done) done(game, {}, NOT_SIGNED_IN);
+        });
         return;
     }
     savedGameProvider().Read(std::move(game), std::move(done));
@@ -313,6 +329,7 @@ void GameServices::WriteSavedGameData(SavedGameHandle game, SavedGameData data, 
     Timed timed;
     if (!IsInitialized()) {
         Complete([done, game] {
+            Untimed untimed;
             if (done) done(game, NOT_SIGNED_IN);
         });
         return;
@@ -323,7 +340,10 @@ void GameServices::WriteSavedGameData(SavedGameHandle game, SavedGameData data, 
 void GameServices::ShowSelectSavedGameUI(const ChooserRequest& request, SelectCallback done) {
     Timed timed;
     if (!IsInitialized()) {
-        Complete([done] { done(nullptr, NOT_SIGNED_IN); });
+        Complete([done] {
+            Untimed game;
+            if (done) done(nullptr, NOT_SIGNED_IN);
+        });
         return;
     }
     savedGameProvider().ShowChooser(request, std::move(done));

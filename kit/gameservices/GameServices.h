@@ -146,6 +146,20 @@ public:
         bool outer_;
     };
 
+    // Around the game's own code run from the kit (event handlers, the
+    // callbacks of operations): its time is the game's, not the kit's.
+    class Untimed {
+    public:
+        Untimed();
+        ~Untimed();
+        Untimed(const Untimed&) = delete;
+        Untimed& operator=(const Untimed&) = delete;
+
+    private:
+        std::chrono::steady_clock::time_point start_;
+        bool counted_;
+    };
+
 private:
     static void EndSignIn(const SignInResult& result);
     static const LeaderboardConfig* Board(const std::string& name);
@@ -166,6 +180,7 @@ private:
     static inline bool jobsInFrames_ = false;
     static inline const Engine* installedOn_ = nullptr;
     static inline double frameSeconds_ = 0;
+    static inline double gameSeconds_ = 0;
     static inline double lastFrameSeconds_ = 0;
     static inline double maxFrameSeconds_ = 0;
     static inline int timedDepth_ = 0;

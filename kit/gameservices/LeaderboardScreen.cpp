@@ -16,7 +16,7 @@ namespace wl::gameservices {
 using namespace widgets;
 
 namespace {
-constexpr float ROW_HEIGHT = 50;
+constexpr float ROW_HEIGHT = 48;
 constexpr float LIST_TOP = 430;
 const Color OWN_BAND{1.0f, 0.86f, 0.45f, 1};
 

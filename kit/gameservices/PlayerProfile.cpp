@@ -31,8 +31,9 @@ std::string PlayerProfile::Remembered() {
 
 void PlayerProfile::Remember(const std::string& name) {
     if (!Valid(name)) return;
+    // Written with the preferences' next save (a sign-in saves them at once);
+    // the kit never waits on the disk inside a frame.
     Prefs::SetString(PREF_KEY, name);
-    Prefs::Save();
 }
 
 std::string PlayerProfile::DefaultName() {

@@ -25,7 +25,7 @@ public:
 
     // The remembered name; empty when none (or when the stored one is no valid name).
     static std::string Remembered();
-    // Keeps `name` (valid) in the preferences and saves them.
+    // Keeps `name` (valid) in the preferences.
     static void Remember(const std::string& name);
     // The system user's name when it makes a valid player name, else FALLBACK_NAME.
     static std::string DefaultName();

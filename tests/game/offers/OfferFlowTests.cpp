@@ -31,6 +31,7 @@
 #include "kit/ads/ScriptedAdNetwork.h"
 #include "kit/ads/SponsorCard.h"
 #include "kit/ads/SponsorCardNetwork.h"
+#include "kit/gameservices/ScriptedGameServices.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace wl::test {
@@ -234,6 +235,8 @@ TEST_F(ShippedOffers, ASceneLoadWithAFadeThatHasNoOverlayLoadsAtOnce) {
 // Actions that start a run or open a popup happen once, however fast the
 // second tap follows the first.
 TEST_F(ShippedOffers, DoubleTapsOnPlayAgainAndScoresActOnce) {
+    // "Log in" starts a sign-in that stays under way, so no dialog covers the run.
+    gameservices::ScriptedGameServices::Install().signInExtraFrames = 1 << 30;
     Tap("Leaderboard");
     StepFrames(1);
     Tap("Leaderboard");
