@@ -387,7 +387,9 @@ void SavedGameManager::OnSavedGameUpdated(SavedGameHandle, const std::string&) {
 void SavedGameManager::NoteSynced(const std::string& bytes, std::int64_t timeMs) {
     Prefs::SetString(SyncKey(), std::to_string(gameservices::SavedGameFile::Crc32(bytes)) + " " +
                                     std::to_string(bytes.size()) + " " + std::to_string(timeMs));
-    Prefs::Save();
+    // Written with the preferences' next save, not inside this frame: a note
+    // lost to a kill only makes the next comparison fall back on the local
+    // file's own time.
 }
 
 // ---- The chooser --------------------------------------------------------------------
