@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyText.h"
 #include "game/run/GameManager.h"
@@ -369,11 +371,23 @@ TEST_F(SavedGameService, ChoosingAnotherCloudFolderSyncsWithIt) {
                             gameservices::CloudSavedGames::NowMs() + 60000)
                     .metadata);
     GameServices::SetCloudFolderOverride({});
-    GameServices::SetCloudFolder(choices[1].folder);
+    ASSERT_TRUE(StepUntil([] { return !SavedGameManager::downloading(); }, 200));
+    // The player picks Dropbox in the options' cloud folder panel.
+    const char* realHome = std::getenv("HOME");
+    const std::string keepHome = realHome ? realHome : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    CloudFolderPanel& panel = CloudFolderPanel::Open();
+    ::setenv("HOME", keepHome.c_str(), 1);
+    ASSERT_EQ(panel.choiceButtons.size(), 3u);
+    panel.choiceButtons[1]->onClick.Raise();
+    EXPECT_EQ(GameServices::CloudFolder(), choices[1].folder);
+    EXPECT_THAT(panel.currentText->text(), HasSubstr(choices[1].folder.string()));
     ASSERT_TRUE(StepUntil([] { return !SavedGameManager::downloading(); }, 200));
     StepFrames(5);
     EXPECT_EQ(Coins(), 900);
-    EXPECT_EQ(GameServices::CloudFolder(), choices[1].folder);
+    panel.Close();
+    StepFrames(1);
+    EXPECT_EQ(CloudFolderPanel::current(), nullptr);
 }
 
 }  // namespace
