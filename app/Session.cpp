@@ -306,7 +306,6 @@ int RunSession(const SessionOptions& options) {
     if (!ok && totals.frames == 0) return 1;
     // The reports and uploads still on the way are stored before the game goes.
     gameservices::GameServices::Flush();
-    gameservices::GameServices::Update();
 
     const bool settingsSaved = Prefs::Save();
     if (options.summary) PrintSummary(totals);

@@ -32,7 +32,6 @@ void LeaderboardManager::ConfigureBoards() {
 
 void LeaderboardManager::OnCreate() {
     if (current && current != this) {
-        duplicate_ = true;
         Destroy(sceneObject());
         return;
     }
@@ -45,7 +44,6 @@ void LeaderboardManager::OnCreate() {
 }
 
 void LeaderboardManager::OnEnable() {
-    if (duplicate_) return;
     GameServices::UserLoginSucceeded.Add(&LeaderboardManager::OnUserLoginSucceeded);
     GameServices::UserLoginFailed.Add(&LeaderboardManager::OnUserLoginFailed);
 }

@@ -62,9 +62,6 @@ public:
     void OnDestroy() override;
 
     WL_STATICS_RESET(LeaderboardManager);
-
-private:
-    bool duplicate_ = false;
 };
 
 }  // namespace wl

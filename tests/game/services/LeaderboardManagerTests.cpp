@@ -109,6 +109,23 @@ TEST_F(ShippedLeaderboards, LeavingARunForTheMenuReportsItToo) {
     EXPECT_EQ(Reported(LeaderboardManager::scoreBoardId).size(), 1u);
 }
 
+TEST_F(ShippedLeaderboards, ASignInAfterAReturnToTheMenuIsStillHeard) {
+    Start();
+    PlayToGameOver(50);
+    const Ref<GameManager> old = GameManager::Instance;
+    GameManager::Instance->ReturnToMenu();
+    // The game scene loads again, and with it a second copy of the manager.
+    ASSERT_TRUE(StepUntil([&old] { return !old && GameManager::Instance; }, 600));
+    ASSERT_TRUE(StepUntil([] { return MainMenu::ready && FindObjectOfType<MainMenu>(); }, 600));
+    StepSeconds(1);
+    ASSERT_NE(LeaderboardManager::current, nullptr);
+    SignIn();
+    StepFrames(1);
+    EXPECT_EQ(SavedGameManager::downloadRequests, 1);
+    EXPECT_FALSE(LeaderboardManager::dirty) << "the game over's values were sent";
+    EXPECT_EQ(Reported(LeaderboardManager::distanceBoardId), (std::vector<std::int64_t>{50}));
+}
+
 TEST_F(ShippedLeaderboards, AReportWhileSignedOutIsSentAtTheNextSignIn) {
     Start();
     PlayToGameOver(300.6f);
