@@ -22,6 +22,11 @@
 #include "game/services/ReviewManager.h"
 #include "game/ui/PopupManager.h"
 #include "kit/notifications/Notifications.h"
+#include "game/economy/EconomyManager.h"
+#include "game/services/SavedGameManager.h"
+#include "kit/gameservices/CloudSavedGames.h"
+#include "kit/gameservices/GameServices.h"
+#include "kit/gameservices/SavedGameChooser.h"
 
 namespace wl {
 namespace {
@@ -35,7 +40,7 @@ const std::vector<std::string>& DevScenarios::Names() {
     static const std::vector<std::string> names{"menu",       "store",      "boats",   "upgrades",  "options",
                                                 "credits",    "panels",     "tally",   "consent",   "privacy-notice",
                                                 "store-free", "gallery",    "rating",  "gift",      "log-popup",
-                                                "signin",     "leaderboard"};
+                                                "signin",     "leaderboard", "savedgames"};
     return names;
 }
 
@@ -137,6 +142,25 @@ Routine DevScenarios::Play() {
         co_await WaitUntil{[] { return gameservices::GameServices::IsInitialized(); }};
         if (LeaderboardManager::current) LeaderboardManager::current->ShowLeaderboard();
         co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "savedgames") {
+        // Signed in with three saved games, the chooser open over the options.
+        using gameservices::GameServices;
+        if (!GameServices::IsInitialized()) GameServices::SignInAs("Player");
+        co_await WaitUntil{[] { return GameServices::IsInitialized() && !SavedGameManager::downloading(); }};
+        EconomyManager::AddBalance(EconomyManager::CURRENCY_COINS, 250);
+        EconomyManager::UpdateBoatDatabase();
+        const gameservices::SavedGameStore store = gameservices::CloudSavedGames::CurrentStore();
+        const std::int64_t now = gameservices::CloudSavedGames::NowMs();
+        store.Write("Weekend", std::nullopt, "{}", 95 * 60 * 1000, now - 3 * 24 * 3600 * 1000LL);
+        store.Write("Holiday", std::nullopt, "{}", 12 * 60 * 1000, now - 40 * 24 * 3600 * 1000LL);
+        co_await WaitForSeconds{0.5f};
+        menu = FindObjectOfType<MainMenu>();
+        if (menu) menu->OnClickOptions();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        SavedGameManager::ShowSavedGameUI();
+        co_await WaitUntil{[] { return gameservices::SavedGameChooser::current() != nullptr; }};
+        co_await WaitForSeconds{0.5f};
         screenShown = true;
     } else if (name_ == "tally") {
         if (menu->startButton) menu->startButton->Press();

@@ -26,6 +26,7 @@ public:
     // log popup.
     // "signin": the first sign-in's name dialog over the menu.
     // "leaderboard": the leaderboard screen over made-up boards.
+    // "savedgames": signed in, the saved-game chooser over the options panel.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

@@ -24,6 +24,7 @@
 #include "game/audio/UIAudioManager.h"
 #include "game/economy/BoatPictures.h"
 #include "game/economy/EconomyManager.h"
+#include "game/services/SavedGameManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
@@ -297,6 +298,7 @@ void BuildScene(const Tuning& t) {
 
     SceneObject::Create("Economy").AddComponent<EconomyManager>();
     BoatPictures::Build();
+    SceneObject::Create("Saved Games").AddComponent<SavedGameManager>();
     SceneObject::Create("Upgrades").AddComponent<UpgradeManager>();
 
     // The music player comes before the options, which apply the saved volume to it.

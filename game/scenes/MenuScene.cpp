@@ -27,6 +27,8 @@
 #include "game/offers/RewardedCurrency.h"
 #include "game/scenery/RandomAnimOffset.h"
 #include "game/scenery/TextMaterialProps.h"
+#include "game/services/CloudSaveButton.h"
+#include "game/ui/CloudFolderPanel.h"
 #include "game/scenes/StorePanels.h"
 #include "game/ui/CanvasAnimHandler.h"
 #include "game/ui/MainMenu.h"
@@ -246,6 +248,8 @@ void BuildOptionsPanel(RectTransform& panel) {
     Button& zenInfo = ui::MakeButton("Zen Info", panel, {130, -130}, {110, 110}, "?", {0.4f, 0.6f, 0.85f, 1});
     Button& credits = ui::MakeButton("Credits", panel, {-220, -290}, {360, 120}, "Credits", TAB_ON);
     Button& privacy = ui::MakeButton("Privacy", panel, {220, -290}, {360, 120}, "Privacy", TAB_ON);
+    Button& cloudSaves = ui::MakeButton("Cloud Saves", panel, {-220, -415}, {360, 100}, "Cloud saves", TAB_ON);
+    Button& cloudFolder = ui::MakeButton("Cloud Folder", panel, {220, -415}, {360, 100}, "Cloud folder", TAB_ON);
 
     OptionsMenu& menu = o.AddComponent<OptionsMenu>();
     menu.gfxToggleGroup = &group;
@@ -263,6 +267,9 @@ void BuildOptionsPanel(RectTransform& panel) {
     zenInfo.onClick.Add(&menu, &OptionsMenu::OnClickZenModeInfo);
     credits.onClick.Add(&menu, &OptionsMenu::OnCredits);
     privacy.onClick.Add(&menu, &OptionsMenu::OnPrivacy);
+    CloudSaveButton& cloud = cloudSaves.sceneObject().AddComponent<CloudSaveButton>();
+    cloudSaves.onClick.Add(&cloud, &CloudSaveButton::OpenCloudSaveUI);
+    cloudFolder.onClick.Add(Delegate<>::FromCallable([] { CloudFolderPanel::Open(); }));
 }
 
 // The temporary "x2" coins offer in the upgrade bar.

@@ -12,6 +12,7 @@
 #include "kit/gameservices/PlayerProfile.h"
 #include "kit/gameservices/ProfileSignIn.h"
 #include "kit/gameservices/UnavailableSavedGames.h"
+#include "kit/gameservices/CloudSavedGames.h"
 #include "kit/gameservices/Worker.h"
 
 namespace wl::gameservices {
@@ -143,7 +144,7 @@ LeaderboardProvider& GameServices::boards() {
 }
 
 SavedGameProvider& GameServices::savedGameProvider() {
-    if (!savedGames_) savedGames_ = std::make_unique<UnavailableSavedGames>();
+    if (!savedGames_) savedGames_ = std::make_unique<CloudSavedGames>();
     return *savedGames_;
 }
 

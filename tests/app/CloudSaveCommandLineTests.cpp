@@ -1,0 +1,44 @@
+// Two computers as two data folders sharing one cloud folder, through the
+// game binary as a player runs it: `--player ana` on the second takes the
+// coins the first earned. (A headless session runs far faster than the disk,
+// so the download may land at any frame; its quit finishes it.)
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/support/RunGame.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+long long Coins(const std::string& economy) {
+    std::smatch m;
+    return std::regex_search(economy, m, std::regex(R"("coins":(\d+))")) ? std::stoll(m[1]) : -1;
+}
+
+TEST(CloudSaveCommandLine, ASecondDataFolderOnTheSameCloudFolderStartsWithTheFirstsCoins) {
+    wl::test::TempFolder a, b, cloud;
+    const std::string shared = " --player ana --cloud-dir " + cloud.path().string();
+    const auto first = wl::test::RunGame(WAKELINE_BINARY, "--headless --autoplay --seconds 90 --seed 2 --data-dir " +
+                                                              a.path().string() + shared);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const long long earned = Coins(ReadFile(a.path() / "economy-data"));
+    ASSERT_GT(earned, 0) << "the pilot picks up coins";
+    const auto second =
+        wl::test::RunGame(WAKELINE_BINARY, "--headless --seconds 10 --data-dir " + b.path().string() + shared);
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(ReadFile(b.path() / "economy-data"), ReadFile(a.path() / "economy-data"));
+    EXPECT_NE(second.out.find("The cloud save is newer than the local progress"), std::string::npos) << second.out;
+}
+
+}  // namespace
