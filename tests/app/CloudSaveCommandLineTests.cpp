@@ -35,7 +35,7 @@ TEST(CloudSaveCommandLine, ASecondDataFolderOnTheSameCloudFolderStartsWithTheFir
     const long long earned = Coins(ReadFile(a.path() / "economy-data"));
     ASSERT_GT(earned, 0) << "the pilot picks up coins";
     const auto second =
-        wl::test::RunGame(WAKELINE_BINARY, "--headless --seconds 10 --data-dir " + b.path().string() + shared);
+        wl::test::RunGame(WAKELINE_BINARY, "--verbose --headless --seconds 10 --data-dir " + b.path().string() + shared);
     ASSERT_EQ(second.status, 0) << second.out;
     EXPECT_EQ(ReadFile(b.path() / "economy-data"), ReadFile(a.path() / "economy-data"));
     EXPECT_NE(second.out.find("The cloud save is newer than the local progress"), std::string::npos) << second.out;

@@ -39,6 +39,7 @@
 #include "kit/gameservices/SavedGameFile.h"
 #include "kit/gameservices/SavedGameStore.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/Consent.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempFolder.h"
 
@@ -297,7 +298,7 @@ protected:
         Screen::SetResolution(1080, 1920);
         GameServices::RunBackgroundJobsInFrames(true);
         GameServices::SetCloudFolderOverride(cloud.path());
-        Prefs::SetString(AnalyticsManager::CONSENT_KEY, R"({"status":1})");
+        test::StoreConsent();  // analytics granted, so its events can be read
         EXPECT_TRUE(RegisterGame({}).empty());
         StartGame({});
         EXPECT_TRUE(StepUntil([] { return MainMenu::ready && FindObjectOfType<MainMenu>(); }, 1200));
