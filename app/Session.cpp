@@ -545,10 +545,12 @@ int RunSession(const SessionOptions& options) {
 
     Totals totals;
     bool ok = true;
-    if (options.headless)
+    if (options.headless) {
+        gameservices::GameServices::WaitForJobsEachFrame(true);
         totals = RunHeadless(seeded);
-    else
+    } else {
         ok = RunWindowed(seeded, totals);
+    }
     if (totals.badRequest) return 2;
     if (!ok && totals.frames == 0) return 1;
     // The reports and uploads still on the way are stored before the game goes.

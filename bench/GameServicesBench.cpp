@@ -166,6 +166,8 @@ void BM_SignedInSessionKitFrameCost(benchmark::State& state) {
         std::size_t gameOvers = 0;
         {
             wl::HeadlessPlatform platform;
+            // As the headless session runs the kit: each frame waits for the work asked before it.
+            GameServices::WaitForJobsEachFrame(true);
             wl::GameOptions options;
             options.autoplay = true;
             options.player = "bench";

@@ -40,12 +40,15 @@ bool DeviceIdValid(const std::string& id) {
 void GameServices::ResetStatics() {
     // The worker goes first: its jobs may still hand completions in.
     worker_.reset();
+    waitForJobs_ = false;
     signIn_.reset();
     boardsProvider_.reset();
     savedGames_.reset();
     {
         std::lock_guard lock(completionsMutex_);
         completions_.clear();
+        jobFrames_.clear();
+        frame_ = settledJob_ = 0;
     }
     boards_.clear();
     player_.clear();
@@ -86,15 +89,37 @@ void GameServices::Update() {
     {
         Timed timed;
         if (worker_ && worker_->inFrames()) worker_->RunOneInFrame();
+        // Waiting for jobs: the jobs given JOB_FRAMES frames ago or earlier are
+        // settled (waited for if the worker is behind); only their completions,
+        // and the main thread's own, are delivered.
+        std::uint64_t settled = UINT64_MAX;
+        if (waitForJobs_ && worker_ && !worker_->inFrames()) {
+            {
+                std::lock_guard lock(completionsMutex_);
+                ++frame_;
+                while (!jobFrames_.empty() && jobFrames_.front().first + JOB_FRAMES <= frame_) {
+                    settledJob_ = jobFrames_.front().second;
+                    jobFrames_.pop_front();
+                }
+                settled = settledJob_;
+            }
+            worker_->WaitFor(settled);
+        }
         if (signIn_) signIn_->Update();
         if (boardsProvider_) boardsProvider_->Update();
         if (savedGames_) savedGames_->Update();
-        std::vector<std::function<void()>> due;
+        std::vector<std::pair<std::uint64_t, std::function<void()>>> due;
         {
             std::lock_guard lock(completionsMutex_);
-            due.swap(completions_);
+            std::vector<std::pair<std::uint64_t, std::function<void()>>> later;
+            for (auto& entry : completions_) (entry.first <= settled ? due : later).push_back(std::move(entry));
+            completions_.swap(later);
         }
-        for (auto& completion : due) completion();
+        // The main thread's first, then each job's in the order of the jobs:
+        // not in the order the worker happened to reach them.
+        if (waitForJobs_)
+            std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& entry : due) entry.second();
     }
     // The frame's kit time: this delivery and every call since the last one.
     lastFrameSeconds_ = std::max(0.0, frameSeconds_ - gameSeconds_);
@@ -103,13 +128,26 @@ void GameServices::Update() {
 }
 
 void GameServices::Complete(std::function<void()> completion) {
+    const std::uint64_t job = Worker::CurrentJob();
     std::lock_guard lock(completionsMutex_);
-    completions_.push_back(std::move(completion));
+    completions_.emplace_back(job, std::move(completion));
 }
+
+namespace {
+// The frame the running job was given in, so a job it gives in turn counts
+// from the same frame whatever moment the worker reached it.
+thread_local std::uint64_t jobFrame = 0;
+}  // namespace
 
 void GameServices::RunInBackground(std::function<void()> job) {
     if (!worker_) worker_ = std::make_unique<Worker>(jobsInFrames_);
-    worker_->Post(std::move(job));
+    std::lock_guard lock(completionsMutex_);
+    const std::uint64_t frame = Worker::CurrentJob() != 0 ? jobFrame : frame_;
+    const std::uint64_t number = worker_->Post([frame, job = std::move(job)] {
+        jobFrame = frame;
+        job();
+    });
+    if (waitForJobs_) jobFrames_.emplace_back(frame, number);
 }
 
 void GameServices::Flush() {

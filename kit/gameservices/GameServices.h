@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,13 @@ public:
     // Tests: background jobs run inside Update, one job per frame, on the
     // main thread, so a test steps frames without waiting on a thread.
     static void RunBackgroundJobsInFrames(bool inFrames);
+    // Headless sessions, which must replay exactly: each frame's delivery
+    // first waits for the background jobs given before it, so every
+    // completion lands in a frame fixed by when its work was asked for, not
+    // by how fast the worker happened to be. The work stays on the worker.
+    static void WaitForJobsEachFrame(bool wait) { waitForJobs_ = wait; }
+    // How many frames a job has before its completions are due, when waiting.
+    static constexpr std::uint64_t JOB_FRAMES = 150;
 
     // ---- Providers --------------------------------------------------------
     static void SetSignInProvider(std::unique_ptr<SignInProvider> provider);
@@ -170,8 +178,14 @@ private:
     static inline std::unique_ptr<LeaderboardProvider> boardsProvider_;
     static inline std::unique_ptr<SavedGameProvider> savedGames_;
     static inline std::unique_ptr<Worker> worker_;
+    static inline bool waitForJobs_ = false;
     static inline std::mutex completionsMutex_;
-    static inline std::vector<std::function<void()>> completions_;
+    // Each completion with the number of the worker job that handed it in (0: the main thread).
+    static inline std::vector<std::pair<std::uint64_t, std::function<void()>>> completions_;
+    // The frame each waiting job was given in, oldest first (when waiting for jobs).
+    static inline std::deque<std::pair<std::uint64_t, std::uint64_t>> jobFrames_;
+    static inline std::uint64_t frame_ = 0;
+    static inline std::uint64_t settledJob_ = 0;
     static inline std::vector<LeaderboardConfig> boards_;
     static inline std::string player_;
     static inline bool signInPending_ = false;

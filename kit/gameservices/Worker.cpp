@@ -6,15 +6,22 @@
 
 namespace wl::gameservices {
 namespace {
-void RunGuarded(const std::function<void()>& job) {
+thread_local std::uint64_t currentJob = 0;
+
+void RunGuarded(std::uint64_t number, const std::function<void()>& job) {
+    const std::uint64_t outer = currentJob;
+    currentJob = number;
     // A failing job must not take the thread (and every later job) with it.
     try {
         job();
     } catch (const std::exception& e) {
         Log::Error(std::string("game services: background job failed: ") + e.what());
     }
+    currentJob = outer;
 }
 }  // namespace
+
+std::uint64_t Worker::CurrentJob() { return currentJob; }
 
 Worker::Worker(bool inFrames) : inFrames_(inFrames) {
     if (!inFrames_) thread_ = std::thread([this] { Loop(); });
@@ -34,25 +41,49 @@ Worker::~Worker() {
     thread_.join();
 }
 
-void Worker::Post(std::function<void()> job) {
+std::uint64_t Worker::Post(std::function<void()> job) {
+    std::uint64_t number = 0;
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        number = ++posted_;
+        jobs_.emplace_back(number, std::move(job));
     }
     wake_.notify_one();
+    return number;
+}
+
+void Worker::WaitFor(std::uint64_t job) {
+    if (inFrames_) {
+        while (true) {
+            std::pair<std::uint64_t, std::function<void()>> next;
+            {
+                std::lock_guard lock(mutex_);
+                if (finished_ >= job || jobs_.empty()) return;
+                next = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            RunGuarded(next.first, next.second);
+            std::lock_guard lock(mutex_);
+            ++finished_;
+        }
+    }
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return finished_ >= job; });
 }
 
 void Worker::Drain() {
     if (inFrames_) {
         while (true) {
-            std::function<void()> job;
+            std::pair<std::uint64_t, std::function<void()>> next;
             {
                 std::lock_guard lock(mutex_);
                 if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
+                next = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            RunGuarded(job);
+            RunGuarded(next.first, next.second);
+            std::lock_guard lock(mutex_);
+            ++finished_;
         }
     }
     std::unique_lock lock(mutex_);
@@ -61,14 +92,16 @@ void Worker::Drain() {
 
 void Worker::RunOneInFrame() {
     if (!inFrames_) return;
-    std::function<void()> job;
+    std::pair<std::uint64_t, std::function<void()>> next;
     {
         std::lock_guard lock(mutex_);
         if (jobs_.empty()) return;
-        job = std::move(jobs_.front());
+        next = std::move(jobs_.front());
         jobs_.pop_front();
     }
-    RunGuarded(job);
+    RunGuarded(next.first, next.second);
+    std::lock_guard lock(mutex_);
+    ++finished_;
 }
 
 void Worker::Loop() {
@@ -80,14 +113,15 @@ void Worker::Loop() {
             if (stop_) return;
             continue;
         }
-        std::function<void()> job = std::move(jobs_.front());
+        std::pair<std::uint64_t, std::function<void()>> next = std::move(jobs_.front());
         jobs_.pop_front();
         running_ = true;
         lock.unlock();
-        RunGuarded(job);
+        RunGuarded(next.first, next.second);
         lock.lock();
         running_ = false;
-        if (jobs_.empty()) idle_.notify_all();
+        ++finished_;
+        idle_.notify_all();
     }
 }
 

@@ -84,6 +84,27 @@ TEST_F(Services, BackgroundJobsRunOffTheFrameAndAFlushWaitsForThem) {
     EXPECT_EQ(ran, 52);
 }
 
+TEST_F(Services, AHeadlessSessionGetsEachJobsCompletionsInAFrameFixedByWhenTheJobWasGiven) {
+    GameServices::WaitForJobsEachFrame(true);
+    std::vector<std::string> order;
+    StepFrames(3);
+    // Two jobs given in one frame, a third a frame later; each hands a completion in.
+    GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("first"); }); });
+    GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("second"); }); });
+    StepFrames(1);
+    GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("third"); }); });
+    GameServices::Complete([&] { order.push_back("main"); });
+    StepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"main"})) << "the main thread's own completions come at once";
+    // However fast the worker was, the jobs' completions wait for their frame.
+    StepFrames(static_cast<int>(GameServices::JOB_FRAMES) - 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"main"}));
+    StepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"main", "first", "second"}));
+    StepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"main", "first", "second", "third"}));
+}
+
 TEST_F(Services, PlayerNamesAreCheckedForLengthAndCharacters) {
     struct Case {
         const char* name;
