@@ -244,8 +244,9 @@ void BuildOptionsPanel(RectTransform& panel) {
     Slider& music = MakeSlider("Music", panel, {0, 150});
     ui::Label("Effects Label", panel, {0, 60}, {800, 70}, "Effects", 52, INK);
     Slider& sfx = MakeSlider("Effects", panel, {0, -10});
-    Toggle& zen = MakeToggle("Zen Mode", panel, {-120, -130}, "Zen");
-    Button& zenInfo = ui::MakeButton("Zen Info", panel, {130, -130}, {110, 110}, "?", {0.4f, 0.6f, 0.85f, 1});
+    Toggle& zen = MakeToggle("Zen Mode", panel, {-220, -130}, "Zen");
+    Button& zenInfo = ui::MakeButton("Zen Info", panel, {0, -130}, {110, 110}, "?", {0.4f, 0.6f, 0.85f, 1});
+    Button& controls = ui::MakeButton("Controls", panel, {220, -130}, {300, 110}, "Controls", {0.4f, 0.6f, 0.85f, 1});
     Button& credits = ui::MakeButton("Credits", panel, {-220, -290}, {360, 120}, "Credits", TAB_ON);
     Button& privacy = ui::MakeButton("Privacy", panel, {220, -290}, {360, 120}, "Privacy", TAB_ON);
     Button& cloudSaves = ui::MakeButton("Cloud Saves", panel, {-220, -415}, {360, 100}, "Cloud saves", TAB_ON);
@@ -265,6 +266,7 @@ void BuildOptionsPanel(RectTransform& panel) {
     sfx.onValueChanged.Add(&menu, &OptionsMenu::OnSetSFXVolume);
     zen.onValueChanged.Add(&menu, &OptionsMenu::OnToggleZenMode);
     zenInfo.onClick.Add(&menu, &OptionsMenu::OnClickZenModeInfo);
+    controls.onClick.Add(&menu, &OptionsMenu::OnClickControls);
     credits.onClick.Add(&menu, &OptionsMenu::OnCredits);
     privacy.onClick.Add(&menu, &OptionsMenu::OnPrivacy);
     CloudSaveButton& cloud = cloudSaves.sceneObject().AddComponent<CloudSaveButton>();

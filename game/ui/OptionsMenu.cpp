@@ -17,6 +17,7 @@
 #include "game/services/MobileServicesManager.h"
 #include "game/ui/OptionsManager.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/SteeringHint.h"
 
 namespace wl {
 
@@ -158,6 +159,10 @@ void OptionsMenu::OnClickZenModeInfo() {
     PopupManager::ShowPopup("Zen Mode",
                             "Enable zen mode to remove the user interface and slow down the game.\n\nMakes the "
                             "experience easier and more relaxing, but you will get less coins.");
+}
+
+void OptionsMenu::OnClickControls() {
+    PopupManager::ShowPopup(CONTROLS_TITLE, std::string(SteeringHint::TEXT) + ".\n\n" + CONTROLS_TEXT);
 }
 
 void OptionsMenu::OnCredits() {

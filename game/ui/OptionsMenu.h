@@ -58,6 +58,12 @@ public:
     void OnSetSFXVolume(float v);
     void OnToggleZenMode(bool t);
     void OnClickZenModeInfo();
+    // The options' help: how to steer and which keys and buttons do what.
+    void OnClickControls();
+    static constexpr const char* CONTROLS_TITLE = "Controls";
+    static constexpr const char* CONTROLS_TEXT =
+        "Esc or a gamepad's east button goes back, and pauses a run. The arrow keys or the d-pad move "
+        "between buttons; Return or the south button presses one. F11 or Alt+Enter: full screen.";
     void OnCredits();
     void OnPrivacy();
 

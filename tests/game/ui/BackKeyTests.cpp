@@ -16,6 +16,8 @@
 #include "game/run/GameManager.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/OptionsMenu.h"
+#include "game/ui/SteeringHint.h"
 #include "game/ui/PopupComponents.h"
 #include "game/ui/PopupManager.h"
 #include "tests/support/HeadlessGame.h"
@@ -129,6 +131,26 @@ TEST_F(KeysInTheShippedGame, EscClosesThePopupFirstThenThePanelUnderIt) {
     StepSeconds(1);
     Key(KeyCode::Escape);
     EXPECT_FALSE(GameManager::Instance->playing) << "nothing to go back from in the bare menu";
+}
+
+TEST_F(KeysInTheShippedGame, TheOptionsHelpSaysHowToSteerAndWhatTheKeysDo) {
+    MainMenu* menu = FindObjectOfType<MainMenu>();
+    menu->OnClickOptions();
+    StepSeconds(1.5f);
+    Button* controls = nullptr;
+    for (Button* b : FindObjectsOfType<Button>())
+        if (b->sceneObject().name == "Controls") controls = b;
+    ASSERT_NE(controls, nullptr);
+    FocusNavigator::Focus(controls);
+    ASSERT_EQ(FocusNavigator::focused(), controls) << "reachable on the open options panel";
+    Key(KeyCode::Return);
+    StepSeconds(0.5f);
+    SceneObject* popup = PopupManager::TopPopup();
+    ASSERT_NE(popup, nullptr);
+    auto* parts = popup->GetComponentInChildren<PopupComponents>(true);
+    EXPECT_EQ(parts->title->text(), OptionsMenu::CONTROLS_TITLE);
+    EXPECT_NE(parts->text->text().find(SteeringHint::TEXT), std::string::npos);
+    EXPECT_NE(parts->text->text().find("Esc"), std::string::npos);
 }
 
 TEST_F(KeysInTheShippedGame, ReturnOnTheFocusedStartButtonStartsARun) {
