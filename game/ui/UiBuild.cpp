@@ -6,14 +6,12 @@
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetBuild.h"
 
 namespace wl::ui {
 
 RectTransform& Rect(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size) {
-    RectTransform& rt = RectTransform::Create(name, &parent);
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-    return rt;
+    return widgets::Place(name, parent, position, size);
 }
 
 RectTransform& Stretched(const std::string& name, RectTransform& parent) {

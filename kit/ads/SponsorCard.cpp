@@ -12,26 +12,16 @@
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetBuild.h"
 
 namespace wl::ads {
 namespace {
 
-RectTransform& Place(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size) {
-    RectTransform& rt = RectTransform::Create(name, &parent);
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-    return rt;
-}
+using widgets::Place;
 
 Text& Words(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size, const std::string& text,
             float fontSize) {
-    auto& t = Place(name, parent, position, size).sceneObject().AddComponent<Text>();
-    t.SetText(text);
-    t.SetFontSize(fontSize);
-    t.SetAlignment(TextAlignment::Center);
-    t.SetWordWrapping(true);
-    t.raycastTarget = false;
-    return t;
+    return widgets::Words(name, parent, position, size, text, fontSize, Color::white());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/WidgetBuild.h"
 
 namespace wl::privacy {
 namespace {
@@ -25,41 +26,17 @@ const Color INK{0.1f, 0.16f, 0.28f, 1};
 const Color SOFT_INK{0.25f, 0.3f, 0.4f, 1};
 const Color ACCENT{0.2f, 0.55f, 0.85f, 1};
 
-RectTransform& Place(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size) {
-    RectTransform& rt = RectTransform::Create(name, &parent);
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-    return rt;
-}
-
-Text& Words(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size, const std::string& text,
-            float fontSize, Color color, TextAlignment align = TextAlignment::Center) {
-    auto& t = Place(name, parent, position, size).sceneObject().AddComponent<Text>();
-    t.SetText(text);
-    t.SetFontSize(fontSize);
-    t.SetAlignment(align);
-    t.SetWordWrapping(true);
-    t.SetColor(color);
-    t.raycastTarget = false;
-    return t;
-}
+using widgets::Place;
+using widgets::Words;
 
 Image& Picture(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size, const char* sprite,
                Color color) {
-    auto& image = Place(name, parent, position, size).sceneObject().AddComponent<Image>();
-    image.SetSprite(sprite);
-    image.type = ImageType::Sliced;
-    image.SetColor(color);
-    return image;
+    return widgets::Sliced(name, parent, position, size, sprite, color);
 }
 
 Button& Pressable(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size,
                   const std::string& caption, Color color) {
-    Image& back = Picture(name, parent, position, size, InterfaceSprites::BUTTON, color);
-    auto& button = back.sceneObject().AddComponent<Button>();
-    button.SetTargetGraphic(&back);
-    Words("Caption", back.rectTransform(), {0, 0}, {size.x - 40, size.y - 20}, caption, 48, Color::white());
-    return button;
+    return widgets::CaptionButton(name, parent, position, size, caption, color, 48, {size.x - 40, size.y - 20});
 }
 
 }  // namespace

@@ -9,41 +9,20 @@
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetBuild.h"
 
 namespace wl::review {
 namespace {
 
 const Color INK{0.1f, 0.2f, 0.35f, 1};
 
-RectTransform& Place(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size) {
-    RectTransform& rt = RectTransform::Create(name, &parent);
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-    return rt;
-}
-
-Text& Words(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size, const std::string& text,
-            float fontSize, Color color) {
-    auto& t = Place(name, parent, position, size).sceneObject().AddComponent<Text>();
-    t.SetText(text);
-    t.SetFontSize(fontSize);
-    t.SetAlignment(TextAlignment::Center);
-    t.SetWordWrapping(true);
-    t.SetColor(color);
-    t.raycastTarget = false;
-    return t;
-}
+using widgets::Place;
+using widgets::Words;
 
 Button& Choice(const std::string& name, RectTransform& parent, Vector2 position, Vector2 size, const std::string& caption,
                Color color, Color ink, float fontSize) {
-    auto& back = Place(name, parent, position, size).sceneObject().AddComponent<Image>();
-    back.SetSprite(InterfaceSprites::BUTTON);
-    back.type = ImageType::Sliced;
-    back.SetColor(color);
-    auto& button = back.sceneObject().AddComponent<Button>();
-    button.SetTargetGraphic(&back);
-    Words("Caption", back.rectTransform(), {0, 0}, {size.x - 30, size.y - 20}, caption, fontSize, ink);
-    return button;
+    return widgets::CaptionButton(name, parent, position, size, caption, color, fontSize, {size.x - 30, size.y - 20},
+                                  ink);
 }
 
 }  // namespace
