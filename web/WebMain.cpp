@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
@@ -68,29 +70,31 @@ void PrintSummary(long frames, double milliseconds) {
 std::unique_ptr<WebPlatform> page;
 long framesShown = 0;
 
-// What the page's tests read (Module.wakelineStatus()): the scenes loaded,
-// the session's totals and the wallet, as one JSON object.
-std::string status;
+// The intervals between the latest frames the game stepped, and what each of
+// them cost (stepping and drawing), for the page's frame-pacing figures.
+constexpr std::size_t PACING_FRAMES = 300;
+std::vector<double> intervals, costs;
+double lastFrameAt = -1;
 
-void UpdateStatus() {
-    std::string scenes;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
-        const Scene s = SceneManager::GetSceneAt(i);
-        if (s.isLoaded()) scenes += (scenes.empty() ? "\"" : ",\"") + s.name() + "\"";
-    }
-    const RunTotals& r = SummaryCounters();
-    status = "{\"frames\":" + std::to_string(framesShown) + ",\"scenes\":[" + scenes + "],\"runs\":" +
-             std::to_string(r.runs) + ",\"gameovers\":" + std::to_string(r.gameovers) + ",\"coins\":" +
-             std::to_string(EconomyManager::GetBalance(EconomyManager::CURRENCY_COINS)) +
-             ",\"paused\":" + (page && page->paused() ? "true" : "false") + "}";
+void Keep(std::vector<double>& latest, double value) {
+    if (latest.size() == PACING_FRAMES) latest.erase(latest.begin());
+    latest.push_back(value);
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 void PageFrame() {
-    if (page->Frame(emscripten_get_now() / 1000.0)) {
-        ++framesShown;
-        UpdateStatus();
-        if (framesShown == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
-    }
+    const double now = emscripten_get_now();
+    if (!page->Frame(now / 1000.0)) return;
+    ++framesShown;
+    Keep(costs, emscripten_get_now() - now);
+    if (lastFrameAt >= 0) Keep(intervals, now - lastFrameAt);
+    lastFrameAt = now;
+    if (framesShown == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
 }
 
 int RunHeadless(const GameOptions& game, double seconds) {
@@ -108,7 +112,28 @@ int RunHeadless(const GameOptions& game, double seconds) {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() { return status.c_str(); }
+// What the page's tests read (Module.wakelineStatus()): the frames shown, the
+// scenes loaded, the session's totals, the wallet, and the median and 95th
+// percentile of the latest frames' intervals and costs, as one JSON object.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
+    static std::string status;
+    std::string scenes;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+        const Scene s = SceneManager::GetSceneAt(i);
+        if (s.isLoaded()) scenes += (scenes.empty() ? "\"" : ",\"") + s.name() + "\"";
+    }
+    const RunTotals& r = SummaryCounters();
+    char pacing[160];
+    std::snprintf(pacing, sizeof pacing,
+                  "\"intervalMedianMs\":%.2f,\"intervalP95Ms\":%.2f,\"frameMedianMs\":%.2f,\"frameP95Ms\":%.2f",
+                  Percentile(intervals, 0.5), Percentile(intervals, 0.95), Percentile(costs, 0.5),
+                  Percentile(costs, 0.95));
+    status = "{\"frames\":" + std::to_string(framesShown) + ",\"scenes\":[" + scenes + "],\"runs\":" +
+             std::to_string(r.runs) + ",\"gameovers\":" + std::to_string(r.gameovers) + ",\"coins\":" +
+             std::to_string(EconomyManager::GetBalance(EconomyManager::CURRENCY_COINS)) + ",\"paused\":" +
+             (page && page->paused() ? "true" : "false") + "," + pacing + "}";
+    return status.c_str();
+}
 
 int main() {
     Statics::ResetAll();
@@ -150,7 +175,6 @@ int main() {
         return 1;
     }
     StartGame(game);
-    UpdateStatus();
     // The browser calls back on every display refresh; the platform decides
     // which of those are the game's frames.
     emscripten_set_main_loop(&PageFrame, 0, false);
