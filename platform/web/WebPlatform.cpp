@@ -11,6 +11,7 @@
 #include "engine/storage/Application.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/web/WebAudioDevice.h"
 
 namespace wl {
 
@@ -58,6 +59,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(const std::string& canvas, std:
     Audio::Install(engine);
     WebPlatform* self = p.get();
     engine.AddPhaseHandler(EnginePhase::Render, [self] { self->renderer_->Render(); });
+    Audio::SetDevice(std::make_unique<WebAudioDevice>());
 
     p->input_.Listen(canvas.c_str());
     emscripten_set_visibilitychange_callback(self, false, &OnVisibility);
@@ -74,6 +76,7 @@ WebPlatform::~WebPlatform() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
     engine_.reset();
+    Audio::SetDevice(nullptr);
     if (RenderBackend::current() == renderer_.get()) RenderBackend::SetCurrent(nullptr);
     renderer_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
