@@ -23,6 +23,8 @@
 #include "engine/base/Statics.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/SystemInfo.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
 #include "game/GameApp.h"
@@ -113,7 +115,8 @@ int RunHeadless(const GameOptions& game, double seconds) {
 }  // namespace
 
 // What the page's tests read (Module.wakelineStatus()): the frames shown, the
-// scenes loaded, the session's totals, the wallet, and the median and 95th
+// scenes loaded, the session's totals, the wallet, the device memory the
+// browser tells and the quality level it chose, and the median and 95th
 // percentile of the latest frames' intervals and costs, as one JSON object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
     static std::string status;
@@ -131,7 +134,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
     status = "{\"frames\":" + std::to_string(framesShown) + ",\"scenes\":[" + scenes + "],\"runs\":" +
              std::to_string(r.runs) + ",\"gameovers\":" + std::to_string(r.gameovers) + ",\"coins\":" +
              std::to_string(EconomyManager::GetBalance(EconomyManager::CURRENCY_COINS)) + ",\"paused\":" +
-             (page && page->paused() ? "true" : "false") + "," + pacing + "}";
+             (page && page->paused() ? "true" : "false") + ",\"memoryMb\":" +
+             std::to_string(SystemInfo::systemMemorySize()) + ",\"quality\":" +
+             std::to_string(QualitySettings::GetQualityLevel()) + "," + pacing + "}";
     return status.c_str();
 }
 

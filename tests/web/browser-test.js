@@ -73,15 +73,23 @@ async function headlessSummary(browser) {
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
   try {
-    const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    const phone = async gib => {
+      const c = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      await c.addInitScript(`Object.defineProperty(navigator, 'deviceMemory', { get: () => ${gib} })`);
+      return c;
+    };
+    const context = await phone(4);
     // First visit: nothing saved yet, so the consent dialog comes first.
     let { page, problems, firstFrame } = await open(context, url);
     console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
     check(firstFrame < 3000, 'the first frame is drawn within 3 s of the page load (' + firstFrame.toFixed(0) + ' ms)');
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
-    await waitFor(page, 'the menu', s => s.scenes.includes('Menu') && s.frames > 30, 20);
+    const first = await waitFor(page, 'the menu', s => s.scenes.includes('Menu') && s.frames > 30, 20);
     await shot(page, '1-consent');
+    // The default quality follows the memory the browser tells.
+    check(first.memoryMb === 4096 && first.quality === 1,
+          'a phone of 4 GiB starts at the medium quality: ' + first.memoryMb + ' MiB, level ' + first.quality);
     await page.touchscreen.tap(...at(SAVE_CHOICES));
     await page.waitForTimeout(1000);
     await shot(page, '2-menu');
@@ -132,6 +140,13 @@ async function headlessSummary(browser) {
     check(back.coins === coins, 'the coins survived the reload: ' + back.coins + ' of ' + coins);
     check(problems.length === 0, 'no errors after the reload' + (problems.length ? ': ' + problems.join(' | ') : ''));
     await page.close();
+
+    const small = await phone(2);
+    const low = await open(small, url);
+    const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), 20);
+    check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
+          'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
+    await small.close();
 
     const summary = await headlessSummary(browser);
     const strip = s => (s || '').replace(/ ms_per_frame=\S+/, '');
