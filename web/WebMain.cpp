@@ -5,7 +5,7 @@
 // prints its summary line to the console, as `wakeline --headless --summary`
 // does natively.
 //
-// Address options: headless, autoplay, seed=N, seconds=S.
+// Address options: headless, autoplay, seed=N, seconds=S, intro.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -159,8 +159,9 @@ int main() {
     Random::InitState(seed);
     Log::Info("seed: " + std::to_string(seed));
     Prefs::Load();
-    // The page starts at the menu: its own loading bar was the wait.
-    game.intro = false;
+    // The page starts at the menu, its loading bar having been the wait;
+    // `intro` in the address plays the intro clip first, as the desktop does.
+    game.intro = options.count("intro") > 0 && !headless;
 
     const std::vector<std::string> problems = RegisterGame(game);
     if (!problems.empty()) {
