@@ -20,6 +20,8 @@ target_include_directories(web_PkgConfig_STB SYSTEM INTERFACE ${WAKELINE_WEB_INC
 
 # libc++ 13 has only the coroutines TS, whose symmetric transfer needs tail calls.
 target_compile_options(wakeline_options INTERFACE -fexceptions -mtail-call)
+# Clang 14 warns that the coroutines TS goes away in LLVM 15; here it is all there is.
+target_compile_options(wakeline_options INTERFACE -Wno-deprecated-experimental-coroutine)
 target_link_options(wakeline_options INTERFACE -fexceptions -mtail-call)
 
 add_subdirectory(engine)
