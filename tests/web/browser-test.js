@@ -138,6 +138,22 @@ async function headlessSummary(browser) {
     await page.waitForTimeout(1000);
     await shot(page, '5-reloaded');
     check(back.coins === coins, 'the coins survived the reload: ' + back.coins + ' of ' + coins);
+
+    // The page sent to the background pauses the game, and back again goes on.
+    const setHidden = hidden => page.evaluate(h => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const hiddenAt = await status(page);
+    await page.waitForTimeout(500);
+    const hiddenLater = await status(page);
+    check(hiddenAt.paused && hiddenLater.frames === hiddenAt.frames, 'a hidden page pauses the game and steps no frames');
+    await setHidden(false);
+    await page.waitForTimeout(500);
+    const shown = await status(page);
+    check(!shown.paused && shown.frames > hiddenLater.frames, 'the page shown again plays on');
     check(problems.length === 0, 'no errors after the reload' + (problems.length ? ': ' + problems.join(' | ') : ''));
     await page.close();
 
