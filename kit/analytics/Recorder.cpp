@@ -210,6 +210,14 @@ bool Recorder::Close(const Slot&) {
     const std::size_t n = state_->line.End();
     state_->used += n;
     state_->mutex.unlock();
+#ifdef __EMSCRIPTEN__
+    // Without a worker, a buffer half full is written now, so a long session
+    // between two flushes drops nothing.
+    if (state_->used > BUFFER_BYTES / 2) {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        state_->WriteFront(lock);
+    }
+#endif
     if (n == 0) ++dropped_;
     return n > 0;
 }
