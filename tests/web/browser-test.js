@@ -126,6 +126,8 @@ async function headlessSummary(browser) {
       same = now === coins ? same + 1 : 0;
       coins = now;
     }
+    // The tally's own animation (the trophy, the distance and score counting) takes a few seconds more.
+    await page.waitForTimeout(5000);
     await shot(page, '4-tally');
     check(coins > 0, 'the run earned coins: ' + coins);
     await page.waitForFunction(() => (Module.savesStored || 0) > 0, null, { timeout: 10000 });
