@@ -4,7 +4,8 @@
 // dialog answered with a tap, Start tapped, a finger held and slid to steer,
 // the run left to end, the tally checked, then the page reloaded and the
 // coins checked against what was saved. A seeded headless session in the
-// page must print the same summary as the native game (WAKELINE_NATIVE_SUMMARY).
+// page (five minutes of the pilot, game overs and continues included) must
+// print the same summary as the native game (WAKELINE_NATIVE_SUMMARY).
 // Screenshots of each step go to SCREENS; figures are printed as "figure:" lines.
 //
 //   node browser-test.js URL SCREENS
@@ -63,7 +64,7 @@ async function headlessSummary(browser) {
   const page = await browser.newPage();
   let summary = null;
   page.on('console', m => { if (m.text().startsWith('summary:')) summary = m.text(); });
-  await page.goto(url + '?headless&autoplay&seed=1&seconds=60');
+  await page.goto(url + '?headless&autoplay&seed=1&seconds=300');
   const until = Date.now() + 120000;
   while (!summary && Date.now() < until) await page.waitForTimeout(200);
   await page.close();
