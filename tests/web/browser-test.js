@@ -6,7 +6,10 @@
 // coins checked against what was saved. A seeded headless session in the
 // page (five minutes of the pilot, game overs and continues included) must
 // print the same summary as the native game (WAKELINE_NATIVE_SUMMARY).
-// Screenshots of each step go to SCREENS; figures are printed as "figure:" lines.
+// Screenshots of each step go to SCREENS; figures (the first frame's time, the
+// frames' intervals and costs) are printed as "figure:" lines, not checked:
+// they depend on the machine. The clock's pacing is pinned by
+// tests/platform/web.
 //
 //   node browser-test.js URL SCREENS
 'use strict';
@@ -82,8 +85,8 @@ async function headlessSummary(browser) {
     const context = await phone(4);
     // First visit: nothing saved yet, so the consent dialog comes first.
     let { page, problems, firstFrame } = await open(context, url);
+    // Times are figures to read, not checks: they depend on the machine.
     console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
-    check(firstFrame < 3000, 'the first frame is drawn within 3 s of the page load (' + firstFrame.toFixed(0) + ' ms)');
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
     const first = await waitFor(page, 'the menu', s => s.scenes.includes('Menu') && s.frames > 30, 20);
@@ -113,9 +116,6 @@ async function headlessSummary(browser) {
     const pacing = await status(page);
     console.log('figure: interval_median_ms=' + pacing.intervalMedianMs + ' interval_p95_ms=' + pacing.intervalP95Ms +
                 ' frame_median_ms=' + pacing.frameMedianMs + ' frame_p95_ms=' + pacing.frameP95Ms);
-    check(Math.abs(pacing.intervalMedianMs - 1000 / 30) < 2,
-          'frames start at the game\'s 30 fps: median interval ' + pacing.intervalMedianMs + ' ms');
-    check(pacing.frameP95Ms < 33, 'a frame costs less than its period: p95 ' + pacing.frameP95Ms + ' ms');
 
     const over = await waitFor(page, 'the run to end', s => s.gameovers === 1, RUN_SECONDS);
     check(!over.scenes.includes('Menu'), 'the tally shows over the game, not the menu');
