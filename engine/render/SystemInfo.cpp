@@ -2,6 +2,10 @@
 
 #include <sys/utsname.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -12,6 +16,14 @@ namespace wl {
 namespace {
 
 int ReadMemTotalMegabytes() {
+#ifdef __EMSCRIPTEN__
+    // What the browser tells of the device (navigator.deviceMemory, in GiB,
+    // rounded and capped by the browser); 0 where it tells nothing.
+    return EM_ASM_INT({
+        const gib = typeof navigator !== 'undefined' && navigator.deviceMemory ? navigator.deviceMemory : 0;
+        return Math.round(gib * 1024);
+    });
+#else
     std::ifstream in("/proc/meminfo");
     std::string key;
     long long kilobytes = 0;
@@ -19,6 +31,7 @@ int ReadMemTotalMegabytes() {
     while (in >> key >> kilobytes >> unit)
         if (key == "MemTotal:") return static_cast<int>(kilobytes / 1024);
     return 0;
+#endif
 }
 
 std::string ReadFirstLine(const char* path) {

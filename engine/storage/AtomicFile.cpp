@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -58,6 +62,17 @@ std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
     return temporary;
 }
 
+// In the browser the saves' folder is in memory until the page copies it to
+// IndexedDB, which it does after every save.
+bool Saved() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.wakelineSaved) Module.wakelineSaved();
+    });
+#endif
+    return true;
+}
+
 }  // namespace
 
 bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view contents,
@@ -83,7 +98,7 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
         return Fail(error, file, std::strerror(failure));
     }
 
-    if (!toDisk) return true;
+    if (!toDisk) return Saved();
     // Without this the rename itself may not survive a power cut.
     int folderFd = DiskCalls::OpenFolder(folder);
     if (folderFd < 0) return Fail(error, file, std::string("folder not synced: ") + std::strerror(errno));
@@ -93,7 +108,7 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
     if (failure != 0 && failure != EINVAL) {
         return Fail(error, file, std::string("folder not synced: ") + std::strerror(failure));
     }
-    return true;
+    return Saved();
 }
 
 std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& file, std::error_code& ec) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/ShortestDigits.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/JsonText.h"
@@ -119,9 +121,14 @@ json EncodeFloat(float f) {
     // (0.1 rather than 0.10000000149011612); fall back to the exact double if
     // reading it as a double and narrowing ever lands on a neighbour.
     char text[64];
-    auto written = std::to_chars(text, text + sizeof text, f);
     double shortest = 0.0;
+#ifdef __EMSCRIPTEN__
+    ShortestDigits(f, text, sizeof text);
+    shortest = std::strtod(text, nullptr);
+#else
+    auto written = std::to_chars(text, text + sizeof text, f);
     std::from_chars(text, written.ptr, shortest);
+#endif
     if (static_cast<float>(shortest) == f) return shortest;
     return static_cast<double>(f);
 }

@@ -49,7 +49,7 @@ const Color OFFER{0.14f, 0.3f, 0.42f, 1};
 const Color ACCENT{1.0f, 0.8f, 0.2f, 1};
 // The pages of a panel sit between its tab bar and its close button.
 constexpr Vector2 PAGE_AT{0, -40};
-constexpr Vector2 PAGE_SIZE{900, 860};
+constexpr Vector2 PAGE_EXTENT{900, 860};
 constexpr float TAB_BAR_Y = 440;
 // A free coins or gems video can be watched once every ten minutes.
 constexpr float VIDEO_OFFER_REST = 600;
@@ -120,7 +120,7 @@ void AddIconIdle(Button& button) {
     }
 }
 
-RectTransform& Page(const char* name, RectTransform& panel) { return ui::Rect(name, panel, PAGE_AT, PAGE_SIZE); }
+RectTransform& Page(const char* name, RectTransform& panel) { return ui::Rect(name, panel, PAGE_AT, PAGE_EXTENT); }
 
 // A tab bar over a panel's pages: one tab per (name, icon, page), the first selected when it wakes.
 void TabBar(RectTransform& panel, const std::vector<std::pair<const char*, const char*>>& tabs,
@@ -171,7 +171,7 @@ void VideoOffer(RectTransform& page, const char* name, Vector2 at, const char* i
 
 void BuildStorePanel(RectTransform& panel) {
     RectTransform& shop = Page("Shop", panel);
-    StorePanels::BuildStore(shop, PAGE_SIZE);
+    StorePanels::BuildStore(shop, PAGE_EXTENT);
     RectTransform& videos = Page("Free", panel);
     VideoOffer(videos, "Rewarded Coins", {0, 200}, InterfaceSprites::COIN, "coins for a video",
                RewardedCurrencyType::Coins, "rewarded-coins");
@@ -182,7 +182,7 @@ void BuildStorePanel(RectTransform& panel) {
 
 void BuildBoatsPanel(RectTransform& panel) {
     RectTransform& page = Page("Boats", panel);
-    StorePanels::BuildBoatList(page, PAGE_SIZE);
+    StorePanels::BuildBoatList(page, PAGE_EXTENT);
 }
 
 void BuildUpgradesPanel(RectTransform& panel) {

@@ -1,5 +1,7 @@
 #include "kit/analytics/EventLine.h"
 
+#include "engine/base/ShortestDigits.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -113,8 +115,12 @@ void EventLine::Number(std::string_view key, double value) {
         return;
     }
     char digits[32];
+#ifdef __EMSCRIPTEN__
+    Put(std::string_view(digits, ShortestDigits(value, digits, sizeof digits)));
+#else
     const auto r = std::to_chars(digits, digits + sizeof digits, value);
     Put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+#endif
 }
 
 void EventLine::Number(std::string_view key, float value) {
@@ -124,8 +130,12 @@ void EventLine::Number(std::string_view key, float value) {
         return;
     }
     char digits[32];
+#ifdef __EMSCRIPTEN__
+    Put(std::string_view(digits, ShortestDigits(value, digits, sizeof digits)));
+#else
     const auto r = std::to_chars(digits, digits + sizeof digits, value);
     Put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+#endif
 }
 
 void EventLine::Integer(std::string_view key, long long value) {

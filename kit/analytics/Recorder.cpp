@@ -67,6 +67,8 @@ struct Recorder::State {
     std::uintmax_t folderBytes = 0;
 
     void Run();
+    // One batch: what the frame appended, to the files. Called with the lock held.
+    void WriteFront(std::unique_lock<std::mutex>& lock);
     void WriteBatch(const char* data, std::size_t size);
     void Report(const std::string& what) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -142,7 +144,15 @@ void Recorder::Start(const fs::path& folder) {
     s->session = NewSessionId();
     s->front.assign(BUFFER_BYTES, '\0');
     s->back.assign(BUFFER_BYTES, '\0');
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the batches are written on the
+    // spot at a flush (the page hidden) and at the end.
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) s->Report("cannot make the analytics folder " + folder.string() + ": " + ec.message());
+#else
     s->worker = std::thread([s] { s->Run(); });
+#endif
     state_ = s;
 }
 
@@ -154,6 +164,10 @@ void Recorder::Flush() {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->flush = true;
     }
+#ifdef __EMSCRIPTEN__
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->WriteFront(lock);
+#endif
     state_->wake.notify_one();
 }
 
@@ -164,7 +178,13 @@ void Recorder::Stop() {
         state_->stop = true;
     }
     state_->wake.notify_one();
+#ifdef __EMSCRIPTEN__
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->WriteFront(lock);
+    lock.unlock();
+#else
     state_->worker.join();
+#endif
     delete std::exchange(state_, nullptr);
 }
 
@@ -190,6 +210,14 @@ bool Recorder::Close(const Slot&) {
     const std::size_t n = state_->line.End();
     state_->used += n;
     state_->mutex.unlock();
+#ifdef __EMSCRIPTEN__
+    // Without a worker, a buffer half full is written now, so a long session
+    // between two flushes drops nothing.
+    if (state_->used > BUFFER_BYTES / 2) {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        state_->WriteFront(lock);
+    }
+#endif
     if (n == 0) ++dropped_;
     return n > 0;
 }
@@ -206,16 +234,9 @@ void Recorder::State::Run() {
         const bool due = used > 0 && Clock::now() >= lastWrite + interval;
         if (stop || flush || due) {
             const bool last = stop;
-            flush = false;
-            std::swap(front, back);
-            const std::size_t size = std::exchange(used, 0);
-            lock.unlock();
-            if (size > 0) {
-                WriteBatch(back.data(), size);
-                lastWrite = Clock::now();
-                ++writes_;
-            }
-            lock.lock();
+            const bool wrote = used > 0;
+            WriteFront(lock);
+            if (wrote) lastWrite = Clock::now();
             if (last) return;
             continue;
         }
@@ -223,6 +244,18 @@ void Recorder::State::Run() {
         // the worker looks again when the next write may be due.
         wake.wait_until(lock, std::max(lastWrite + interval, Clock::now() + interval / 4));
     }
+}
+
+void Recorder::State::WriteFront(std::unique_lock<std::mutex>& lock) {
+    flush = false;
+    std::swap(front, back);
+    const std::size_t size = std::exchange(used, 0);
+    lock.unlock();
+    if (size > 0) {
+        WriteBatch(back.data(), size);
+        ++writes_;
+    }
+    lock.lock();
 }
 
 void Recorder::State::WriteBatch(const char* data, std::size_t size) {

@@ -19,7 +19,7 @@ extern char** environ;
 namespace wl::desktop {
 namespace {
 
-std::vector<char*> ArgvOf(const std::vector<std::string>& argv) {
+[[maybe_unused]] std::vector<char*> ArgvOf(const std::vector<std::string>& argv) {
     std::vector<char*> out;
     out.reserve(argv.size() + 1);
     for (const std::string& a : argv) out.push_back(const_cast<char*>(a.c_str()));
@@ -34,6 +34,13 @@ pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, std::str
         if (problem) *problem = "no program to run";
         return -1;
     }
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs.
+    (void)outFd;
+    (void)errFd;
+    if (problem) *problem = "could not start " + argv.front() + ": the browser runs no programs";
+    return -1;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -65,6 +72,7 @@ pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, std::str
         return -1;
     }
     return pid;
+#endif
 }
 
 }  // namespace

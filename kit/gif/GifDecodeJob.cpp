@@ -4,12 +4,19 @@
 
 namespace wl::gif {
 
-GifDecodeJob::GifDecodeJob(std::filesystem::path file)
-    : worker_([this, path = std::move(file)] {
-          result_ = GifDecoder::DecodeFile(path, [this] { return stop_.load(std::memory_order_relaxed); });
-          if (result_.clip) result_.firstFrame = result_.clip->frames.front().rgba;
-          done_.store(true, std::memory_order_release);
-      }) {}
+GifDecodeJob::GifDecodeJob(std::filesystem::path file) {
+    auto work = [this, path = std::move(file)] {
+        result_ = GifDecoder::DecodeFile(path, [this] { return stop_.load(std::memory_order_relaxed); });
+        if (result_.clip) result_.firstFrame = result_.clip->frames.front().rgba;
+        done_.store(true, std::memory_order_release);
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the clip is decoded here, at once.
+    work();
+#else
+    worker_ = std::thread(std::move(work));
+#endif
+}
 
 GifDecodeJob::~GifDecodeJob() {
     stop_.store(true, std::memory_order_relaxed);

@@ -95,7 +95,14 @@ std::string RegionCheck::SystemLocale() {
 void RegionCheck::Start(std::function<void(Region)> answer) {
     if (pending_.valid()) pending_.wait();
     answer_ = std::move(answer);
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads, and reading its settings never waits.
+    std::promise<Region> now;
+    now.set_value(Classify(SystemLocale(), SystemTimeZone()));
+    pending_ = now.get_future();
+#else
     pending_ = std::async(std::launch::async, [] { return Classify(SystemLocale(), SystemTimeZone()); });
+#endif
 }
 
 void RegionCheck::Poll() {

@@ -1,7 +1,7 @@
 #pragma once
 // GPU copies of the engine's meshes: uploaded on first draw, again when the
 // mesh's version moves, and freed once the mesh itself is gone.
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

@@ -5,7 +5,7 @@
 // ribbons, particle billboards, the sun with a shadow map at High quality,
 // fog, and then the interface's canvases. Needs a current GL context for its
 // whole life.
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <array>
 #include <cstdint>

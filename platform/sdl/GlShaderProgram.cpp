@@ -24,8 +24,22 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return s;
 }
 
-GLuint Compile(GLenum stage, const std::string& source, const std::string& name, std::string& error) {
+#ifdef __EMSCRIPTEN__
+// WebGL2 speaks GLSL ES 3.00: the sources' desktop version line becomes its
+// own, with the precisions ES leaves to the shader.
+std::string ForThisGl(const std::string& source) {
+    static const std::string desktop = "#version 330 core\n";
+    if (source.rfind(desktop, 0) != 0) return source;
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n" +
+           source.substr(desktop.size());
+}
+#else
+const std::string& ForThisGl(const std::string& source) { return source; }
+#endif
+
+GLuint Compile(GLenum stage, const std::string& desktopSource, const std::string& name, std::string& error) {
     const GLuint shader = glCreateShader(stage);
+    const std::string& source = ForThisGl(desktopSource);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);

@@ -2,7 +2,7 @@
 // One linked OpenGL program built from GLSL sources, with its uniform
 // locations looked up once. A stage that fails to compile or a program that
 // fails to link is reported with the shader's name and the driver's message.
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <memory>
 #include <string>

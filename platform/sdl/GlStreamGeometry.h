@@ -2,7 +2,7 @@
 // Geometry rebuilt every frame on the CPU (line ribbons, particle
 // billboards), streamed into buffers that are reallocated on each upload so
 // the driver never waits for the previous frame's draw.
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <cstdint>
 #include <span>

@@ -4,7 +4,7 @@
 // holder drops them; render-texture surfaces are rebuilt when the size
 // changes and freed after a while unused (the model does not tell the
 // backend when one is destroyed).
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

@@ -4,7 +4,7 @@
 // One upload per frame; one draw per batch (texture, material, clip).
 // Before the scene, the overlays' opaque quads go into each screen camera's
 // depth buffer so the scene is not shaded where they will cover it.
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // The vertex and instance formats every renderer VAO shares: mesh vertices
 // (position, colour, uv) in one buffer and per-instance placement and colours
 // in another, so many objects with the same mesh draw in one call.
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <cstdint>
 

@@ -1,0 +1,40 @@
+# The browser build (emscripten): the engine, the kit, the game and the web
+# backend, linked into one page. The desktop's native libraries (SDL, epoxy,
+# giflib, FFmpeg) have no place here; the header-only ones are reached through
+# a folder of links of our own, since pointing at /usr/include would pull the
+# system's C library headers in over emscripten's.
+set(WAKELINE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${WAKELINE_WEB_INCLUDE})
+foreach(folder glm nlohmann stb tweeny CLI)
+  file(CREATE_LINK /usr/include/${folder} ${WAKELINE_WEB_INCLUDE}/${folder} SYMBOLIC)
+endforeach()
+
+# Stand-ins for the desktop's package targets, so the folders' own lists read the same.
+foreach(target glm::glm nlohmann_json::nlohmann_json CLI11::CLI11 Threads::Threads PkgConfig::STB)
+  string(REPLACE "::" "_" plain ${target})
+  add_library(web_${plain} INTERFACE)
+  target_include_directories(web_${plain} SYSTEM INTERFACE ${WAKELINE_WEB_INCLUDE})
+  add_library(${target} ALIAS web_${plain})
+endforeach()
+target_include_directories(web_PkgConfig_STB SYSTEM INTERFACE ${WAKELINE_WEB_INCLUDE}/stb)
+
+# libc++ 13 has only the coroutines TS, whose symmetric transfer needs tail calls.
+target_compile_options(wakeline_options INTERFACE -fexceptions -mtail-call)
+# Clang 14 warns that the coroutines TS goes away in LLVM 15; here it is all there is.
+target_compile_options(wakeline_options INTERFACE -Wno-deprecated-experimental-coroutine)
+target_link_options(wakeline_options INTERFACE -fexceptions -mtail-call)
+
+add_subdirectory(engine)
+foreach(kit economy ads analytics privacy desktop notifications review)
+  add_subdirectory(kit/${kit})
+endforeach()
+# The intro clip: giflib has no browser build here, so stb_image decodes the
+# GIF behind the same decoder (platform/web/StbGifDecoder.cpp).
+file(GLOB kit_gif_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/kit/gif/*.cpp)
+list(FILTER kit_gif_sources EXCLUDE REGEX "/GifDecoder\\.cpp$")
+add_library(kit_gif STATIC ${kit_gif_sources} ${CMAKE_SOURCE_DIR}/platform/web/StbGifDecoder.cpp)
+target_link_libraries(kit_gif PUBLIC wakeline_options engine_core engine_ui engine_storage PkgConfig::STB)
+add_subdirectory(game)
+add_subdirectory(platform/headless)
+add_subdirectory(platform/web)
+add_subdirectory(web)

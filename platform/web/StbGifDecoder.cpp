@@ -1,0 +1,78 @@
+// The GIF decoder of the browser build: giflib has no browser build here, so
+// stb_image decodes the clip, behind the same GifDecoder as the desktop's.
+// stb_image composes each frame over the previous one itself (disposal and
+// transparency applied) and gives delays in milliseconds. The limits are
+// checked from the header before anything is decoded.
+#include "kit/gif/GifDecoder.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_GIF
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+#include <cstring>
+#include <optional>
+
+#include "engine/storage/AtomicFile.h"
+
+namespace wl::gif {
+namespace {
+
+GifResult Fail(const std::string& why) { return {nullptr, why, {}}; }
+
+}  // namespace
+
+GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::function<bool()>& stop) {
+    if (bytes.size() < 13 || std::memcmp(bytes.data(), "GIF", 3) != 0) return Fail("not a GIF file");
+    const int side[2] = {bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
+    if (side[0] <= 0 || side[1] <= 0 || side[0] > MAX_SIDE || side[1] > MAX_SIDE)
+        return Fail("the picture's size is out of bounds");
+    if (bytes.size() > static_cast<std::size_t>(MAX_FILE_BYTES)) return Fail("the file is too large");
+    int* delays = nullptr;
+    int width = 0, height = 0, frames = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &width, &height,
+                                                &frames, &channels, 4);
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        return Fail(std::string("damaged GIF: ") + (reason ? reason : "unknown"));
+    }
+    GifResult result;
+    const std::uint64_t area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (frames <= 0 || static_cast<std::size_t>(frames) > MAX_FRAMES || area * frames > MAX_CLIP_PIXELS) {
+        result = Fail("the clip holds too many frames or pixels");
+    } else {
+        auto clip = std::make_shared<GifClip>();
+        clip->width = width;
+        clip->height = height;
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        for (int f = 0; f < frames; ++f) {
+            if (stop && stop()) {
+                clip.reset();
+                result = Fail("stopped");
+                break;
+            }
+            GifFrame frame;
+            frame.rgba.resize(row * static_cast<std::size_t>(height));
+            const stbi_uc* picture = pixels + row * static_cast<std::size_t>(height) * static_cast<std::size_t>(f);
+            // Textures take rows bottom to top.
+            for (int y = 0; y < height; ++y)
+                std::memcpy(frame.rgba.data() + row * static_cast<std::size_t>(height - 1 - y),
+                            picture + row * static_cast<std::size_t>(y), row);
+            frame.delay = delays ? static_cast<float>(delays[f]) / 1000.0f : 0.0f;
+            clip->frames.push_back(std::move(frame));
+        }
+        if (clip) result.clip = std::move(clip);
+    }
+    stbi_image_free(pixels);
+    STBI_FREE(delays);
+    return result;
+}
+
+GifResult GifDecoder::DecodeFile(const std::filesystem::path& file, const std::function<bool()>& stop) {
+    std::string error;
+    const std::optional<std::string> bytes = AtomicFile::ReadAll(file, &error, MAX_FILE_BYTES);
+    if (!bytes) return Fail(error);
+    return Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), stop);
+}
+
+}  // namespace wl::gif

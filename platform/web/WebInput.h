@@ -1,0 +1,55 @@
+#pragma once
+// Turns the page's touch, mouse and keyboard events (emscripten's HTML5
+// callbacks on the canvas) into the engine's input events. The page is a
+// phone's game: every finger is a touch, and the left mouse button acts as
+// one more finger, so a desktop browser plays it the same way. Positions
+// arrive in CSS pixels from the canvas's top-left and become drawable pixels
+// from its bottom-left.
+#include <emscripten/html5.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector.h"
+
+namespace wl {
+
+class WebInput {
+public:
+    // CSS size of the canvas and its size in pixels.
+    void SetSurface(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);
+    // Starts listening on the canvas named by the CSS selector.
+    void Listen(const char* canvas);
+    // Lets go of everything held: the page was hidden, so the releases may never come.
+    void ReleaseAll();
+
+    // KeyboardEvent.code ("KeyA", "ArrowUp") into the game's keys; None for the rest.
+    static KeyCode MapKey(const char* code);
+    int fingersDown() const { return static_cast<int>(fingers_.size()); }
+
+private:
+    struct Finger {
+        long pageId;
+        int id;
+        Vector2 position;
+    };
+    // The mouse as a finger; touch identifiers from the browser are never negative.
+    static constexpr long MOUSE_FINGER = -1;
+
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+
+    Vector2 ToScreen(double x, double y) const;
+    void FingerDown(long pageId, Vector2 position);
+    void FingerMoved(long pageId, Vector2 position);
+    void FingerUp(long pageId, Vector2 position, bool canceled);
+
+    double cssWidth_ = 1, cssHeight_ = 1;
+    int pixelWidth_ = 1, pixelHeight_ = 1;
+    std::vector<Finger> fingers_;
+    std::array<bool, static_cast<int>(KeyCode::Count)> keysHeld_{};
+};
+
+}  // namespace wl

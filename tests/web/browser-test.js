@@ -1,0 +1,187 @@
+// The page played in a real browser: Debian's Chromium, headless, driven by
+// playwright-core. A phone-sized page (360x640 CSS pixels at a device pixel
+// ratio of 2, so the canvas is 720x1280) with a touch screen: the consent
+// dialog answered with a tap, Start tapped, a finger held and slid to steer,
+// the run left to end, the tally checked, then the page reloaded and the
+// coins checked against what was saved. A seeded headless session in the
+// page (five minutes of the pilot, game overs and continues included) must
+// print the same summary as the native game (WAKELINE_NATIVE_SUMMARY).
+// Screenshots of each step go to SCREENS; figures (the first frame's time, the
+// frames' intervals and costs) are printed as "figure:" lines, not checked:
+// they depend on the machine. The clock's pacing is pinned by
+// tests/platform/web.
+//
+//   node browser-test.js URL SCREENS
+'use strict';
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const [url, screens] = process.argv.slice(2);
+const VIEW = { width: 360, height: 640 };
+// Where the widgets are, as fractions of the canvas (the layout scales with it).
+const SAVE_CHOICES = [0.5, 0.9];
+const START = [0.5, 0.445];
+const RUN_SECONDS = 120;
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok: ' : 'FAILED: ') + what);
+  if (!ok) failures++;
+}
+
+async function status(page) { return page.evaluate(() => Module.wakelineStatus()); }
+
+async function waitFor(page, what, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await status(page).catch(() => null);
+    if (s && test(s)) return s;
+    if (Date.now() > until) throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify(s));
+    await page.waitForTimeout(100);
+  }
+}
+
+async function open(context, address) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', e => problems.push(e.message));
+  page.on('console', m => {
+    if (m.type() === 'error' || m.text().startsWith('wakeline:')) problems.push(m.text());
+  });
+  const loaded = Date.now();
+  await page.goto(address);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+  const firstFrame = await page.evaluate(() => Module.firstFrameMs);
+  return { page, problems, firstFrame, loaded };
+}
+
+function at(fraction) { return [VIEW.width * fraction[0], VIEW.height * fraction[1]]; }
+
+async function shot(page, name) {
+  const file = path.join(screens, 'web-' + name + '.png');
+  await page.screenshot({ path: file });
+  console.log('screenshot: ' + file);
+}
+
+async function headlessSummary(browser) {
+  const page = await browser.newPage();
+  let summary = null;
+  page.on('console', m => { if (m.text().startsWith('summary:')) summary = m.text(); });
+  await page.goto(url + '?headless&autoplay&seed=1&seconds=300');
+  const until = Date.now() + 120000;
+  while (!summary && Date.now() < until) await page.waitForTimeout(200);
+  await page.close();
+  return summary;
+}
+
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  try {
+    const phone = async gib => {
+      const c = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      await c.addInitScript(`Object.defineProperty(navigator, 'deviceMemory', { get: () => ${gib} })`);
+      return c;
+    };
+    const context = await phone(4);
+    // First visit: nothing saved yet, so the consent dialog comes first.
+    let { page, problems, firstFrame } = await open(context, url);
+    // Times are figures to read, not checks: they depend on the machine.
+    console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
+    const first = await waitFor(page, 'the menu', s => s.scenes.includes('Menu') && s.frames > 30, 20);
+    await shot(page, '1-consent');
+    // The default quality follows the memory the browser tells.
+    check(first.memoryMb === 4096 && first.quality === 1,
+          'a phone of 4 GiB starts at the medium quality: ' + first.memoryMb + ' MiB, level ' + first.quality);
+    await page.touchscreen.tap(...at(SAVE_CHOICES));
+    await page.waitForTimeout(1000);
+    await shot(page, '2-menu');
+    await page.touchscreen.tap(...at(START));
+    await waitFor(page, 'the run to start', s => s.runs === 1, 10);
+    await page.waitForTimeout(1500);
+
+    // A finger held and slid from side to side steers the boat.
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x, y) =>
+      cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    const [cx, cy] = at([0.5, 0.75]);
+    await touch('touchStart', cx, cy);
+    for (let i = 0; i <= 30; i++) {
+      await touch('touchMove', cx + 100 * Math.sin(i / 5), cy);
+      await page.waitForTimeout(100);
+    }
+    await shot(page, '3-steering');
+    await touch('touchEnd');
+    const pacing = await status(page);
+    console.log('figure: interval_median_ms=' + pacing.intervalMedianMs + ' interval_p95_ms=' + pacing.intervalP95Ms +
+                ' frame_median_ms=' + pacing.frameMedianMs + ' frame_p95_ms=' + pacing.frameP95Ms);
+
+    const over = await waitFor(page, 'the run to end', s => s.gameovers === 1, RUN_SECONDS);
+    check(!over.scenes.includes('Menu'), 'the tally shows over the game, not the menu');
+    // The tally counts the coins in, then the save is stored in the browser.
+    let coins = -1;
+    for (let same = 0; same < 10;) {
+      await page.waitForTimeout(300);
+      const now = (await status(page)).coins;
+      same = now === coins ? same + 1 : 0;
+      coins = now;
+    }
+    // The tally's own animation (the trophy, the distance and score counting) takes a few seconds more.
+    await page.waitForTimeout(5000);
+    await shot(page, '4-tally');
+    check(coins > 0, 'the run earned coins: ' + coins);
+    await page.waitForFunction(() => (Module.savesStored || 0) > 0, null, { timeout: 10000 });
+    check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+    await page.close();
+
+    // Second visit: the coins and the consent answer came back from IndexedDB.
+    ({ page, problems } = await open(context, url));
+    const back = await waitFor(page, 'the menu', s => s.scenes.includes('Menu') && s.frames > 30, 20);
+    await page.waitForTimeout(1000);
+    await shot(page, '5-reloaded');
+    check(back.coins === coins, 'the coins survived the reload: ' + back.coins + ' of ' + coins);
+
+    // The page sent to the background pauses the game, and back again goes on.
+    const setHidden = hidden => page.evaluate(h => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const hiddenAt = await status(page);
+    await page.waitForTimeout(500);
+    const hiddenLater = await status(page);
+    check(hiddenAt.paused && hiddenLater.frames === hiddenAt.frames, 'a hidden page pauses the game and steps no frames');
+    await setHidden(false);
+    await page.waitForTimeout(500);
+    const shown = await status(page);
+    check(!shown.paused && shown.frames > hiddenLater.frames, 'the page shown again plays on');
+    check(problems.length === 0, 'no errors after the reload' + (problems.length ? ': ' + problems.join(' | ') : ''));
+    await page.close();
+
+    const small = await phone(2);
+    const low = await open(small, url);
+    const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), 20);
+    check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
+          'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
+    await small.close();
+
+    const summary = await headlessSummary(browser);
+    const strip = s => (s || '').replace(/ ms_per_frame=\S+/, '');
+    console.log('browser ' + summary);
+    if (process.env.WAKELINE_NATIVE_SUMMARY) {
+      console.log('native  ' + process.env.WAKELINE_NATIVE_SUMMARY);
+      check(strip(summary) === strip(process.env.WAKELINE_NATIVE_SUMMARY),
+            'the seeded headless session gives the same summary in the browser as natively');
+    } else {
+      check(summary !== null, 'the seeded headless session prints its summary');
+    }
+  } catch (e) {
+    console.log('FAILED: ' + e.message);
+    failures++;
+  } finally {
+    await browser.close();
+  }
+  process.exit(failures ? 1 : 0);
+})();
