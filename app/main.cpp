@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--summary", options.summary, "Print one summary line at the end");
     cli.add_option("--window", options.window, "Window size in WxH, e.g. 720x1280")
         ->check(wl::commandline::WindowSize());
-    cli.add_flag("--fullscreen", options.fullscreen, "Start full screen (F11 toggles)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start full screen (F11 or Alt+Enter toggles)");
     cli.add_flag("--touch", options.touch, "Mobile input paths: a touch screen, or the mouse as one finger");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (with --frames)")
         ->check(wl::commandline::ScreenshotFile());
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
             "NAME"));
     cli.add_flag("--movie", options.movie, "Development only, with --dev: start a run with the trailer rig (Z, X)");
     cli.add_option("--record", options.record,
-                   "Record the window to FILE (.mp4 H.264 or .webm VP9, with sound), with --frames or --seconds");
+                   "Record the window to FILE (.mp4 H.264 or .webm VP9, with sound), with --frames or --seconds")
+        ->type_name("FILE");
     cli.add_flag("--verbose", options.verbose,
                  "Print information lines too, not only warnings and errors (--dev does too)");
     cli.add_option("--open-notification", options.openNotification,
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& s) { return wl::gameservices::PlayerProfile::Problem(s); }, "NAME"));
     cli.add_option("--cloud-dir", options.cloudDir,
-                   "The cloud folder (saved games, leaderboards shared between computers) for this session");
+                   "The cloud folder (saved games, leaderboards shared between computers) for this session")
+        ->type_name("DIR");
     cli.add_option("--print-leaderboard", options.printLeaderboard,
                    "Print the leaderboard BOARD (Score or Distance) as rank, player and value lines, and exit")
         ->check(CLI::Validator(
