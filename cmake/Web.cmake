@@ -24,8 +24,28 @@ target_compile_options(wakeline_options INTERFACE -fexceptions -mtail-call)
 target_compile_options(wakeline_options INTERFACE -Wno-deprecated-experimental-coroutine)
 target_link_options(wakeline_options INTERFACE -fexceptions -mtail-call)
 
+# SQLite for the leaderboards: Debian ships no source of it that emscripten
+# could compile, so the page takes the amalgamation npm's better-sqlite3
+# carries (pinned in web/package.json, put in build/web-node by
+# scripts/setup --web; only its two C files are used). One connection on the
+# main loop: no threads, no extensions to load.
+set(WAKELINE_SQLITE_SOURCE ${CMAKE_SOURCE_DIR}/build/web-node/node_modules/better-sqlite3/deps/sqlite3
+    CACHE PATH "The folder holding SQLite's sqlite3.c and sqlite3.h")
+if(NOT EXISTS ${WAKELINE_SQLITE_SOURCE}/sqlite3.c)
+  message(FATAL_ERROR "SQLite's source is not in ${WAKELINE_SQLITE_SOURCE}: run scripts/setup --web")
+endif()
+enable_language(C)
+add_library(web_sqlite3 STATIC ${WAKELINE_SQLITE_SOURCE}/sqlite3.c)
+target_include_directories(web_sqlite3 SYSTEM PUBLIC ${WAKELINE_SQLITE_SOURCE})
+target_compile_definitions(web_sqlite3 PRIVATE
+  SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_DEPRECATED
+  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0 SQLITE_USE_URI=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS)
+# The amalgamation is not ours to keep warning-free.
+target_compile_options(web_sqlite3 PRIVATE -w)
+add_library(PkgConfig::SQLITE3 ALIAS web_sqlite3)
+
 add_subdirectory(engine)
-foreach(kit economy ads analytics privacy desktop notifications review)
+foreach(kit economy ads analytics privacy desktop notifications review gameservices)
   add_subdirectory(kit/${kit})
 endforeach()
 # The intro clip: giflib has no browser build here, so stb_image decodes the

@@ -29,6 +29,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/GameApp.h"
 #include "game/economy/EconomyManager.h"
+#include "kit/gameservices/GameServices.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/web/WebPlatform.h"
 
@@ -107,6 +108,7 @@ int RunHeadless(const GameOptions& game, double seconds) {
     for (long i = 0; i < frames; ++i) platform.engine().Step();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     platform.engine().ApplicationQuit();
+    gameservices::GameServices::Flush();
     Prefs::Save();
     PrintSummary(frames, ms);
     return 0;
@@ -142,6 +144,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
 
 int main() {
     Statics::ResetAll();
+    // The page has no threads: the game services' disk and database work runs
+    // on the main loop, a job a frame.
+    gameservices::GameServices::RunBackgroundJobsInFrames(true);
     Log::SetConsoleLevel(LogType::Warning);
     const auto options = AddressOptions();
     Application::SetInstalledDataPath(INSTALLED_DATA);
@@ -169,6 +174,8 @@ int main() {
         return 1;
     }
     if (headless) {
+        // As natively: each job's answers land in a frame fixed by when it was asked for.
+        gameservices::GameServices::WaitForJobsEachFrame(true);
         const double seconds = options.count("seconds") ? std::atof(options.at("seconds").c_str()) : DEFAULT_HEADLESS_SECONDS;
         return RunHeadless(game, seconds > 0 ? seconds : DEFAULT_HEADLESS_SECONDS);
     }

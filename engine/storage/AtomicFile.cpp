@@ -62,18 +62,22 @@ std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
     return temporary;
 }
 
+bool Saved() {
+    AtomicFile::NoteSaved();
+    return true;
+}
+
+}  // namespace
+
 // In the browser the saves' folder is in memory until the page copies it to
 // IndexedDB, which it does after every save.
-bool Saved() {
+void AtomicFile::NoteSaved() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({
         if (Module.wakelineSaved) Module.wakelineSaved();
     });
 #endif
-    return true;
 }
-
-}  // namespace
 
 bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view contents,
                              std::string* error, Flush flush) {

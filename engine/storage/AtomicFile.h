@@ -46,6 +46,11 @@ public:
                                               std::uintmax_t maxBytes = UINTMAX_MAX,
                                               ReadFailure* failure = nullptr);
 
+    // Files of the data folder changed. In the browser the page then copies
+    // the folder to IndexedDB (WriteAtomic tells it; the writers that append
+    // or keep a database tell it themselves); on the desktop, nothing.
+    static void NoteSaved();
+
 };
 
 }  // namespace wl

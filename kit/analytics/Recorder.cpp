@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
+
 namespace wl::analytics {
 namespace fs = std::filesystem;
 
@@ -254,6 +256,7 @@ void Recorder::State::WriteFront(std::unique_lock<std::mutex>& lock) {
     if (size > 0) {
         WriteBatch(back.data(), size);
         ++writes_;
+        AtomicFile::NoteSaved();
     }
     lock.lock();
 }

@@ -88,12 +88,13 @@ void GameServices::Install(Engine& engine) {
 void GameServices::Update() {
     {
         Timed timed;
-        if (worker_ && worker_->inFrames()) worker_->RunOneInFrame();
+        if (worker_ && worker_->inFrames() && !waitForJobs_) worker_->RunOneInFrame();
         // Waiting for jobs: the jobs given JOB_FRAMES frames ago or earlier are
-        // settled (waited for if the worker is behind); only their completions,
-        // and the main thread's own, are delivered.
+        // settled (waited for if the worker is behind, run here in frame mode,
+        // as in the browser); only their completions, and the main thread's
+        // own, are delivered.
         std::uint64_t settled = UINT64_MAX;
-        if (waitForJobs_ && worker_ && !worker_->inFrames()) {
+        if (waitForJobs_ && worker_) {
             {
                 std::lock_guard lock(completionsMutex_);
                 ++frame_;
@@ -161,6 +162,10 @@ void GameServices::RunBackgroundJobsInFrames(bool inFrames) {
     if (jobsInFrames_ == inFrames) return;
     worker_.reset();
     jobsInFrames_ = inFrames;
+    // The next worker numbers its jobs from 1 again.
+    std::lock_guard lock(completionsMutex_);
+    jobFrames_.clear();
+    settledJob_ = 0;
 }
 
 void GameServices::SetSignInProvider(std::unique_ptr<SignInProvider> provider) { signIn_ = std::move(provider); }

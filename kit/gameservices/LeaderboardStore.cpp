@@ -91,10 +91,22 @@ sqlite3_stmt* LeaderboardStore::Prepare(sqlite3_stmt*& slot, const char* sql) {
 }
 
 bool LeaderboardStore::CreateSchema(std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the data folder is in memory, and the page stores each
+    // changed file whole in IndexedDB after the frame: a WAL log would be
+    // stored again at every report, growing until it is folded back, and its
+    // index needs the -shm file mapped as memory shared between connections,
+    // which emscripten only imitates with a copy. A rollback journal lives
+    // inside one transaction, which never spans a frame, so only the database
+    // itself is ever stored.
+    return Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000;", error) &&
+           Exec(SCHEMA, error);
+#else
     // WAL: a report is one small append to the log, and readers never wait on
     // it. A merge at start adds thousands of rows at once: the log is copied
     // back into the database less often than SQLite's default, and kept small after.
     return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA wal_autocheckpoint=8000; PRAGMA journal_size_limit=8388608;", error) && Exec(SCHEMA, error);
+#endif
 }
 
 bool LeaderboardStore::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {

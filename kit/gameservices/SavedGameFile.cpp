@@ -1,7 +1,6 @@
 #include "kit/gameservices/SavedGameFile.h"
 
-#include <zlib.h>
-
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -38,15 +37,25 @@ std::optional<std::string> Text(const nlohmann::json& j, const char* key, bool m
 
 std::string SavedGameMetadata::Id() const { return device + ":" + std::to_string(version); }
 
-std::uint32_t SavedGameFile::Crc32(std::string_view bytes) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes at most a uInt at a time.
-    while (!bytes.empty()) {
-        const std::size_t n = std::min<std::size_t>(bytes.size(), std::numeric_limits<uInt>::max());
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(n));
-        bytes.remove_prefix(n);
+namespace {
+// The reflected CRC-32 of zip and PNG (polynomial 0xEDB88320), a byte at a
+// time from a table: the checksum every saved game already carries, computed
+// the same way in the browser, which has no zlib.
+constexpr std::array<std::uint32_t, 256> CRC_TABLE = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
     }
-    return static_cast<std::uint32_t>(crc);
+    return table;
+}();
+}  // namespace
+
+std::uint32_t SavedGameFile::Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) crc = CRC_TABLE[(crc ^ static_cast<unsigned char>(c)) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
 }
 
 std::string SavedGameFile::Encode(const SavedGameMetadata& m, std::string_view payload) {

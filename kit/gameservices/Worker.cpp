@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace wl::gameservices {
 namespace {
@@ -17,6 +18,9 @@ void RunGuarded(std::uint64_t number, const std::function<void()>& job) {
     } catch (const std::exception& e) {
         Log::Error(std::string("game services: background job failed: ") + e.what());
     }
+    // The jobs are the kit's disk work (the database, the cloud folder's files):
+    // in the browser the page stores the data folder after each.
+    AtomicFile::NoteSaved();
     currentJob = outer;
 }
 }  // namespace

@@ -85,24 +85,30 @@ TEST_F(Services, BackgroundJobsRunOffTheFrameAndAFlushWaitsForThem) {
 }
 
 TEST_F(Services, AHeadlessSessionGetsEachJobsCompletionsInAFrameFixedByWhenTheJobWasGiven) {
-    GameServices::WaitForJobsEachFrame(true);
-    std::vector<std::string> order;
-    StepFrames(3);
-    // Two jobs given in one frame, a third a frame later; each hands a completion in.
-    GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("first"); }); });
-    GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("second"); }); });
-    StepFrames(1);
-    GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("third"); }); });
-    GameServices::Complete([&] { order.push_back("main"); });
-    StepFrames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"main"})) << "the main thread's own completions come at once";
-    // However fast the worker was, the jobs' completions wait for their frame.
-    StepFrames(static_cast<int>(GameServices::JOB_FRAMES) - 3);
-    EXPECT_EQ(order, (std::vector<std::string>{"main"}));
-    StepFrames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"main", "first", "second"}));
-    StepFrames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"main", "first", "second", "third"}));
+    // On the worker thread as natively, and in frames as in the browser: the same frames.
+    for (const bool inFrames : {false, true}) {
+        SCOPED_TRACE(inFrames ? "jobs in frames" : "jobs on the worker");
+        GameServices::RunBackgroundJobsInFrames(inFrames);
+        GameServices::WaitForJobsEachFrame(true);
+        std::vector<std::string> order;
+        StepFrames(3);
+        // Two jobs given in one frame, a third a frame later; each hands a completion in.
+        GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("first"); }); });
+        GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("second"); }); });
+        StepFrames(1);
+        GameServices::RunInBackground([&] { GameServices::Complete([&] { order.push_back("third"); }); });
+        GameServices::Complete([&] { order.push_back("main"); });
+        StepFrames(1);
+        EXPECT_EQ(order, (std::vector<std::string>{"main"})) << "the main thread's own completions come at once";
+        // However fast the worker was, the jobs' completions wait for their frame.
+        StepFrames(static_cast<int>(GameServices::JOB_FRAMES) - 3);
+        EXPECT_EQ(order, (std::vector<std::string>{"main"}));
+        StepFrames(1);
+        EXPECT_EQ(order, (std::vector<std::string>{"main", "first", "second"}));
+        StepFrames(1);
+        EXPECT_EQ(order, (std::vector<std::string>{"main", "first", "second", "third"}));
+        GameServices::Flush();
+    }
 }
 
 TEST_F(Services, PlayerNamesAreCheckedForLengthAndCharacters) {

@@ -102,6 +102,15 @@ TEST_F(BoardStore, AReopenedDatabaseHasItsReportsAndNumbersOnFromTheLast) {
     EXPECT_EQ(store.Read("distance", 20, "ana").own->value, 20);
 }
 
+TEST_F(BoardStore, OnThisComputerAReportIsAnAppendToTheWriteAheadLog) {
+    const fs::path database = folder.path() / "leaderboards.db";
+    Report("ana", 10);
+    ASSERT_TRUE(fs::exists(database.string() + "-wal"));
+    const auto logged = fs::file_size(database.string() + "-wal");
+    Report("ana", 20);
+    EXPECT_GT(fs::file_size(database.string() + "-wal"), logged);
+}
+
 TEST_F(BoardStore, ADamagedDatabaseIsKeptAsideAndANewOneStarted) {
     store.Close();
     const fs::path db = folder.path() / "leaderboards.db";

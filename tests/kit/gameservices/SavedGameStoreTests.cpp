@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/storage/AtomicFile.h"
@@ -65,6 +68,26 @@ TEST(SavedGameFileFormat, PayloadAndMetadataComeBackByteForByte) {
     EXPECT_EQ(back->metadata, SomeMetadata());
     // An empty payload is a whole saved game too.
     ASSERT_TRUE(SavedGameFile::Decode(SavedGameFile::Encode(SomeMetadata(), ""), &error));
+}
+
+// The checksum stays the one files written with zlib's crc32 carry: the
+// published check values, and zlib's own answer on every length up to a few
+// table rounds and on a large random payload.
+TEST(SavedGameFileFormat, TheChecksumIsZlibsCrc32) {
+    EXPECT_EQ(SavedGameFile::Crc32(""), 0u);
+    EXPECT_EQ(SavedGameFile::Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(SavedGameFile::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+    auto zlib = [](const std::string& s) {
+        return static_cast<std::uint32_t>(
+            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+    };
+    const std::string all = AllBytes();
+    for (std::size_t n = 0; n <= all.size(); ++n)
+        ASSERT_EQ(SavedGameFile::Crc32(all.substr(0, n)), zlib(all.substr(0, n))) << n;
+    std::mt19937 bits(7);
+    std::string large(1 << 20, '\0');
+    for (char& c : large) c = static_cast<char>(bits());
+    EXPECT_EQ(SavedGameFile::Crc32(large), zlib(large));
 }
 
 TEST(SavedGameFileFormat, EveryCutShortOrDamagedFileIsRefusedWithAReason) {
