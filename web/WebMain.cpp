@@ -118,7 +118,8 @@ int RunHeadless(const GameOptions& game, double seconds) {
 
 // What the page's tests read (Module.wakelineStatus()): the frames shown, the
 // scenes loaded, the session's totals, the wallet, the device memory the
-// browser tells and the quality level it chose, and the median and 95th
+// browser tells and the quality level it chose, the signed-in player (a
+// player's name is letters, digits, spaces and ._- only), and the median and 95th
 // percentile of the latest frames' intervals and costs, as one JSON object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
     static std::string status;
@@ -138,7 +139,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
              std::to_string(EconomyManager::GetBalance(EconomyManager::CURRENCY_COINS)) + ",\"paused\":" +
              (page && page->paused() ? "true" : "false") + ",\"memoryMb\":" +
              std::to_string(SystemInfo::systemMemorySize()) + ",\"quality\":" +
-             std::to_string(QualitySettings::GetQualityLevel()) + "," + pacing + "}";
+             std::to_string(QualitySettings::GetQualityLevel()) + ",\"player\":\"" +
+             gameservices::GameServices::PlayerName() + "\"," + pacing + "}";
     return status.c_str();
 }
 

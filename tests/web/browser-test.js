@@ -21,6 +21,10 @@ const VIEW = { width: 360, height: 640 };
 // Where the widgets are, as fractions of the canvas (the layout scales with it).
 const SAVE_CHOICES = [0.5, 0.9];
 const START = [0.5, 0.445];
+const SCORES = [0.5, 0.71];
+const LOG_IN_OK = [0.667, 0.697];
+const SIGN_IN = [0.683, 0.614];
+const SCORES_BACK = [0.5, 0.846];
 const RUN_SECONDS = 120;
 
 let failures = 0;
@@ -97,6 +101,15 @@ async function headlessSummary(browser) {
     await page.touchscreen.tap(...at(SAVE_CHOICES));
     await page.waitForTimeout(1000);
     await shot(page, '2-menu');
+    // Scores asks to sign in first; the name dialog offers a name, taken as it is.
+    await page.touchscreen.tap(...at(SCORES));
+    await page.waitForTimeout(1500);
+    await page.touchscreen.tap(...at(LOG_IN_OK));
+    await page.waitForTimeout(1500);
+    await shot(page, '2-sign-in');
+    await page.touchscreen.tap(...at(SIGN_IN));
+    const signedIn = await waitFor(page, 'the sign-in', s => s.player !== '', 10);
+    await page.waitForTimeout(1500);
     await page.touchscreen.tap(...at(START));
     await waitFor(page, 'the run to start', s => s.runs === 1, 10);
     await page.waitForTimeout(1500);
@@ -141,6 +154,22 @@ async function headlessSummary(browser) {
     await page.waitForTimeout(1000);
     await shot(page, '5-reloaded');
     check(back.coins === coins, 'the coins survived the reload: ' + back.coins + ' of ' + coins);
+    // The run's score went to the leaderboards' database, which came back too.
+    const saves = await page.evaluate(() => FS.readdir('/save'));
+    check(saves.includes('leaderboards.db') && !saves.some(n => n.endsWith('-wal') || n.endsWith('-shm')),
+          'the leaderboards\' database came back, with no log beside it: ' + saves.join(' '));
+    // Signing in again takes the remembered name, without the dialog; then the board shows the run.
+    await page.touchscreen.tap(...at(SCORES));
+    await page.waitForTimeout(1500);
+    await page.touchscreen.tap(...at(LOG_IN_OK));
+    const again = await waitFor(page, 'the sign-in', s => s.player !== '', 10);
+    check(again.player === signedIn.player, 'the remembered player signs in again: ' + again.player);
+    await page.waitForTimeout(1000);
+    await page.touchscreen.tap(...at(SCORES));
+    await page.waitForTimeout(2500);
+    await shot(page, '6-scores');
+    await page.touchscreen.tap(...at(SCORES_BACK));
+    await page.waitForTimeout(1500);
 
     // The page sent to the background pauses the game, and back again goes on.
     const setHidden = hidden => page.evaluate(h => {
