@@ -1,11 +1,13 @@
 // The page played in a real browser: Debian's Chromium, headless, driven by
 // playwright-core. A phone-sized page (360x640 CSS pixels at a device pixel
 // ratio of 2, so the canvas is 720x1280) with a touch screen: the consent
-// dialog answered with a tap, Start tapped, a finger held and slid to steer,
-// the run left to end, the tally checked, then the page reloaded and the
-// coins checked against what was saved. A seeded headless session in the
-// page (five minutes of the pilot, game overs and continues included) must
-// print the same summary as the native game (WAKELINE_NATIVE_SUMMARY).
+// dialog answered with a tap, a sign-in from Scores, Start tapped, a finger
+// held and slid to steer, the run left to end, the tally checked, then the
+// page reloaded and the coins checked against what was saved, the run's score
+// on the board after signing in again, and a tap skipping the intro clip. A
+// seeded headless session in the page (five minutes of the pilot, game overs
+// and continues included) must print the same summary as the native game
+// (WAKELINE_NATIVE_SUMMARY).
 // Screenshots of each step go to SCREENS; figures (the first frame's time, the
 // frames' intervals and costs) are printed as "figure:" lines, not checked:
 // they depend on the machine. The clock's pacing is pinned by
@@ -195,6 +197,20 @@ async function headlessSummary(browser) {
     check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
           'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
     await small.close();
+
+    // `?intro` plays the intro clip first, as the desktop does; a tap skips it.
+    const fresh = await phone(4);
+    const intro = await open(fresh, url + '?intro');
+    await waitFor(intro.page, 'the intro', s => s.scenes.includes('Intro') && s.frames > 10, 20);
+    await intro.page.waitForTimeout(1000);
+    await shot(intro.page, '7-intro');
+    await intro.page.touchscreen.tap(...at([0.5, 0.5]));
+    // The clip runs 5.8 s: the menu this soon came from the tap.
+    const skipped = await waitFor(intro.page, 'the menu after the tap', s => s.scenes.includes('Menu'), 3.5)
+      .catch(e => { check(false, e.message); return null; });
+    check(skipped !== null, 'a tap skips the intro clip');
+    check(intro.problems.length === 0, 'no errors with the intro' + (intro.problems.length ? ': ' + intro.problems.join(' | ') : ''));
+    await fresh.close();
 
     const summary = await headlessSummary(browser);
     const strip = s => (s || '').replace(/ ms_per_frame=\S+/, '');
