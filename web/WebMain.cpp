@@ -21,15 +21,22 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Statics.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/SystemInfo.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/GameApp.h"
 #include "game/economy/EconomyManager.h"
+#include "game/ui/PopupComponents.h"
+#include "game/ui/PopupManager.h"
 #include "kit/gameservices/GameServices.h"
+#include "kit/gameservices/LeaderboardScreen.h"
+#include "kit/gameservices/SignInDialog.h"
+#include "kit/privacy/ConsentDialog.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/web/WebPlatform.h"
 
@@ -114,13 +121,42 @@ int RunHeadless(const GameOptions& game, double seconds) {
     return 0;
 }
 
+// A JSON string of `text`.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+// The dialog on top, for the tests to wait on: the consent dialog, the
+// sign-in dialog, the leaderboards (with the player's own best once the
+// board is loaded), or a popup's title; "" when none is open.
+std::string OpenDialog(long long& ownBest) {
+    ownBest = -1;
+    if (privacy::ConsentDialog::open > 0) return "consent";
+    if (gameservices::SignInDialog::Current()) return "sign-in";
+    if (auto* board = FindObjectOfType<gameservices::LeaderboardScreen>()) {
+        if (board->loading()) return "leaderboards-loading";
+        if (board->shown().own) ownBest = static_cast<long long>(board->shown().own->value);
+        return "leaderboards";
+    }
+    if (SceneObject* popup = PopupManager::TopPopup())
+        if (auto* parts = popup->GetComponentInChildren<PopupComponents>(true); parts && parts->title)
+            return parts->title->text();
+    return "";
+}
+
 }  // namespace
 
 // What the page's tests read (Module.wakelineStatus()): the frames shown, the
 // scenes loaded, the session's totals, the wallet, the device memory the
-// browser tells and the quality level it chose, the signed-in player (a
-// player's name is letters, digits, spaces and ._- only), and the median and 95th
-// percentile of the latest frames' intervals and costs, as one JSON object.
+// browser tells and the quality level it chose, the signed-in player, the
+// session's best score, the dialog on top (and the player's best on the
+// leaderboards shown), and the median and 95th percentile of the latest
+// frames' intervals and costs, as one JSON object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
     static std::string status;
     std::string scenes;
@@ -129,6 +165,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
         if (s.isLoaded()) scenes += (scenes.empty() ? "\"" : ",\"") + s.name() + "\"";
     }
     const RunTotals& r = SummaryCounters();
+    long long boardBest = -1;
+    const std::string dialog = OpenDialog(boardBest);
     char pacing[160];
     std::snprintf(pacing, sizeof pacing,
                   "\"intervalMedianMs\":%.2f,\"intervalP95Ms\":%.2f,\"frameMedianMs\":%.2f,\"frameP95Ms\":%.2f",
@@ -139,8 +177,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
              std::to_string(EconomyManager::GetBalance(EconomyManager::CURRENCY_COINS)) + ",\"paused\":" +
              (page && page->paused() ? "true" : "false") + ",\"memoryMb\":" +
              std::to_string(SystemInfo::systemMemorySize()) + ",\"quality\":" +
-             std::to_string(QualitySettings::GetQualityLevel()) + ",\"player\":\"" +
-             gameservices::GameServices::PlayerName() + "\"," + pacing + "}";
+             std::to_string(QualitySettings::GetQualityLevel()) + ",\"player\":" +
+             Quoted(gameservices::GameServices::PlayerName()) + ",\"bestScore\":" + std::to_string(r.bestScore) +
+             ",\"dialog\":" + Quoted(dialog) + ",\"boardBest\":" + std::to_string(boardBest) + "," + pacing + "}";
     return status.c_str();
 }
 

@@ -61,6 +61,26 @@ async function open(context, address) {
   return { page, problems, firstFrame, loaded };
 }
 
+// Waits for the dialog `name` on top ('' for none), then for it to settle
+// (its opening animation) for a number of the game's frames.
+async function dialog(page, name, seconds = 20) {
+  const s = await waitFor(page, name ? 'the dialog "' + name + '"' : 'no dialog', s => s.dialog === name, seconds);
+  return waitFor(page, 'the frames after the dialog', t => t.frames >= s.frames + 20, seconds);
+}
+
+// Taps until the dialog `name` opens, as a player taps again when a button
+// did not answer (the menu takes taps only once it has come in).
+async function tapFor(page, where, name) {
+  for (let tries = 1; ; tries++) {
+    await page.touchscreen.tap(...at(where));
+    try {
+      return await dialog(page, name, 3);
+    } catch (e) {
+      if (tries === 5) throw e;
+    }
+  }
+}
+
 function at(fraction) { return [VIEW.width * fraction[0], VIEW.height * fraction[1]]; }
 
 async function shot(page, name) {
@@ -95,23 +115,22 @@ async function headlessSummary(browser) {
     console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
-    const first = await waitFor(page, 'the menu', s => s.scenes.includes('Menu') && s.frames > 30, 20);
+    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), 20);
+    const first = await dialog(page, 'consent');
     await shot(page, '1-consent');
     // The default quality follows the memory the browser tells.
     check(first.memoryMb === 4096 && first.quality === 1,
           'a phone of 4 GiB starts at the medium quality: ' + first.memoryMb + ' MiB, level ' + first.quality);
     await page.touchscreen.tap(...at(SAVE_CHOICES));
-    await page.waitForTimeout(1000);
+    await dialog(page, '');
     await shot(page, '2-menu');
     // Scores asks to sign in first; the name dialog offers a name, taken as it is.
-    await page.touchscreen.tap(...at(SCORES));
-    await page.waitForTimeout(1500);
-    await page.touchscreen.tap(...at(LOG_IN_OK));
-    await page.waitForTimeout(1500);
+    await tapFor(page, SCORES, 'Not logged in');
+    await tapFor(page, LOG_IN_OK, 'sign-in');
     await shot(page, '2-sign-in');
     await page.touchscreen.tap(...at(SIGN_IN));
-    const signedIn = await waitFor(page, 'the sign-in', s => s.player !== '', 10);
-    await page.waitForTimeout(1500);
+    const signedIn = await waitFor(page, 'the sign-in', s => s.player !== '', 20);
+    await dialog(page, '');
     await page.touchscreen.tap(...at(START));
     await waitFor(page, 'the run to start', s => s.runs === 1, 10);
     await page.waitForTimeout(1500);
@@ -146,14 +165,15 @@ async function headlessSummary(browser) {
     await page.waitForTimeout(5000);
     await shot(page, '4-tally');
     check(coins > 0, 'the run earned coins: ' + coins);
+    const score = (await status(page)).bestScore;
     await page.waitForFunction(() => (Module.savesStored || 0) > 0, null, { timeout: 10000 });
     check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
     await page.close();
 
     // Second visit: the coins and the consent answer came back from IndexedDB.
     ({ page, problems } = await open(context, url));
-    const back = await waitFor(page, 'the menu', s => s.scenes.includes('Menu') && s.frames > 30, 20);
-    await page.waitForTimeout(1000);
+    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), 20);
+    const back = await dialog(page, '');
     await shot(page, '5-reloaded');
     check(back.coins === coins, 'the coins survived the reload: ' + back.coins + ' of ' + coins);
     // The run's score went to the leaderboards' database, which came back too.
@@ -161,17 +181,16 @@ async function headlessSummary(browser) {
     check(saves.includes('leaderboards.db') && !saves.some(n => n.endsWith('-wal') || n.endsWith('-shm')),
           'the leaderboards\' database came back, with no log beside it: ' + saves.join(' '));
     // Signing in again takes the remembered name, without the dialog; then the board shows the run.
-    await page.touchscreen.tap(...at(SCORES));
-    await page.waitForTimeout(1500);
+    await tapFor(page, SCORES, 'Not logged in');
     await page.touchscreen.tap(...at(LOG_IN_OK));
-    const again = await waitFor(page, 'the sign-in', s => s.player !== '', 10);
+    const again = await waitFor(page, 'the sign-in', s => s.player !== '', 20);
     check(again.player === signedIn.player, 'the remembered player signs in again: ' + again.player);
-    await page.waitForTimeout(1000);
-    await page.touchscreen.tap(...at(SCORES));
-    await page.waitForTimeout(2500);
+    await dialog(page, '');
+    const board = await tapFor(page, SCORES, 'leaderboards');
     await shot(page, '6-scores');
+    check(score > 0 && board.boardBest === score, 'the board shows the run\'s score, ' + score + ': ' + board.boardBest);
     await page.touchscreen.tap(...at(SCORES_BACK));
-    await page.waitForTimeout(1500);
+    await dialog(page, '');
 
     // The page sent to the background pauses the game, and back again goes on.
     const setHidden = hidden => page.evaluate(h => {
@@ -201,14 +220,15 @@ async function headlessSummary(browser) {
     // `?intro` plays the intro clip first, as the desktop does; a tap skips it.
     const fresh = await phone(4);
     const intro = await open(fresh, url + '?intro');
-    await waitFor(intro.page, 'the intro', s => s.scenes.includes('Intro') && s.frames > 10, 20);
-    await intro.page.waitForTimeout(1000);
+    const playing = await waitFor(intro.page, 'the intro', s => s.scenes.includes('Intro') && s.frames > 10, 20);
+    await waitFor(intro.page, 'the intro to play on', s => s.frames >= playing.frames + 20, 20);
     await shot(intro.page, '7-intro');
+    const tapped = await status(intro.page);
     await intro.page.touchscreen.tap(...at([0.5, 0.5]));
-    // The clip runs 5.8 s: the menu this soon came from the tap.
-    const skipped = await waitFor(intro.page, 'the menu after the tap', s => s.scenes.includes('Menu'), 3.5)
-      .catch(e => { check(false, e.message); return null; });
-    check(skipped !== null, 'a tap skips the intro clip');
+    // The clip runs 5.8 s, 173 of the game's frames: a menu within 60 came from the tap.
+    const skipped = await waitFor(intro.page, 'the menu after the tap', s => s.scenes.includes('Menu'), 30);
+    check(skipped.frames - tapped.frames < 60, 'a tap skips the intro clip: the menu ' +
+          (skipped.frames - tapped.frames) + ' frames after it');
     check(intro.problems.length === 0, 'no errors with the intro' + (intro.problems.length ? ': ' + intro.problems.join(' | ') : ''));
     await fresh.close();
 
