@@ -40,8 +40,10 @@ target_include_directories(web_sqlite3 SYSTEM PUBLIC ${WAKELINE_SQLITE_SOURCE})
 target_compile_definitions(web_sqlite3 PRIVATE
   SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_DEPRECATED
   SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0 SQLITE_USE_URI=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS)
-# The amalgamation is not ours to keep warning-free.
-target_compile_options(web_sqlite3 PRIVATE -w)
+# The amalgamation is not ours to keep warning-free. Built for size: the
+# boards hold thousands of rows, not millions, and -Os compiles in a quarter
+# of the time of the release default -O3 and downloads a smaller page.
+target_compile_options(web_sqlite3 PRIVATE -w -Os)
 add_library(PkgConfig::SQLITE3 ALIAS web_sqlite3)
 
 add_subdirectory(engine)
