@@ -27,7 +27,7 @@ const SCORES = [0.5, 0.71];
 const LOG_IN_OK = [0.667, 0.697];
 const SIGN_IN = [0.683, 0.614];
 const SCORES_BACK = [0.5, 0.846];
-const RUN_SECONDS = 120;
+const RUN_SECONDS = 300;
 
 let failures = 0;
 function check(ok, what) {
@@ -56,28 +56,39 @@ async function open(context, address) {
   });
   const loaded = Date.now();
   await page.goto(address);
-  await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: WAIT_SECONDS * 1000 });
   const firstFrame = await page.evaluate(() => Module.firstFrameMs);
   return { page, problems, firstFrame, loaded };
 }
 
+// The waits count the game's frames: on a slow machine (software WebGL on two
+// cores) the page may draw only a few a second. The times are only the
+// outer limits.
+const WAIT_SECONDS = 90;
+
+// Waits for `frames` more of the game's frames.
+async function frames(page, frames) {
+  const s = await status(page);
+  return waitFor(page, frames + ' frames', t => t.frames >= s.frames + frames, WAIT_SECONDS);
+}
+
 // Waits for the dialog `name` on top ('' for none), then for it to settle
-// (its opening animation) for a number of the game's frames.
-async function dialog(page, name, seconds = 20) {
-  const s = await waitFor(page, name ? 'the dialog "' + name + '"' : 'no dialog', s => s.dialog === name, seconds);
-  return waitFor(page, 'the frames after the dialog', t => t.frames >= s.frames + 20, seconds);
+// (its opening animation).
+async function dialog(page, name) {
+  await waitFor(page, name ? 'the dialog "' + name + '"' : 'no dialog', s => s.dialog === name, WAIT_SECONDS);
+  return frames(page, 20);
 }
 
 // Taps until the dialog `name` opens, as a player taps again when a button
 // did not answer (the menu takes taps only once it has come in).
 async function tapFor(page, where, name) {
   for (let tries = 1; ; tries++) {
+    const before = await status(page);
     await page.touchscreen.tap(...at(where));
-    try {
-      return await dialog(page, name, 3);
-    } catch (e) {
-      if (tries === 5) throw e;
-    }
+    const after = await waitFor(page, 'the dialog "' + name + '"',
+                                s => s.dialog === name || s.frames >= before.frames + 45, WAIT_SECONDS);
+    if (after.dialog === name) return frames(page, 20);
+    if (tries === 5) throw new Error('the dialog "' + name + '" did not open: ' + JSON.stringify(after));
   }
 }
 
@@ -115,7 +126,7 @@ async function headlessSummary(browser) {
     console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
-    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), 20);
+    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     const first = await dialog(page, 'consent');
     await shot(page, '1-consent');
     // The default quality follows the memory the browser tells.
@@ -129,11 +140,11 @@ async function headlessSummary(browser) {
     await tapFor(page, LOG_IN_OK, 'sign-in');
     await shot(page, '2-sign-in');
     await page.touchscreen.tap(...at(SIGN_IN));
-    const signedIn = await waitFor(page, 'the sign-in', s => s.player !== '', 20);
+    const signedIn = await waitFor(page, 'the sign-in', s => s.player !== '', WAIT_SECONDS);
     await dialog(page, '');
     await page.touchscreen.tap(...at(START));
-    await waitFor(page, 'the run to start', s => s.runs === 1, 10);
-    await page.waitForTimeout(1500);
+    await waitFor(page, 'the run to start', s => s.runs === 1, WAIT_SECONDS);
+    await frames(page, 45);
 
     // A finger held and slid from side to side steers the boat.
     const cdp = await context.newCDPSession(page);
@@ -155,24 +166,23 @@ async function headlessSummary(browser) {
     check(!over.scenes.includes('Menu'), 'the tally shows over the game, not the menu');
     // The tally counts the coins in, then the save is stored in the browser.
     let coins = -1;
-    for (let same = 0; same < 10;) {
-      await page.waitForTimeout(300);
-      const now = (await status(page)).coins;
+    for (let same = 0; same < 3;) {
+      const now = (await frames(page, 20)).coins;
       same = now === coins ? same + 1 : 0;
       coins = now;
     }
     // The tally's own animation (the trophy, the distance and score counting) takes a few seconds more.
-    await page.waitForTimeout(5000);
+    await frames(page, 150);
     await shot(page, '4-tally');
     check(coins > 0, 'the run earned coins: ' + coins);
     const score = (await status(page)).bestScore;
-    await page.waitForFunction(() => (Module.savesStored || 0) > 0, null, { timeout: 10000 });
+    await page.waitForFunction(() => (Module.savesStored || 0) > 0, null, { timeout: WAIT_SECONDS * 1000 });
     check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
     await page.close();
 
     // Second visit: the coins and the consent answer came back from IndexedDB.
     ({ page, problems } = await open(context, url));
-    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), 20);
+    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     const back = await dialog(page, '');
     await shot(page, '5-reloaded');
     check(back.coins === coins, 'the coins survived the reload: ' + back.coins + ' of ' + coins);
@@ -183,7 +193,7 @@ async function headlessSummary(browser) {
     // Signing in again takes the remembered name, without the dialog; then the board shows the run.
     await tapFor(page, SCORES, 'Not logged in');
     await page.touchscreen.tap(...at(LOG_IN_OK));
-    const again = await waitFor(page, 'the sign-in', s => s.player !== '', 20);
+    const again = await waitFor(page, 'the sign-in', s => s.player !== '', WAIT_SECONDS);
     check(again.player === signedIn.player, 'the remembered player signs in again: ' + again.player);
     await dialog(page, '');
     const board = await tapFor(page, SCORES, 'leaderboards');
@@ -204,15 +214,15 @@ async function headlessSummary(browser) {
     const hiddenLater = await status(page);
     check(hiddenAt.paused && hiddenLater.frames === hiddenAt.frames, 'a hidden page pauses the game and steps no frames');
     await setHidden(false);
-    await page.waitForTimeout(500);
-    const shown = await status(page);
+    const shown = await waitFor(page, 'the game to play on', s => !s.paused && s.frames > hiddenLater.frames, WAIT_SECONDS)
+      .catch(e => ({ paused: true, frames: -1, error: e.message }));
     check(!shown.paused && shown.frames > hiddenLater.frames, 'the page shown again plays on');
     check(problems.length === 0, 'no errors after the reload' + (problems.length ? ': ' + problems.join(' | ') : ''));
     await page.close();
 
     const small = await phone(2);
     const low = await open(small, url);
-    const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), 20);
+    const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
           'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
     await small.close();
@@ -220,13 +230,13 @@ async function headlessSummary(browser) {
     // `?intro` plays the intro clip first, as the desktop does; a tap skips it.
     const fresh = await phone(4);
     const intro = await open(fresh, url + '?intro');
-    const playing = await waitFor(intro.page, 'the intro', s => s.scenes.includes('Intro') && s.frames > 10, 20);
-    await waitFor(intro.page, 'the intro to play on', s => s.frames >= playing.frames + 20, 20);
+    const playing = await waitFor(intro.page, 'the intro', s => s.scenes.includes('Intro') && s.frames > 10, WAIT_SECONDS);
+    await waitFor(intro.page, 'the intro to play on', s => s.frames >= playing.frames + 20, WAIT_SECONDS);
     await shot(intro.page, '7-intro');
     const tapped = await status(intro.page);
     await intro.page.touchscreen.tap(...at([0.5, 0.5]));
     // The clip runs 5.8 s, 173 of the game's frames: a menu within 60 came from the tap.
-    const skipped = await waitFor(intro.page, 'the menu after the tap', s => s.scenes.includes('Menu'), 30);
+    const skipped = await waitFor(intro.page, 'the menu after the tap', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     check(skipped.frames - tapped.frames < 60, 'a tap skips the intro clip: the menu ' +
           (skipped.frames - tapped.frames) + ' frames after it');
     check(intro.problems.length === 0, 'no errors with the intro' + (intro.problems.length ? ': ' + intro.problems.join(' | ') : ''));
