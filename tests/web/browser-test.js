@@ -126,8 +126,9 @@ async function headlessSummary(browser) {
     console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
-    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
-    const first = await dialog(page, 'consent');
+    // The quality as the menu comes: a slow machine's frames lower it later on.
+    const first = await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
+    await dialog(page, 'consent');
     await shot(page, '1-consent');
     // The default quality follows the memory the browser tells.
     check(first.memoryMb === 4096 && first.quality === 1,
