@@ -3,6 +3,7 @@
 // counters and the pilot steering, stepped through the real frame loop.
 #include <benchmark/benchmark.h>
 
+#include "bench/BusyRun.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -18,22 +19,6 @@
 
 namespace {
 using namespace wl;
-
-constexpr std::size_t HAZARDS = 40;
-constexpr float HARDEST_METERS = 3000;
-
-// Keeps the water as busy as the hardest stretch of a long run: tops the
-// hazards up from the hardest tiers above the field.
-void TopUp(EnemySpawner& spawner) {
-    static const std::string TIERS[] = {"Enemies/Hard", "Enemies/Very Hard", "Enemies/Medium"};
-    const ScreenEdges& e = GameManager::screenEdges;
-    while (spawner.transform().children().size() < HAZARDS) {
-        const auto tier = Resources::LoadAll(TIERS[Random::Range(0, 3)]);
-        const Template* t = tier[static_cast<std::size_t>(Random::Range(0, static_cast<int>(tier.size())))];
-        const Vector3 at(Random::Range(e.minX + 3, e.maxX - 3), Random::Range(e.minY + 12, e.maxY), 0);
-        Instantiate(*t, at, Quaternion::identity(), &spawner.transform()).SetActive(true);
-    }
-}
 
 void BM_BusyRunFrame(benchmark::State& state) {
     Statics::ResetAll();
@@ -57,9 +42,9 @@ void BM_BusyRunFrame(benchmark::State& state) {
         }
         EnemySpawner& spawner = *EnemySpawner::Instance;
         for (auto _ : state) {
-            GameManager::meters = HARDEST_METERS;
+            GameManager::meters = bench::HARDEST_METERS;
             if (Player::Instance) Player::Instance->SetDebug(true);
-            TopUp(spawner);
+            bench::TopUp(spawner);
             engine.Step();
         }
         const std::size_t pickups = FindObjectsOfType<PickupCoin>().size();
