@@ -8,6 +8,9 @@ class EnemySpawner;
 namespace bench {
 
 inline constexpr float HARDEST_METERS = 3000;
+// Frames the pilot may take from the menu to a run (it takes about 300, the
+// consent dialog and the menu's start animation included).
+inline constexpr int START_FRAMES = 1200;
 
 // Tops the hazards up above the field; call before every frame, with
 // GameManager::meters at HARDEST_METERS.

@@ -3,7 +3,11 @@
 // counters and the pilot steering, stepped through the real frame loop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 #include "bench/BusyRun.h"
+#include "bench/FrameTimes.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -35,18 +39,24 @@ void BM_BusyRunFrame(benchmark::State& state) {
             return;
         }
         StartGame(options);
-        for (int i = 0; i < 240 && !(GameManager::Instance && GameManager::Instance->playing); ++i) engine.Step();
+        for (int i = 0; i < bench::START_FRAMES && !(GameManager::Instance && GameManager::Instance->playing); ++i)
+            engine.Step();
         if (!EnemySpawner::Instance || !Player::Instance) {
             state.SkipWithError("no run started");
             return;
         }
         EnemySpawner& spawner = *EnemySpawner::Instance;
+        std::vector<double> frames;
         for (auto _ : state) {
             GameManager::meters = bench::HARDEST_METERS;
             if (Player::Instance) Player::Instance->SetDebug(true);
             bench::TopUp(spawner);
+            const auto start = std::chrono::steady_clock::now();
             engine.Step();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        // The frame alone, without the topping up, to set beside the intro's frames.
+        bench::ReportFrames(state, "frame_", std::move(frames));
         const std::size_t pickups = FindObjectsOfType<PickupCoin>().size();
         state.counters["hazards"] = static_cast<double>(spawner.transform().children().size());
         state.counters["pickups"] = static_cast<double>(pickups);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/BusyRun.h"
+#include "bench/FrameTimes.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
@@ -26,6 +27,7 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/scenes/IntroScene.h"
+#include "game/ui/GifPlayer.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,16 +69,6 @@ double Frame(SdlPlatform& platform) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void Report(benchmark::State& state, const std::string& prefix, std::vector<double> ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
-    state.counters[prefix + "median_ms"] = at(0.5);
-    state.counters[prefix + "p95_ms"] = at(0.95);
-    state.counters[prefix + "max_ms"] = ms.back();
-    state.counters[prefix + "frames"] = static_cast<double>(ms.size());
-}
-
 void BM_IntroFramesInTheWindow(benchmark::State& state) {
     Statics::ResetAll();
     test::TempFolder data;
@@ -91,10 +83,11 @@ void BM_IntroFramesInTheWindow(benchmark::State& state) {
             return;
         }
         std::vector<double> intro;
-        double first = 0, mainFirst = 0;
+        double first = 0, mainFirst = 0, handover = 0;
         for (auto _ : state) {
             StartGame(options);
             first = Frame(*platform);
+            bool shown = false;
             for (;;) {
                 const double ms = Frame(*platform);
                 if (SceneManager::GetActiveScene().name() != IntroScene::NAME) {
@@ -102,15 +95,30 @@ void BM_IntroFramesInTheWindow(benchmark::State& state) {
                     break;
                 }
                 intro.push_back(ms);
+                const GifPlayer* player = FindObjectOfType<GifPlayer>();
+                if (!shown && player && player->clipPlayer && player->clipPlayer->playing()) {
+                    shown = true;
+                    handover = ms;
+                }
+            }
+            if (!shown) {
+                state.SkipWithError("the clip never played");
+                return;
             }
         }
         state.counters["window_first_frame_ms"] = first;
+        // The frame that takes the decoded clip over and shows its first frame.
+        state.counters["handover_frame_ms"] = handover;
         state.counters["main_first_frame_ms"] = mainFirst;
-        Report(state, "intro_", intro);
+        bench::ReportFrames(state, "intro_", intro);
     }
     Statics::ResetAll();
 }
-BENCHMARK(BM_IntroFramesInTheWindow)->Args({540, 960})->Args({720, 1280})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IntroFramesInTheWindow)
+    ->Args({540, 960})
+    ->Args({720, 1280})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_BusyRunFramesInTheWindow(benchmark::State& state) {
     Statics::ResetAll();
@@ -129,8 +137,9 @@ void BM_BusyRunFramesInTheWindow(benchmark::State& state) {
         std::vector<double> busy;
         for (auto _ : state) {
             StartGame(options);
-            for (int i = 0; i < 240 && !(GameManager::Instance && GameManager::Instance->playing); ++i) Frame(*platform);
-            if (!EnemySpawner::Instance || !Player::Instance) {
+            for (int i = 0; i < bench::START_FRAMES && !(GameManager::Instance && GameManager::Instance->playing); ++i)
+                Frame(*platform);
+            if (!EnemySpawner::Instance || !Player::Instance || !GameManager::Instance->playing) {
                 state.SkipWithError("no run started");
                 return;
             }
@@ -143,10 +152,14 @@ void BM_BusyRunFramesInTheWindow(benchmark::State& state) {
                 if (i >= BUSY_FRAMES) busy.push_back(ms);
             }
         }
-        Report(state, "busy_", busy);
+        bench::ReportFrames(state, "busy_", busy);
     }
     Statics::ResetAll();
 }
-BENCHMARK(BM_BusyRunFramesInTheWindow)->Args({540, 960})->Args({720, 1280})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BusyRunFramesInTheWindow)
+    ->Args({540, 960})
+    ->Args({720, 1280})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -44,7 +44,8 @@ bool Texture::SetPixels(std::span<const std::uint8_t> rgba, TextureRegion region
     const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
     for (int y = y0; y < y1 && bytes > 0; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x0) * 4;
-        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(at), bytes, pixels_.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(at), bytes,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return true;
 }

@@ -78,10 +78,9 @@ TEST_F(ClipPlayerWidget, TakesAReadyFirstFrameAsItIsAndPlayedOnceStaysOnTheLastF
 class ClipPlayerChanges : public ClipPlayerWidget {
 protected:
     ClipPlayerChanges() {
-        GifFrameSpec blue = Solid(3, 2, 1, 1, 3);
-        changing = gif::GifDecoder::Decode(MakeGif(4, 3, {0, 0xff0000, 0xffffff, 0x0000ff},
-                                                   {Solid(0, 0, 4, 3, 1), Solid(1, 0, 2, 1, 2), Solid(1, 0, 2, 1, 2), blue}))
-                       .clip;
+        const std::vector<GifFrameSpec> frames{Solid(0, 0, 4, 3, 1), Solid(1, 0, 2, 1, 2), Solid(1, 0, 2, 1, 2),
+                                               Solid(3, 2, 1, 1, 3)};
+        changing = gif::GifDecoder::Decode(MakeGif(4, 3, {0, 0xff0000, 0xffffff, 0x0000ff}, frames)).clip;
     }
     std::shared_ptr<const gif::GifClip> changing;
 };

@@ -69,7 +69,9 @@ TEST_F(GlTextureUploads, APartUploadLeavesWhatAWholeUploadWould) {
             const std::shared_ptr<Texture> texture = Make();
             texture->mipmaps = mipmaps;
             long frame = 0;
-            auto upload = [&](const std::shared_ptr<Texture>& t) { return owned ? cache_->Get(t) : cache_->Get(*t, ++frame); };
+            auto upload = [&](const std::shared_ptr<Texture>& t) {
+                return owned ? cache_->Get(t) : cache_->Get(*t, ++frame);
+            };
             ASSERT_TRUE(texture->SetPixels(Noise()));
             texture->Apply();
             const GLuint name = upload(texture);
