@@ -23,7 +23,8 @@ TEST(TexturePart, CopiesOnlyThePartClippedToTheTextureAndNamesItAsTheChange) {
     EXPECT_EQ(texture.lastChange(), (TextureRegion{2, 1, 2, 2}));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(texture.pixels()[static_cast<std::size_t>(y * 4 + x) * 4], x >= 2 && y >= 1 ? 9 : 1) << x << "," << y;
+            EXPECT_EQ(texture.pixels()[static_cast<std::size_t>(y * 4 + x) * 4], x >= 2 && y >= 1 ? 9 : 1)
+                << x << "," << y;
 
     const int version = texture.version();
     EXPECT_FALSE(texture.SetPixels(std::vector<std::uint8_t>(8, 5), {0, 0, 1, 1})) << "not a whole picture";
