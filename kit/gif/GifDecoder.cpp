@@ -150,13 +150,14 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
                 }
             }
         }
-        clip->frames.push_back({canvas, static_cast<float>(control.DelayTime) / 100.0f});
+        clip->frames.push_back({canvas, static_cast<float>(control.DelayTime) / 100.0f, std::nullopt});
         lastDisposal = control.DisposalMode;
         lastArea = drawn;
         // A control block speaks for the one frame after it.
         control = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     }
     if (clip->frames.empty()) return Fail("the file holds no frames");
+    clip->FindChanges();
     return {std::move(clip), {}, {}};
 }
 

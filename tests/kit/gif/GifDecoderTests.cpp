@@ -176,7 +176,7 @@ TEST(GifDecoder, TheShippedIntroClipDecodesToSixSecondsOfPortraitFrames) {
 TEST(GifClip, PlaysEachFrameForItsDelayAndLoops) {
     GifClip clip;
     clip.width = clip.height = 1;
-    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({std::vector<std::uint8_t>(4), delay});
+    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({std::vector<std::uint8_t>(4), delay, std::nullopt});
     EXPECT_FLOAT_EQ(clip.length(), 0.85f) << "a frame without a delay shows for 0.1 s";
     EXPECT_EQ(clip.FrameAt(0), 0u);
     EXPECT_EQ(clip.FrameAt(0.49), 0u);
