@@ -1,13 +1,15 @@
 // The intro scene while its clip decodes: the decode runs on its worker, so
 // every frame of the scene stays short, the one that takes the clip over
 // (and shows its first frame) included. Reports the longest intro frame and
-// the decode's wall time; compare the former with BM_BusyRunFrame.
+// the decode's wall time; compare the former with BM_BusyRunFrame. Headless
+// frames draw nothing: BM_IntroFramesInTheWindow has the frames with drawing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Application.h"
@@ -68,6 +70,7 @@ void BM_IntroWhileTheClipDecodes(benchmark::State& state) {
     state.counters["longest_intro_frame_ms"] = longest;
     state.counters["handover_frame_ms"] = handover;
     state.counters["p9999_frame_ms"] = all.empty() ? 0 : all[all.size() * 9999 / 10000];
+    bench::ReportFrames(state, "frame_", all);
     state.counters["decode_ms"] = decodeMs / static_cast<double>(state.iterations());
     state.counters["intro_frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     Statics::ResetAll();

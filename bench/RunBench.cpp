@@ -3,6 +3,11 @@
 // counters and the pilot steering, stepped through the real frame loop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
+#include "bench/BusyRun.h"
+#include "bench/FrameTimes.h"
 #include "engine/base/Statics.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -19,22 +24,6 @@
 namespace {
 using namespace wl;
 
-constexpr std::size_t HAZARDS = 40;
-constexpr float HARDEST_METERS = 3000;
-
-// Keeps the water as busy as the hardest stretch of a long run: tops the
-// hazards up from the hardest tiers above the field.
-void TopUp(EnemySpawner& spawner) {
-    static const std::string TIERS[] = {"Enemies/Hard", "Enemies/Very Hard", "Enemies/Medium"};
-    const ScreenEdges& e = GameManager::screenEdges;
-    while (spawner.transform().children().size() < HAZARDS) {
-        const auto tier = Resources::LoadAll(TIERS[Random::Range(0, 3)]);
-        const Template* t = tier[static_cast<std::size_t>(Random::Range(0, static_cast<int>(tier.size())))];
-        const Vector3 at(Random::Range(e.minX + 3, e.maxX - 3), Random::Range(e.minY + 12, e.maxY), 0);
-        Instantiate(*t, at, Quaternion::identity(), &spawner.transform()).SetActive(true);
-    }
-}
-
 void BM_BusyRunFrame(benchmark::State& state) {
     Statics::ResetAll();
     test::TempFolder data;
@@ -50,18 +39,24 @@ void BM_BusyRunFrame(benchmark::State& state) {
             return;
         }
         StartGame(options);
-        for (int i = 0; i < 240 && !(GameManager::Instance && GameManager::Instance->playing); ++i) engine.Step();
+        for (int i = 0; i < bench::START_FRAMES && !(GameManager::Instance && GameManager::Instance->playing); ++i)
+            engine.Step();
         if (!EnemySpawner::Instance || !Player::Instance) {
             state.SkipWithError("no run started");
             return;
         }
         EnemySpawner& spawner = *EnemySpawner::Instance;
+        std::vector<double> frames;
         for (auto _ : state) {
-            GameManager::meters = HARDEST_METERS;
+            GameManager::meters = bench::HARDEST_METERS;
             if (Player::Instance) Player::Instance->SetDebug(true);
-            TopUp(spawner);
+            bench::TopUp(spawner);
+            const auto start = std::chrono::steady_clock::now();
             engine.Step();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        // The frame alone, without the topping up, to set beside the intro's frames.
+        bench::ReportFrames(state, "frame_", std::move(frames));
         const std::size_t pickups = FindObjectsOfType<PickupCoin>().size();
         state.counters["hazards"] = static_cast<double>(spawner.transform().children().size());
         state.counters["pickups"] = static_cast<double>(pickups);

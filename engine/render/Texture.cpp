@@ -35,6 +35,28 @@ bool Texture::SetPixels(std::vector<std::uint8_t>&& rgba) {
     return true;
 }
 
+bool Texture::SetPixels(std::span<const std::uint8_t> rgba, TextureRegion region) {
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    if (rgba.size() != row * static_cast<std::size_t>(height_)) return false;
+    if (pixels_.size() != rgba.size()) pixels_.assign(rgba.size(), 0);
+    const int x0 = std::clamp(region.x, 0, width_), x1 = std::clamp(region.x + region.width, x0, width_);
+    const int y0 = std::clamp(region.y, 0, height_), y1 = std::clamp(region.y + region.height, y0, height_);
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int y = y0; y < y1 && bytes > 0; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x0) * 4;
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(at), bytes,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return true;
+}
+
+void Texture::Apply(TextureRegion region) {
+    ++version_;
+    const int x0 = std::clamp(region.x, 0, width_), x1 = std::clamp(region.x + region.width, x0, width_);
+    const int y0 = std::clamp(region.y, 0, height_), y1 = std::clamp(region.y + region.height, y0, height_);
+    lastChange_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;

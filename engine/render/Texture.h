@@ -14,6 +14,17 @@ namespace wl {
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
+// A rectangle of a texture's pixels, y counted in the rows of pixels()
+// (bottom to top).
+struct TextureRegion {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const TextureRegion&) const = default;
+};
+
 class Texture {
 public:
     Texture(int width, int height, std::string name = {});
@@ -34,19 +45,34 @@ public:
     bool SetPixels(std::span<const std::uint8_t> rgba);
     // The same, taking the buffer itself.
     bool SetPixels(std::vector<std::uint8_t>&& rgba);
+    // Copies only `region` of `rgba` (a whole picture in the layout of
+    // pixels()) into the buffer, the rest left as it is; false (nothing
+    // changed) unless `rgba` is a whole picture.
+    bool SetPixels(std::span<const std::uint8_t> rgba, TextureRegion region);
     // Marks the pixels ready for upload.
-    void Apply() { ++version_; }
+    void Apply() { Apply(whole()); }
+    // The same when nothing outside `region` changed since the last Apply: a
+    // backend holding the version before this one uploads that part only.
+    void Apply(TextureRegion region);
     int version() const { return version_; }
+    // What the last Apply changed, within the texture.
+    const TextureRegion& lastChange() const { return lastChange_; }
+    TextureRegion whole() const { return {0, 0, width_, height_}; }
 
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    // Smaller copies for drawing it shrunk. A picture replaced many times a
+    // second (a clip) goes without: remaking them after every change costs a
+    // software renderer more than the frame.
+    bool mipmaps = true;
     std::uintptr_t nativeHandle = 0;  // owned by the backend
 
 private:
     int width_;
     int height_;
     int version_ = 0;
+    TextureRegion lastChange_;
     std::vector<std::uint8_t> pixels_;
 };
 

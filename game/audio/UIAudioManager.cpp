@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 
 namespace wl {
 
@@ -29,6 +30,8 @@ void UIAudioManager::PlayClickSound(std::shared_ptr<const AudioClip> clipOverrid
 }
 
 void UIAudioManager::InternalPlayClickSound(std::shared_ptr<const AudioClip> clipOverride) {
+    if (clickedFrame_ == Time::frameCount) return;
+    clickedFrame_ = Time::frameCount;
     auto clip = std::move(clipOverride);
     if (!clip && !clickSounds.empty())
         clip = clickSounds[static_cast<std::size_t>(random_.Range(0, static_cast<int>(clickSounds.size())))];

@@ -22,7 +22,9 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
 
-    // With no clip, one of the click sounds at random; nothing without a live manager.
+    // With no clip, one of the click sounds at random; nothing without a live
+    // manager. One click a frame: a guarded button and its own handler both
+    // answer the same tap, and the player hears it once.
     static void PlayClickSound(std::shared_ptr<const AudioClip> clipOverride = nullptr);
     void InternalPlayClickSound(std::shared_ptr<const AudioClip> clipOverride);
 
@@ -30,6 +32,7 @@ public:
 
 private:
     static inline RandomStream random_{5};
+    long clickedFrame_ = -1;
 };
 
 }  // namespace wl

@@ -18,6 +18,7 @@ void ClipPlayer::Play(std::shared_ptr<const GifClip> clip, bool loop, std::vecto
     if (!texture_ || texture_->width() != clip_->width || texture_->height() != clip_->height) {
         texture_ = std::make_unique<Texture>(clip_->width, clip_->height, "Clip");
         texture_->wrapMode = TextureWrapMode::Clamp;
+        texture_->mipmaps = false;
         sprite_ = Sprite{};
         sprite_.name = "Clip";
         sprite_.texture = texture_.get();
@@ -51,10 +52,22 @@ void ClipPlayer::OnUpdate() {
 
 void ClipPlayer::Show(std::size_t frame) {
     if (static_cast<long>(frame) == shown_) return;
+    // From the frame on screen to this one, through any a long frame stepped over.
+    const std::vector<GifFrame>& frames = clip_->frames;
+    GifArea change;
+    if (shown_ < 0) {
+        change = {0, 0, clip_->width, clip_->height};
+    } else {
+        for (std::size_t i = static_cast<std::size_t>(shown_); i != frame;) {
+            i = (i + 1) % frames.size();
+            change = GifArea::Union(change, frames[i].changed.value_or(GifArea{0, 0, clip_->width, clip_->height}));
+        }
+    }
     shown_ = static_cast<long>(frame);
     // The clip's frames are laid out as the texture's pixels are.
-    texture_->SetPixels(clip_->frames[frame].rgba);
-    texture_->Apply();
+    const TextureRegion region{change.x, change.y, change.width, change.height};
+    texture_->SetPixels(frames[frame].rgba, region);
+    texture_->Apply(region);
 }
 
 }  // namespace wl::gif

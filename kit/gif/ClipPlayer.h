@@ -1,7 +1,9 @@
 #pragma once
 // The clip player widget: shows a decoded clip on the picture widget of its
 // own scene object, frame by frame at the clip's delays, once or looping.
-// Each frame change copies the frame into the one texture the picture draws.
+// Each frame change copies into the one texture the picture draws only the
+// part that differs from the frame it replaces, and the texture uploads only
+// that part; it has no mipmaps to remake.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -60,13 +60,14 @@ void Clear(std::vector<std::uint8_t>& canvas, int width, int height, const Area&
 
 }  // namespace
 
-GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::function<bool()>& stop) {
+GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::function<bool()>& stop,
+                             const GifLimits& limits) {
     Source source{bytes};
     int openError = 0;
     std::unique_ptr<GifFileType, CloseGif> gif(DGifOpen(&source, ReadBytes, &openError));
     if (!gif) return Fail("not a GIF file: " + Reason(openError));
     const int width = gif->SWidth, height = gif->SHeight;
-    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE)
+    if (width <= 0 || height <= 0 || width > limits.maxSide || height > limits.maxSide)
         return Fail("a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
     const std::uint64_t area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
 
@@ -102,15 +103,16 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
         }
         if (record != IMAGE_DESC_RECORD_TYPE) return Fail("unexpected record in the file");
 
-        if (clip->frames.size() >= MAX_FRAMES) return Fail("more than " + std::to_string(MAX_FRAMES) + " frames");
+        if (clip->frames.size() >= limits.maxFrames)
+            return Fail("more than " + std::to_string(limits.maxFrames) + " frames");
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Fail("damaged frame: " + Reason(gif->Error));
         const GifImageDesc& desc = gif->Image;
         const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (!colours || !colours->Colors || colours->ColorCount <= 0) return Fail("a frame has no colour table");
         if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return Fail("a frame has no area");
         decoded += static_cast<std::uint64_t>(desc.Width) * static_cast<std::uint64_t>(desc.Height);
-        if (decoded > MAX_CLIP_PIXELS || (clip->frames.size() + 1) * area > MAX_CLIP_PIXELS)
-            return Fail("the clip would decode to more than " + std::to_string(MAX_CLIP_PIXELS) + " pixels");
+        if (decoded > limits.maxClipPixels || (clip->frames.size() + 1) * area > limits.maxClipPixels)
+            return Fail("the clip would decode to more than " + std::to_string(limits.maxClipPixels) + " pixels");
 
         // The last frame's disposal, before this one draws.
         if (lastDisposal == DISPOSE_BACKGROUND)
@@ -148,13 +150,14 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
                 }
             }
         }
-        clip->frames.push_back({canvas, static_cast<float>(control.DelayTime) / 100.0f});
+        clip->frames.push_back({canvas, static_cast<float>(control.DelayTime) / 100.0f, std::nullopt});
         lastDisposal = control.DisposalMode;
         lastArea = drawn;
         // A control block speaks for the one frame after it.
         control = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     }
     if (clip->frames.empty()) return Fail("the file holds no frames");
+    clip->FindChanges();
     return {std::move(clip), {}, {}};
 }
 

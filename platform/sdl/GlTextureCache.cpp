@@ -19,14 +19,13 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
         it = textures_.end();
     }
     if (it == textures_.end()) {
-        TextureEntry e{texture, -1, 0};
+        TextureEntry e{texture, {}, 0};
         glGenTextures(1, &e.name);
         it = textures_.emplace(texture.get(), e).first;
     }
     TextureEntry& e = it->second;
-    if (e.version != texture->version()) {
-        e.version = texture->version();
-        Upload(*texture, e.name);
+    if (e.held.version != texture->version()) {
+        Upload(*texture, e.name, e.held);
         texture->nativeHandle = e.name;
     }
     return e.name;
@@ -37,24 +36,37 @@ GLuint GlTextureCache::Get(const Texture& texture, long frame) {
     UnownedEntry& e = unowned_[&texture];
     e.lastUsed = frame;
     if (!e.name) glGenTextures(1, &e.name);
-    if (e.version != texture.version() || e.width != texture.width() || e.height != texture.height()) {
-        e.version = texture.version();
-        e.width = texture.width();
-        e.height = texture.height();
-        Upload(texture, e.name);
-    }
+    if (e.held.version != texture.version() || e.held.width != texture.width() || e.held.height != texture.height())
+        Upload(texture, e.name, e.held);
     return e.name;
 }
 
-void GlTextureCache::Upload(const Texture& texture, GLuint name) {
+void GlTextureCache::Upload(const Texture& texture, GLuint name, Held& held) {
+    const int w = texture.width(), h = texture.height();
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows run bottom to top in the model, as GL expects.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().data());
+    const std::uint8_t* pixels = texture.pixels().data();
+    const bool stored = held.version >= 0 && held.width == w && held.height == h && held.mipmaps == texture.mipmaps;
+    if (!stored) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        // One version behind, the copy lacks only what the last Apply changed.
+        const TextureRegion r = held.version == texture.version() - 1 ? texture.lastChange() : texture.whole();
+        if (!r.empty()) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(r.x)) * 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+    }
+    held = {texture.version(), w, h, texture.mipmaps};
     const bool point = texture.filterMode == FilterMode::Point;
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.mipmaps ? 1000 : 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    point ? GL_NEAREST : texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -1,6 +1,7 @@
 #pragma once
 // GPU copies of the engine's textures and the surfaces of its render
-// textures. Textures upload when their version moves and go when the last
+// textures. Textures upload when their version moves (only the part that
+// changed when the copy is one version behind) and go when the last
 // holder drops them; render-texture surfaces are rebuilt when the size
 // changes and freed after a while unused (the model does not tell the
 // backend when one is destroyed).
@@ -47,15 +48,20 @@ public:
     std::size_t targetCount() const { return targets_.size(); }
 
 private:
-    struct TextureEntry {
-        std::weak_ptr<Texture> owner;
-        int version = -1;
-        GLuint name = 0;
-    };
-    struct UnownedEntry {
+    // What the GPU copy holds.
+    struct Held {
         int version = -1;
         int width = 0;
         int height = 0;
+        bool mipmaps = false;
+    };
+    struct TextureEntry {
+        std::weak_ptr<Texture> owner;
+        Held held;
+        GLuint name = 0;
+    };
+    struct UnownedEntry {
+        Held held;
         GLuint name = 0;
         long lastUsed = 0;
     };
@@ -65,7 +71,7 @@ private:
         long lastUsed = 0;
     };
     static void Free(GlRenderTarget& t);
-    static void Upload(const Texture& texture, GLuint name);
+    static void Upload(const Texture& texture, GLuint name, Held& held);
 
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const RenderTexture*, TargetEntry> targets_;

@@ -22,10 +22,11 @@ GifResult Fail(const std::string& why) { return {nullptr, why, {}}; }
 
 }  // namespace
 
-GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::function<bool()>& stop) {
+GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::function<bool()>& stop,
+                             const GifLimits& limits) {
     if (bytes.size() < 13 || std::memcmp(bytes.data(), "GIF", 3) != 0) return Fail("not a GIF file");
     const int side[2] = {bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
-    if (side[0] <= 0 || side[1] <= 0 || side[0] > MAX_SIDE || side[1] > MAX_SIDE)
+    if (side[0] <= 0 || side[1] <= 0 || side[0] > limits.maxSide || side[1] > limits.maxSide)
         return Fail("the picture's size is out of bounds");
     if (bytes.size() > static_cast<std::size_t>(MAX_FILE_BYTES)) return Fail("the file is too large");
     int* delays = nullptr;
@@ -38,7 +39,7 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
     }
     GifResult result;
     const std::uint64_t area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (frames <= 0 || static_cast<std::size_t>(frames) > MAX_FRAMES || area * frames > MAX_CLIP_PIXELS) {
+    if (frames <= 0 || static_cast<std::size_t>(frames) > limits.maxFrames || area * frames > limits.maxClipPixels) {
         result = Fail("the clip holds too many frames or pixels");
     } else {
         auto clip = std::make_shared<GifClip>();

@@ -15,18 +15,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+// The fuzzer's whole budget is 512 MB under the sanitizer, whose quarantine
+// keeps freed frames alive a while: at the game's limits two hostile inputs
+// in a row (a 4096x4096 picture, two frames of it and the canvas under them)
+// pass it. Smaller limits take the same checks at a fraction of the memory.
+constexpr gif::GifLimits LIMITS{.maxSide = 1024, .maxClipPixels = std::uint64_t(1) << 22, .maxFrames = 512};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const gif::GifResult r = gif::GifDecoder::Decode(std::span<const std::uint8_t>(data, size));
+    const gif::GifResult r = gif::GifDecoder::Decode(std::span<const std::uint8_t>(data, size), {}, LIMITS);
     if (!r.clip) {
         FUZZ_CHECK(!r.error.empty());
         return 0;
     }
     const gif::GifClip& clip = *r.clip;
     FUZZ_CHECK(clip.width > 0 && clip.height > 0);
-    FUZZ_CHECK(clip.width <= gif::GifDecoder::MAX_SIDE && clip.height <= gif::GifDecoder::MAX_SIDE);
-    FUZZ_CHECK(!clip.frames.empty() && clip.frames.size() <= gif::GifDecoder::MAX_FRAMES);
+    FUZZ_CHECK(clip.width <= LIMITS.maxSide && clip.height <= LIMITS.maxSide);
+    FUZZ_CHECK(!clip.frames.empty() && clip.frames.size() <= LIMITS.maxFrames);
     const std::size_t bytes = static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height) * 4;
-    FUZZ_CHECK(clip.frames.size() * bytes / 4 <= gif::GifDecoder::MAX_CLIP_PIXELS);
+    FUZZ_CHECK(clip.frames.size() * bytes / 4 <= LIMITS.maxClipPixels);
     for (const gif::GifFrame& f : clip.frames) {
         FUZZ_CHECK(f.rgba.size() == bytes);
         FUZZ_CHECK(std::isfinite(f.delay) && f.delay >= 0);

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameApp.h"
+#include "game/audio/UIAudioManager.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/PreventMultipleClicks.h"
 #include "game/ui/TabButton.h"
@@ -274,6 +276,18 @@ TEST_F(ShippedClickGuards, ButtonsWhoseRepeatDoesHarmRestTwoSeconds) {
         ++purchases;
     }
     EXPECT_GE(purchases, 3) << "boats, coin packs and the upgrade rows";
+}
+
+TEST_F(ShippedClickGuards, AGuardedTapClicksOnce) {
+    ASSERT_TRUE(UIAudioManager::Instance && UIAudioManager::Instance->source);
+    const AudioSource& sound = *UIAudioManager::Instance->source;
+    StepSeconds(2);
+    ASSERT_EQ(sound.playingOneShots(), 0);
+    GuardOf("Leaderboard", "Buttons")->GetComponent<Button>()->Press();
+    EXPECT_EQ(sound.playingOneShots(), 1) << "the guard and the menu both answer the tap";
+    StepSeconds(2);
+    FindObjectOfType<MainMenu>()->OnClickStore();
+    EXPECT_EQ(sound.playingOneShots(), 1) << "a later tap clicks again";
 }
 
 TEST_F(ShippedClickGuards, TheStoresVideoOffersCountTenMinutesDownThroughAHiddenPanel) {

@@ -80,6 +80,7 @@ TEST_F(Tabs, TheBarSelectsItsFirstTabWithOneClickAndGreysTheOthersOut) {
 }
 
 TEST_F(Tabs, ClickingSwitchesPagesAndAlwaysLogsButTheSelectedTabMakesNoSound) {
+    StepFrames(1);  // a tap comes in a later frame than the bar's first selection
     tabs[2]->Click();
     EXPECT_EQ(Clicks(), 2);
     EXPECT_EQ(PagesShown(), 1);

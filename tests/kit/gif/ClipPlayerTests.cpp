@@ -73,6 +73,57 @@ TEST_F(ClipPlayerWidget, TakesAReadyFirstFrameAsItIsAndPlayedOnceStaysOnTheLastF
     EXPECT_EQ(image->sprite(), nullptr);
 }
 
+// A 4 x 3 clip whose frames change parts of the picture: all red; two white
+// pixels in the top row; the same again; a blue pixel at the bottom right.
+class ClipPlayerChanges : public ClipPlayerWidget {
+protected:
+    ClipPlayerChanges() {
+        const std::vector<GifFrameSpec> frames{Solid(0, 0, 4, 3, 1), Solid(1, 0, 2, 1, 2), Solid(1, 0, 2, 1, 2),
+                                               Solid(3, 2, 1, 1, 3)};
+        changing = gif::GifDecoder::Decode(MakeGif(4, 3, {0, 0xff0000, 0xffffff, 0x0000ff}, frames)).clip;
+    }
+    std::shared_ptr<const gif::GifClip> changing;
+};
+
+TEST_F(ClipPlayerChanges, EachFrameKnowsWhereItDiffersFromTheOneBeforeIt) {
+    ASSERT_TRUE(changing);
+    ASSERT_EQ(changing->frames.size(), 4u);
+    // Rows count from the bottom: the picture's top row is row 2.
+    const gif::GifArea expected[] = {{1, 0, 3, 3} /* from the last, looping */, {1, 2, 2, 1}, {}, {3, 0, 1, 1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(changing->frames[i].changed) << i;
+        EXPECT_EQ(*changing->frames[i].changed, expected[i]) << i;
+    }
+}
+
+TEST_F(ClipPlayerChanges, CopiesAndUploadsOnlyWhatChangedAndStillShowsEachFrameExactly) {
+    struct Step {
+        float seconds;
+        long frame;
+        TextureRegion change;
+    };
+    // Frames of 0.1 s; the long frames step over one frame and over two.
+    const Step steps[] = {{0.05f, 0, {0, 0, 4, 3}}, {0.1f, 1, {1, 2, 2, 1}}, {0.1f, 2, {}},
+                          {0.1f, 3, {3, 0, 1, 1}},  {0.1f, 0, {1, 0, 3, 3}}, {0.2f, 2, {1, 2, 2, 1}},
+                          {0.2f, 0, {1, 0, 3, 3}}};
+    auto unknown = std::make_shared<gif::GifClip>(*changing);
+    for (gif::GifFrame& f : unknown->frames) f.changed.reset();
+    for (const auto& played : {changing, std::shared_ptr<const gif::GifClip>(unknown)}) {
+        const bool known = played == changing;
+        SCOPED_TRACE(known ? "changes known" : "changes not known");
+        player->Play(played, true);
+        EXPECT_FALSE(player->texture()->mipmaps);
+        for (const Step& s : steps) {
+            platform().clock().SetStep(s.seconds);
+            StepFrames(1);
+            SCOPED_TRACE(s.seconds);
+            ASSERT_EQ(player->currentFrame(), s.frame);
+            EXPECT_EQ(player->texture()->pixels(), played->frames[static_cast<std::size_t>(s.frame)].rgba);
+            EXPECT_EQ(player->texture()->lastChange(), known ? s.change : player->texture()->whole());
+        }
+    }
+}
+
 void WaitFor(const GifDecodeJob& job) {
     while (!job.done()) std::this_thread::yield();
 }

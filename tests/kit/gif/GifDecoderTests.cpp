@@ -143,6 +143,26 @@ TEST(GifDecoder, RefusesMoreFramesThanTheLimit) {
     EXPECT_TRUE(Decode(MakeGif(1, 1, PALETTE, frames)).clip);
 }
 
+TEST(GifDecoder, HoldsToTheLimitsItIsGiven) {
+    const gif::GifLimits tight{.maxSide = 8, .maxClipPixels = 96, .maxFrames = 3};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool fits;
+    };
+    const std::vector<Case> cases{
+        {"at every limit", MakeGif(8, 4, PALETTE, {Solid(0, 0, 8, 4, 1), Solid(0, 0, 1, 1, 2), Solid(0, 0, 1, 1, 3)}), true},
+        {"a side past it", MakeGif(9, 1, PALETTE, {Solid(0, 0, 9, 1, 1)}), false},
+        {"pixels past it", MakeGif(8, 8, PALETTE, {Solid(0, 0, 8, 8, 1), Solid(0, 0, 1, 1, 2)}), false},
+        {"frames past it", MakeGif(1, 1, PALETTE, std::vector<GifFrameSpec>(4, Solid(0, 0, 1, 1, 1))), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<bool>(GifDecoder::Decode(c.bytes, {}, tight).clip), c.fits);
+        EXPECT_TRUE(Decode(c.bytes).clip) << "the default limits take it";
+    }
+}
+
 TEST(GifDecoder, TheShippedIntroClipDecodesToSixSecondsOfPortraitFrames) {
     GifResult r = GifDecoder::DecodeFile(Application::streamingAssetsPath() / "GIFs" / "intro.gif");
     ASSERT_TRUE(r.clip) << r.error;
@@ -156,7 +176,7 @@ TEST(GifDecoder, TheShippedIntroClipDecodesToSixSecondsOfPortraitFrames) {
 TEST(GifClip, PlaysEachFrameForItsDelayAndLoops) {
     GifClip clip;
     clip.width = clip.height = 1;
-    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({std::vector<std::uint8_t>(4), delay});
+    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({std::vector<std::uint8_t>(4), delay, std::nullopt});
     EXPECT_FLOAT_EQ(clip.length(), 0.85f) << "a frame without a delay shows for 0.1 s";
     EXPECT_EQ(clip.FrameAt(0), 0u);
     EXPECT_EQ(clip.FrameAt(0.49), 0u);
