@@ -62,7 +62,10 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
             frame.delay = delays ? static_cast<float>(delays[f]) / 1000.0f : 0.0f;
             clip->frames.push_back(std::move(frame));
         }
-        if (clip) result.clip = std::move(clip);
+        if (clip) {
+            clip->FindChanges();
+            result.clip = std::move(clip);
+        }
     }
     stbi_image_free(pixels);
     STBI_FREE(delays);
