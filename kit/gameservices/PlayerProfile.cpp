@@ -37,11 +37,17 @@ void PlayerProfile::Remember(const std::string& name) {
 }
 
 std::string PlayerProfile::DefaultName() {
+#ifdef __EMSCRIPTEN__
+    // A page has no user of its own: the one the browser runtime reports is
+    // made up ("web_user"), not the player's.
+    return FALLBACK_NAME;
+#else
     std::string user;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) user = pw->pw_name;
     if (user.empty())
         if (const char* env = std::getenv("USER")) user = env;
     return Valid(user) ? user : std::string(FALLBACK_NAME);
+#endif
 }
 
 }  // namespace wl::gameservices

@@ -142,6 +142,7 @@ async function headlessSummary(browser) {
     await shot(page, '2-sign-in');
     await page.touchscreen.tap(...at(SIGN_IN));
     const signedIn = await waitFor(page, 'the sign-in', s => s.player !== '', WAIT_SECONDS);
+    check(signedIn.player === 'Player', 'the name dialog offers a plain name, not the runtime\'s user: ' + signedIn.player);
     await dialog(page, '');
     await page.touchscreen.tap(...at(START));
     await waitFor(page, 'the run to start', s => s.runs === 1, WAIT_SECONDS);
