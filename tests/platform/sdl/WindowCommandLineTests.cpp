@@ -62,7 +62,9 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     test::TempFolder data;
     const std::filesystem::path shot = test::TestOutputDir() / "run.png";
     std::filesystem::remove(shot);
-    const Result r = RunGame("--skip-intro --window 540x960 --frames 300 --autoplay --seed 1 --screenshot " + shot.string() +
+    // The pilot starts its run some 290 frames in, after the consent dialog;
+    // the rest leaves the distance counter time to come down on a slow machine.
+    const Result r = RunGame("--skip-intro --window 540x960 --frames 450 --autoplay --seed 1 --screenshot " + shot.string() +
                              " --data-dir " + data.path().string() + " --summary");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("runs=1 "), std::string::npos) << "the pilot started a run: " << r.out;
@@ -80,10 +82,12 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     EXPECT_GT(img.GreyDeviation(), 0.05f);
     const float waterAbove = img.FractionWhere(img.Fraction(0, 0.1f, 1, 0.6f), water);
     EXPECT_LT(waterAbove, 0.97f) << "hazards up the screen";
-    // The distance counter has come down: white text in the top centre, none
-    // in the same band further down.
+    // The distance counter has come down: text in the top centre, white at
+    // low speed and warming to yellow and orange-red as the boat speeds up;
+    // no white text in the same band further down.
     const auto white = [](const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
-    const float textAtTop = img.FractionWhere(img.Fraction(0.3f, 0.01f, 0.7f, 0.08f), white);
+    const auto counter = [](const Color& c) { return c.r > 0.85f && c.g > 0.35f && c.r >= c.g && c.g >= c.b; };
+    const float textAtTop = img.FractionWhere(img.Fraction(0.3f, 0.01f, 0.7f, 0.08f), counter);
     const float textBelow = img.FractionWhere(img.Fraction(0.3f, 0.4f, 0.7f, 0.47f), white);
     EXPECT_GT(textAtTop, 0.04f);
     EXPECT_LT(textBelow, 0.01f);
