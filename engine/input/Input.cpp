@@ -41,6 +41,8 @@ void Input::ResetStatics() {
     axisStepPending_ = false;
     inInputPhase_ = false;
     startedFrame_ = -1;
+    inputString_.clear();
+    textEntries_ = 0;
     simulateMouseWithTouches = true;
 }
 

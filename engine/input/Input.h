@@ -10,6 +10,7 @@
 // run replays the same whether or not the game polls the axis. The target an
 // axis moves to is the key state right after the frame's events were applied.
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,19 @@ public:
     // Any key or mouse button held / pressed this frame.
     static bool anyKey();
     static bool anyKeyDown();
+
+    // What was typed this frame as text (UTF-8): the keyboard's layout and
+    // Shift applied, or what a phone's keyboard sent. Backends deliver text
+    // only while a widget asks for text entry.
+    static const std::string& inputString() { return inputString_; }
+    // A widget that takes typed text asks for it while it is open, and
+    // stops when it closes (each Begin matched by one End); backends open
+    // their text input (a phone's on-screen keyboard) while any widget asks.
+    static void BeginTextEntry() { ++textEntries_; }
+    static void EndTextEntry() {
+        if (textEntries_ > 0) --textEntries_;
+    }
+    static bool textEntryWanted() { return textEntries_ > 0; }
 
     // "Horizontal" (A/D, Left/Right) or "Vertical" (S/W, Down/Up), in [-1, 1].
     // An unknown name logs an error and reads 0.
@@ -106,6 +120,8 @@ private:
     static bool axisStepPending_;
     static bool inInputPhase_;
     static long startedFrame_;
+    static inline std::string inputString_;
+    static inline int textEntries_ = 0;
 };
 
 }  // namespace wl

@@ -15,6 +15,7 @@ void InputBackend::BeginFrame() {
     for (auto& b : Input::mouse_) b.down = b.up = false;
     for (auto& k : Input::keys_) k.down = k.up = false;
     Input::scrollDelta_ = Vector2(0.0f);
+    Input::inputString_.clear();
 
     auto& touches = Input::touches_;
     std::erase_if(touches, [](const Input::TouchSlot& s) {
@@ -55,6 +56,9 @@ void InputBackend::Apply(const InputEvent& e) {
             break;
         case InputEvent::Type::Scroll:
             Input::scrollDelta_ += e.position;
+            break;
+        case InputEvent::Type::Text:
+            Input::inputString_ += e.text;
             break;
         case InputEvent::Type::TouchBegan:
         case InputEvent::Type::TouchMoved:

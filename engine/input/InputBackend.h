@@ -4,6 +4,8 @@
 // frames); the queue is applied at the next frame start, so what a frame sees
 // never depends on when during the previous frame the OS delivered it.
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Statics.h"
@@ -22,6 +24,9 @@ public:
     static void TouchEnded(int fingerId, Vector2 position) { Push(InputEvent::TouchEnded(fingerId, position)); }
     static void TouchCanceled(int fingerId, Vector2 position) { Push(InputEvent::TouchCanceled(fingerId, position)); }
     static void Scroll(Vector2 delta) { Push(InputEvent::Scroll(delta)); }
+    // Text as the OS's text input delivers it (the keyboard's layout, Shift,
+    // a phone's keyboard), UTF-8; it adds to Input::inputString.
+    static void Text(std::string_view typed) { Push(InputEvent::Typed(std::string(typed))); }
     static void Push(const InputEvent& event) { queue_.push_back(event); }
     static std::size_t queuedCount() { return queue_.size(); }
 

@@ -57,6 +57,9 @@ SignInDialog& SignInDialog::Open(const std::string& defaultName, Finished onFini
     dialog.confirmButton = &confirm;
     if (onFinished) dialog.onFinished_.push_back(std::move(onFinished));
     dialog.SetName(defaultName);
+    // The name is typed: a phone shows its keyboard while the dialog is open.
+    Input::BeginTextEntry();
+    dialog.askingText_ = true;
     current_ = &dialog;
     return dialog;
 }
@@ -92,13 +95,9 @@ void SignInDialog::Cancel() { Finish(std::nullopt); }
 
 void SignInDialog::OnUpdate() {
     if (finished_) return;
-    const bool shift = Input::GetKey(KeyCode::LeftShift);
-    for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k)
-        if (Input::GetKeyDown(static_cast<KeyCode>(k)))
-            Type(static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(KeyCode::A))));
-    for (int k = static_cast<int>(KeyCode::Alpha0); k <= static_cast<int>(KeyCode::Alpha9); ++k)
-        if (Input::GetKeyDown(static_cast<KeyCode>(k))) Type(static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0))));
-    if (Input::GetKeyDown(KeyCode::Space)) Type(' ');
+    // Typed text, not key codes: the keyboard's layout, Shift and a phone's
+    // keyboard all arrive as the characters the player meant.
+    for (char c : Input::inputString()) Type(c);
     if (Input::GetKeyDown(KeyCode::Backspace)) Erase();
     if (Input::GetKeyDown(KeyCode::Return)) Confirm();
     if (Input::GetKeyDown(KeyCode::Escape)) Cancel();
@@ -112,6 +111,10 @@ void SignInDialog::OnDestroy() { Finish(std::nullopt); }
 void SignInDialog::Finish(const std::optional<std::string>& name) {
     if (finished_) return;
     finished_ = true;
+    if (askingText_) {
+        askingText_ = false;
+        Input::EndTextEntry();
+    }
     auto callbacks = std::move(onFinished_);
     onFinished_.clear();
     for (auto& cb : callbacks) cb(name);

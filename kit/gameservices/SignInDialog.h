@@ -1,9 +1,10 @@
 #pragma once
 // The sign-in dialog: asks the player once for the name the leaderboards
 // show, offering a default, checking it as it is typed (PlayerProfile's
-// rules) and refusing "Sign in" while it is not a valid name. Typed on the
-// keyboard: letters (Shift for capitals), digits, Space and Backspace;
-// Return signs in, Escape cancels.
+// rules) and refusing "Sign in" while it is not a valid name. It takes the
+// typed text (so any keyboard layout, and a phone's on-screen keyboard, which
+// it asks for while open), refusing characters a name cannot have;
+// Backspace erases, Return signs in, Escape cancels.
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,7 @@ private:
     std::string name_;
     std::vector<Finished> onFinished_;
     bool finished_ = false;
+    bool askingText_ = false;
     float caretTime_ = 0;
 };
 

@@ -95,6 +95,9 @@ bool SdlInputMapper::Handle(const SDL_Event& e) {
         case SDL_KEYUP:
             HandleKey(e.key);
             return true;
+        case SDL_TEXTINPUT:
+            InputBackend::Text(e.text.text);
+            return true;
         default:
             return false;
     }

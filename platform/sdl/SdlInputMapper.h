@@ -5,6 +5,8 @@
 // mouse events for fingers and synthetic touches for the mouse are dropped,
 // and in touch mode the left mouse button acts as one finger instead of a
 // mouse. Positions become screen pixels from the bottom-left of the drawable.
+// Typed text (SDL's text input, on while the game asks for text entry) is
+// the engine's typed text.
 #include <SDL.h>
 
 #include <array>

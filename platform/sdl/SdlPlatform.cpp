@@ -150,6 +150,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         return nullptr;
     }
     SDL_GL_MakeCurrent(p->window_, p->context_);
+    // SDL turns text input on for every window; the game's typing comes only
+    // while a widget asks for it (PumpEvents follows the wish).
+    SDL_StopTextInput();
     KeepGlDriversLoaded();
     // The clock paces the frames; vsync on top would only add waiting.
     SDL_GL_SetSwapInterval(0);
@@ -205,6 +208,13 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::PumpEvents() {
+    if (Input::textEntryWanted() != textInput_) {
+        textInput_ = !textInput_;
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     // Not every change of the drawable comes with an event of its own (a

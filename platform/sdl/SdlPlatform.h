@@ -105,6 +105,7 @@ private:
     bool minimised_ = false;
     bool focused_ = true;
     bool drawing_ = true;
+    bool textInput_ = false;
     // Where the window was before it went full screen, to go back to.
     SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
 };

@@ -1,12 +1,51 @@
 #include "platform/web/WebInput.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputBackend.h"
 
 namespace wl {
+
+// The page's text field calls these: one character typed (a Unicode code
+// point), and an erase a phone's keyboard sends as an edit, not as a key.
+extern "C" EMSCRIPTEN_KEEPALIVE void wakeline_typed(int codePoint) {
+    if (codePoint < 0x20 || codePoint == 0x7f || codePoint > 0x10ffff) return;
+    const auto c = static_cast<unsigned>(codePoint);
+    std::string utf8;
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xc0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xe0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        utf8 += static_cast<char>(0xf0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    }
+    InputBackend::Text(utf8);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wakeline_erased() {
+    InputBackend::Key(KeyCode::Backspace, true);
+    InputBackend::Key(KeyCode::Backspace, false);
+}
+
+void WebInput::FollowTextEntry() {
+    if (Input::textEntryWanted() == textEntry_) return;
+    textEntry_ = !textEntry_;
+    EM_ASM({ if (Module.wakelineTextEntry) Module.wakelineTextEntry(!!$0); }, textEntry_);
+}
 
 void WebInput::SetSurface(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
     cssWidth_ = std::max(cssWidth, 1.0);
@@ -69,14 +108,21 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto* self = static_cast<WebInput*>(data);
-    const KeyCode key = MapKey(e->code);
+    KeyCode key = MapKey(e->code);
+    // A phone's keyboard may name its Enter and Backspace only by their meaning.
+    if (key == KeyCode::None && std::strcmp(e->key, "Enter") == 0) key = KeyCode::Return;
+    if (key == KeyCode::None && std::strcmp(e->key, "Backspace") == 0) key = KeyCode::Backspace;
     if (key == KeyCode::None) return false;
+    // While the game takes typed text, the keys that type go on to the text
+    // field (the game reads their text); the ones the game acts on stop here.
+    const bool acted = key == KeyCode::Return || key == KeyCode::Backspace || key == KeyCode::Escape;
+    const bool handled = !self->textEntry_ || acted;
     // A held key repeats; the game sees one press until the release.
-    if (e->repeat) return true;
+    if (e->repeat) return handled;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     self->keysHeld_[static_cast<std::size_t>(key)] = down;
     InputBackend::Key(key, down);
-    return true;
+    return handled;
 }
 
 KeyCode WebInput::MapKey(const char* code) {

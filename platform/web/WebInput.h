@@ -4,7 +4,9 @@
 // phone's game: every finger is a touch, and the left mouse button acts as
 // one more finger, so a desktop browser plays it the same way. Positions
 // arrive in CSS pixels from the canvas's top-left and become drawable pixels
-// from its bottom-left.
+// from its bottom-left. Typed text comes from the page: while the game asks
+// for text entry the page puts a hidden text field under the player's taps,
+// so a phone shows its keyboard, and hands its text to the game.
 #include <emscripten/html5.h>
 
 #include <array>
@@ -23,6 +25,8 @@ public:
     void Listen(const char* canvas);
     // Lets go of everything held: the page was hidden, so the releases may never come.
     void ReleaseAll();
+    // Tells the page when the game starts or stops asking for text entry.
+    void FollowTextEntry();
 
     // KeyboardEvent.code ("KeyA", "ArrowUp") into the game's keys; None for the rest.
     static KeyCode MapKey(const char* code);
@@ -50,6 +54,7 @@ private:
     int pixelWidth_ = 1, pixelHeight_ = 1;
     std::vector<Finger> fingers_;
     std::array<bool, static_cast<int>(KeyCode::Count)> keysHeld_{};
+    bool textEntry_ = false;
 };
 
 }  // namespace wl

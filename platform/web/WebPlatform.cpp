@@ -130,6 +130,7 @@ bool WebPlatform::Frame(double now) {
     // The page can change size at any time (rotation, the address bar).
     UpdateSurface();
     engine_->Step();
+    input_.FollowTextEntry();
     return true;
 }
 

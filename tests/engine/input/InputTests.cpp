@@ -80,6 +80,35 @@ TEST_F(InputFrames, ScrollAccumulatesWithinAFrameAndClearsAfter) {
     EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
 }
 
+TEST_F(InputFrames, TypedTextJoinsWithinAFrameInOrderAndClearsAfter) {
+    InputBackend::Text("Ab");
+    InputBackend::Text("\xc3\xa9-");  // "é-"
+    StepFrames(1);
+    EXPECT_EQ(Input::inputString(), "Ab\xc3\xa9-");
+    StepFrames(1);
+    EXPECT_EQ(Input::inputString(), "");
+    // A script types like a player does.
+    InputScript script;
+    script.AtFrame(1, InputEvent::Typed("x"));
+    InputScript::Play(script);
+    StepFrames(1);
+    EXPECT_EQ(Input::inputString(), "x");
+}
+
+TEST_F(InputFrames, TextEntryIsWantedWhileAnyWidgetAsks) {
+    EXPECT_FALSE(Input::textEntryWanted());
+    Input::BeginTextEntry();
+    Input::BeginTextEntry();
+    Input::EndTextEntry();
+    EXPECT_TRUE(Input::textEntryWanted()) << "the other widget still asks";
+    Input::EndTextEntry();
+    EXPECT_FALSE(Input::textEntryWanted());
+    // One end too many does not cancel the next widget's wish.
+    Input::EndTextEntry();
+    Input::BeginTextEntry();
+    EXPECT_TRUE(Input::textEntryWanted());
+}
+
 TEST_F(InputFrames, TouchGoesBeganStationaryMovedEndedThenIsRemoved) {
     auto& rec = SceneObject::Create("rec").AddComponent<Recorder>();
     InputBackend::TouchBegan(7, {100, 200});

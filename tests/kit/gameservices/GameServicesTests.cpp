@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputBackend.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
@@ -29,13 +30,16 @@ namespace {
 
 class Services : public test::HeadlessGame {
 protected:
-    // One key pressed for a frame and let go, as a player types.
-    void Key(KeyCode k, bool shift = false) {
-        if (shift) InputBackend::Key(KeyCode::LeftShift, true);
+    // One key pressed for a frame and let go.
+    void Key(KeyCode k) {
         InputBackend::Key(k, true);
         StepFrames(1);
         InputBackend::Key(k, false);
-        if (shift) InputBackend::Key(KeyCode::LeftShift, false);
+        StepFrames(1);
+    }
+    // Text as the keyboard's text input (or a phone's keyboard) delivers it, in one frame.
+    void Typed(const std::string& text) {
+        InputBackend::Text(text);
         StepFrames(1);
     }
 
@@ -163,19 +167,17 @@ TEST_F(Services, TheFirstInteractiveSignInAsksForANameOnceAndChecksIt) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->name(), PlayerProfile::DefaultName());
     // Typed over the default: too short a name cannot sign in.
+    EXPECT_TRUE(Input::textEntryWanted()) << "the dialog asks for the keyboard";
     dialog->SetName("");
-    Key(KeyCode::B, true);
-    StepFrames(1);
+    Typed("B");
     EXPECT_EQ(dialog->name(), "B");
     EXPECT_FALSE(dialog->confirmButton->interactable());
     EXPECT_FALSE(dialog->problemText->text().empty());
     dialog->Confirm();
     StepFrames(1);
     EXPECT_EQ(SignInDialog::Current(), dialog) << "still asking";
-    Key(KeyCode::O);
-    Key(KeyCode::Space);
-    Key(KeyCode::Alpha7);
-    StepFrames(1);
+    Typed("o");
+    Typed(" 7");
     EXPECT_EQ(dialog->name(), "Bo 7");
     EXPECT_TRUE(dialog->confirmButton->interactable());
     Key(KeyCode::Return);
@@ -184,6 +186,35 @@ TEST_F(Services, TheFirstInteractiveSignInAsksForANameOnceAndChecksIt) {
     EXPECT_EQ(GameServices::PlayerName(), "Bo 7");
     EXPECT_EQ(seen, (std::vector<std::string>{"in"}));
     EXPECT_EQ(PlayerProfile::Remembered(), "Bo 7");
+    EXPECT_FALSE(Input::textEntryWanted()) << "the keyboard goes with the dialog";
+}
+
+TEST_F(Services, TheNameDialogTakesTypedTextNotKeyCodes) {
+    GameServices::Initialize();
+    StepFrames(1);
+    SignInDialog* dialog = SignInDialog::Current();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetName("");
+    // What the keyboard's layout typed; a French A key is a key code Q.
+    InputBackend::Key(KeyCode::Q, true);
+    Typed("a");
+    InputBackend::Key(KeyCode::Q, false);
+    StepFrames(1);
+    EXPECT_EQ(dialog->name(), "a") << "the typed letter, not the key's name";
+    // Shifted characters a name allows come in; others, and bytes of
+    // characters outside plain letters, are refused one by one.
+    Typed("nn-Lee_2.x");
+    Typed("/\xc3\xa9!");  // "/é!"
+    EXPECT_EQ(dialog->name(), "ann-Lee_2.x");
+    Key(KeyCode::Backspace);
+    Key(KeyCode::Backspace);
+    EXPECT_EQ(dialog->name(), "ann-Lee_2");
+    EXPECT_TRUE(Input::textEntryWanted());
+    Key(KeyCode::Return);
+    StepFrames(3);
+    EXPECT_EQ(SignInDialog::Current(), nullptr);
+    EXPECT_EQ(GameServices::PlayerName(), "ann-Lee_2");
+    EXPECT_FALSE(Input::textEntryWanted());
 }
 
 TEST_F(Services, ClosingTheDialogIsAFailedSignIn) {
@@ -191,8 +222,10 @@ TEST_F(Services, ClosingTheDialogIsAFailedSignIn) {
     GameServices::Initialize();  // a second press while it is asking asks nothing more
     StepFrames(1);
     ASSERT_NE(SignInDialog::Current(), nullptr);
+    EXPECT_TRUE(Input::textEntryWanted());
     Key(KeyCode::Escape);
     StepFrames(3);
+    EXPECT_FALSE(Input::textEntryWanted()) << "a cancelled dialog lets the keyboard go";
     EXPECT_EQ(seen, (std::vector<std::string>{"failed"}));
     EXPECT_EQ(PlayerProfile::Remembered(), "");
     EXPECT_FALSE(GameServices::signInPending());

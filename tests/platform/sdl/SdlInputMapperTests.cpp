@@ -47,6 +47,13 @@ SDL_Event Key(bool down, SDL_Keycode key, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event TextInput(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+    return e;
+}
+
 class SdlInputMapperTest : public test::HeadlessGame {
 protected:
     // A 100x200 window on a surface of twice the density.
@@ -151,6 +158,19 @@ TEST_F(SdlInputMapperTest, KeysMapByNameAndRepeatsAreOnePress) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
     EXPECT_TRUE(Input::GetKey(KeyCode::D));
     EXPECT_GT(Input::GetAxisRaw("Horizontal"), 0.0f);
+}
+
+TEST_F(SdlInputMapperTest, TextInputIsTypedTextBesideTheKeys) {
+    SdlInputMapper m;
+    // A French keyboard's A key: SDL names it by its letter, the text is the typed one.
+    Send(m, Key(true, SDLK_q));
+    EXPECT_TRUE(m.Handle(TextInput("Q")));
+    Send(m, TextInput("_\xc3\xa9"));  // "_é"
+    StepFrames(1);
+    EXPECT_EQ(Input::inputString(), "Q_\xc3\xa9");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q)) << "the key still reads as a key";
+    StepFrames(1);
+    EXPECT_EQ(Input::inputString(), "");
 }
 
 TEST_F(SdlInputMapperTest, ReleaseAllLetsGoOfKeysButtonsAndFingers) {
