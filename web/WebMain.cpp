@@ -155,8 +155,9 @@ std::string OpenDialog(long long& ownBest) {
 // scenes loaded, the session's totals, the wallet, the device memory the
 // browser tells and the quality level it chose, the signed-in player, the
 // session's best score, the dialog on top (and the player's best on the
-// leaderboards shown), and the median and 95th percentile of the latest
-// frames' intervals and costs, as one JSON object.
+// leaderboards shown, the name typed in the sign-in dialog), and the median
+// and 95th percentile of the latest frames' intervals and costs, as one JSON
+// object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
     static std::string status;
     std::string scenes;
@@ -167,6 +168,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
     const RunTotals& r = SummaryCounters();
     long long boardBest = -1;
     const std::string dialog = OpenDialog(boardBest);
+    const auto* signIn = gameservices::SignInDialog::Current();
     char pacing[160];
     std::snprintf(pacing, sizeof pacing,
                   "\"intervalMedianMs\":%.2f,\"intervalP95Ms\":%.2f,\"frameMedianMs\":%.2f,\"frameP95Ms\":%.2f",
@@ -179,7 +181,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
              std::to_string(SystemInfo::systemMemorySize()) + ",\"quality\":" +
              std::to_string(QualitySettings::GetQualityLevel()) + ",\"player\":" +
              Quoted(gameservices::GameServices::PlayerName()) + ",\"bestScore\":" + std::to_string(r.bestScore) +
-             ",\"dialog\":" + Quoted(dialog) + ",\"boardBest\":" + std::to_string(boardBest) + "," + pacing + "}";
+             ",\"dialog\":" + Quoted(dialog) + ",\"boardBest\":" + std::to_string(boardBest) + ",\"signInName\":" +
+             Quoted(signIn ? signIn->name() : std::string()) + "," + pacing + "}";
     return status.c_str();
 }
 

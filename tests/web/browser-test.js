@@ -1,7 +1,8 @@
 // The page played in a real browser: Debian's Chromium, headless, driven by
 // playwright-core. A phone-sized page (360x640 CSS pixels at a device pixel
 // ratio of 2, so the canvas is 720x1280) with a touch screen: the consent
-// dialog answered with a tap, a sign-in from Scores, Start tapped, a finger
+// dialog answered with a tap, a sign-in from Scores with a name typed on the
+// phone's keyboard, Start tapped, a finger
 // held and slid to steer, the run left to end, the tally checked, then the
 // page reloaded and the coins checked against what was saved, the run's score
 // on the board after signing in again, and a tap skipping the intro clip. A
@@ -26,6 +27,7 @@ const START = [0.5, 0.445];
 const SCORES = [0.5, 0.71];
 const LOG_IN_OK = [0.667, 0.697];
 const SIGN_IN = [0.683, 0.614];
+const NAME_FIELD = [0.5, 0.448];
 const SCORES_BACK = [0.5, 0.846];
 const RUN_SECONDS = 300;
 
@@ -136,13 +138,31 @@ async function headlessSummary(browser) {
     await page.touchscreen.tap(...at(SAVE_CHOICES));
     await dialog(page, '');
     await shot(page, '2-menu');
-    // Scores asks to sign in first; the name dialog offers a name, taken as it is.
+    // Scores asks to sign in first. The name dialog offers a plain name (not
+    // the runtime's made-up user); a tap on the field brings up the phone's
+    // keyboard, Backspace erases the offer and the keyboard types a name as a
+    // phone's does, with input events and no key codes.
     await tapFor(page, SCORES, 'Not logged in');
     await tapFor(page, LOG_IN_OK, 'sign-in');
+    check((await status(page)).signInName === 'Player', 'the name dialog offers a plain name: ' +
+          (await status(page)).signInName);
+    await page.touchscreen.tap(...at(NAME_FIELD));
+    check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'typing'),
+          'a tap on the name field focuses the text field a phone\'s keyboard types into');
+    for (let erased = 0; erased < 'Player'.length; erased++) {
+      await page.keyboard.press('Backspace');
+      await frames(page, 2);
+    }
+    await page.keyboard.insertText('Ann-Lee');
+    const typed = await waitFor(page, 'the typed name', s => s.signInName === 'Ann-Lee', WAIT_SECONDS);
+    check(typed.signInName === 'Ann-Lee', 'the phone\'s keyboard typed the name: ' + typed.signInName);
+    await frames(page, 2);
     await shot(page, '2-sign-in');
     await page.touchscreen.tap(...at(SIGN_IN));
     const signedIn = await waitFor(page, 'the sign-in', s => s.player !== '', WAIT_SECONDS);
-    check(signedIn.player === 'Player', 'the name dialog offers a plain name, not the runtime\'s user: ' + signedIn.player);
+    check(signedIn.player === 'Ann-Lee', 'the typed name signs in: ' + signedIn.player);
+    check(await page.evaluate(() => document.activeElement === null || document.activeElement.id !== 'typing'),
+          'the keyboard goes away with the dialog');
     await dialog(page, '');
     await page.touchscreen.tap(...at(START));
     await waitFor(page, 'the run to start', s => s.runs === 1, WAIT_SECONDS);
@@ -196,7 +216,7 @@ async function headlessSummary(browser) {
     await tapFor(page, SCORES, 'Not logged in');
     await page.touchscreen.tap(...at(LOG_IN_OK));
     const again = await waitFor(page, 'the sign-in', s => s.player !== '', WAIT_SECONDS);
-    check(again.player === signedIn.player, 'the remembered player signs in again: ' + again.player);
+    check(again.player === 'Ann-Lee', 'the remembered player signs in again: ' + again.player);
     await dialog(page, '');
     const board = await tapFor(page, SCORES, 'leaderboards');
     await shot(page, '6-scores');
