@@ -18,6 +18,27 @@ struct Run {
 float Sane(float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; }
 }  // namespace
 
+std::string TextLayout::Encode(char32_t c) {
+    std::string out;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 std::u32string TextLayout::Decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());

@@ -52,6 +52,9 @@ struct TextLayout {
     // Each byte that does not belong to a well-formed UTF-8 sequence (stray or missing
     // continuation bytes, overlong forms, surrogates, code points past U+10FFFF) becomes U+FFFD.
     static std::u32string Decode(std::string_view utf8);
+    // The UTF-8 bytes of one Unicode scalar value; nothing for a surrogate or
+    // a value past U+10FFFF, which no well-formed text holds.
+    static std::string Encode(char32_t codePoint);
 };
 
 }  // namespace wl

@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputBackend.h"
+#include "engine/ui/TextLayout.h"
 
 namespace wl {
 
@@ -16,23 +17,8 @@ namespace wl {
 // point), and an erase a phone's keyboard sends as an edit, not as a key.
 extern "C" EMSCRIPTEN_KEEPALIVE void wakeline_typed(int codePoint) {
     if (codePoint < 0x20 || codePoint == 0x7f || codePoint > 0x10ffff) return;
-    const auto c = static_cast<unsigned>(codePoint);
-    std::string utf8;
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xc0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xe0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        utf8 += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        utf8 += static_cast<char>(0xf0 | (c >> 18));
-        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        utf8 += static_cast<char>(0x80 | (c & 0x3f));
-    }
+    const std::string utf8 = TextLayout::Encode(static_cast<char32_t>(codePoint));
+    if (utf8.empty()) return;
     InputBackend::Text(utf8);
 }
 

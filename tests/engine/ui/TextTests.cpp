@@ -139,6 +139,18 @@ TEST_F(Texts, TheBasicKindIsToldApart) {
     EXPECT_EQ(sdf.sceneObject().GetComponent<BasicText>(), nullptr);
 }
 
+TEST(TextDecoding, EncodingAScalarValueGivesTheBytesThatDecodeToIt) {
+    for (const char32_t c : {U'\0', U'A', U'\x7F', U'\u0080', U'\u07FF', U'\u0800', U'\uD7FF', U'\uE000', U'\uFFFF',
+                             U'\U00010000', U'\U0001F6A4', U'\U0010FFFF'}) {
+        SCOPED_TRACE(static_cast<unsigned long>(c));
+        const std::string bytes = TextLayout::Encode(c);
+        EXPECT_EQ(bytes.size(), c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u);
+        EXPECT_EQ(TextLayout::Decode(bytes), std::u32string(1, c));
+    }
+    for (const char32_t c : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), char32_t(0xFFFFFFFF)})
+        EXPECT_EQ(TextLayout::Encode(c), "") << "no text holds " << static_cast<unsigned long>(c);
+}
+
 TEST(TextDecoding, WellFormedUtf8IsReadAndEveryOtherByteBecomesAReplacementMark) {
     constexpr char32_t R = U'\uFFFD';
     struct Case {

@@ -12,26 +12,6 @@
 
 namespace {
 
-std::string Encode(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 // Whether a well-formed sequence starts at `s`: its bits name a scalar value
 // whose shortest encoding is these very bytes.
 bool WellFormedAt(std::string_view s) {
@@ -46,7 +26,7 @@ bool WellFormedAt(std::string_view s) {
         cp = (cp << 6) | (c & 0x3F);
     }
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    return Encode(cp) == s.substr(0, length);
+    return wl::TextLayout::Encode(cp) == s.substr(0, length);
 }
 
 }  // namespace
@@ -61,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t at = 0;
     for (char32_t cp : decoded) {
         FUZZ_CHECK(cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF));
-        const std::string bytes = Encode(cp);
+        const std::string bytes = wl::TextLayout::Encode(cp);
         if (input.substr(at, bytes.size()) == bytes) {
             at += bytes.size();
         } else if (cp == U'\uFFFD' && !WellFormedAt(input.substr(at))) {
