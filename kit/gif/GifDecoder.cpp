@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/AtomicFile.h"
 
 namespace wl::gif {
 namespace {
@@ -159,13 +158,6 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
     if (clip->frames.empty()) return Fail("the file holds no frames");
     clip->FindChanges();
     return {std::move(clip), {}, {}};
-}
-
-GifResult GifDecoder::DecodeFile(const std::filesystem::path& file, const std::function<bool()>& stop) {
-    std::string error;
-    const std::optional<std::string> bytes = AtomicFile::ReadAll(file, &error, MAX_FILE_BYTES);
-    if (!bytes) return Fail(error);
-    return Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), stop);
 }
 
 }  // namespace wl::gif

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/storage/AtomicFile.h"
 
 namespace wl::gif {
 namespace {
@@ -70,13 +69,6 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
     stbi_image_free(pixels);
     STBI_FREE(delays);
     return result;
-}
-
-GifResult GifDecoder::DecodeFile(const std::filesystem::path& file, const std::function<bool()>& stop) {
-    std::string error;
-    const std::optional<std::string> bytes = AtomicFile::ReadAll(file, &error, MAX_FILE_BYTES);
-    if (!bytes) return Fail(error);
-    return Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), stop);
 }
 
 }  // namespace wl::gif
