@@ -7,7 +7,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/audio/SoundBank.h"
 #include "game/economy/TemporaryUpgrade.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/offers/RewardedCurrency.h"
@@ -257,7 +257,7 @@ void BuildOptionsPanel(RectTransform& panel) {
     menu.musicSlider = &music;
     menu.sfxSlider = &sfx;
     menu.zenToggle = &zen;
-    menu.sfxTestClip = AudioClip::Silent("Effect Preview", 0.2f);
+    menu.sfxTestClip = SoundBank::Coin();  // the effect a player hears most
     for (int i = 0; i < 3; ++i)
         toggles[static_cast<std::size_t>(i)]->onValueChanged.Add(Delegate<bool>::FromCallable([&menu, i](bool) {
             menu.OnToggleQuality(i);

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
@@ -14,6 +22,33 @@
 
 namespace wl::test {
 namespace {
+
+// Keeps the clips it is asked to play.
+class ClipRecorder : public AudioDevice {
+public:
+    using Clips = std::vector<std::shared_ptr<const AudioClip>>;
+    std::shared_ptr<Clips> played = std::make_shared<Clips>();
+    bool Open(std::string&) override { return true; }
+    VoiceId Start(const VoiceParams& p) override {
+        played->push_back(p.clip);
+        return static_cast<VoiceId>(played->size());
+    }
+    void Stop(VoiceId) override {}
+    void SetVolume(VoiceId, float) override {}
+    void SetPitch(VoiceId, float) override {}
+    void SetPaused(VoiceId, bool) override {}
+    bool IsPlaying(VoiceId) const override { return true; }
+};
+
+// The loudest sample of a clip, 0 to 1; 0 for a placeholder.
+float Peak(const AudioClip& clip) {
+    float peak = 0;
+    if (const auto* f = std::get_if<std::vector<float>>(&clip.samples()))
+        for (float s : *f) peak = std::max(peak, std::abs(s));
+    if (const auto* i = std::get_if<std::vector<std::int16_t>>(&clip.samples()))
+        for (std::int16_t s : *i) peak = std::max(peak, std::abs(static_cast<float>(s)) / 32768.0f);
+    return peak;
+}
 
 class Menu : public RunFixture {
 protected:
@@ -110,6 +145,25 @@ TEST_F(Menu, TheOptionsButtonOpensThePanelReadyAndClosesItThroughItsOwnClose) {
     EXPECT_EQ(OptionsMenu::state, OptionsState::Closed);
     StepSeconds(0.4f);
     EXPECT_FALSE(menu->options->activeSelf()) << "shrunk away in 0.35 s, not the 0.65 s of the other panels";
+}
+
+TEST_F(Menu, MovingTheEffectSliderPreviewsAnAudibleEffectOnThePanelsSource) {
+    auto recorder = std::make_unique<ClipRecorder>();
+    const auto played = recorder->played;
+    Audio::SetDevice(std::move(recorder));
+    StepSeconds(2);
+    menu->OnClickOptions();
+    StepFrames(1);
+    OptionsMenu* options = FindObjectOfType<OptionsMenu>();
+    ASSERT_NE(options, nullptr);
+    played->clear();
+    options->sfxSlider->SetValue(0.6f);
+    StepSeconds(1.2f);
+    ASSERT_EQ(played->size(), 1u) << "one preview for one move of the slider";
+    EXPECT_EQ(options->audioSource->playingOneShots(), 1) << "on the panel's own source";
+    const AudioClip& preview = *played->front();
+    EXPECT_GT(Peak(preview), 0.05f) << preview.name() << " is heard";
+    EXPECT_LT(preview.length(), 3.0f) << "an effect, not a music theme";
 }
 
 // The volume sliders' fill and handle sit on their track at every value:
