@@ -94,34 +94,40 @@ Routine CurrencyText::UpdateTextEnum(std::int64_t oldBalance, std::int64_t newBa
                                        : static_cast<std::uint64_t>(oldBalance) - static_cast<std::uint64_t>(newBalance);
     float interval = distance == 0 ? std::numeric_limits<float>::infinity()
                                    : updateTime / static_cast<float>(distance);
-    std::uint64_t step = 1;
     const float frameTime = Time::smoothDeltaTime > 0 ? Time::smoothDeltaTime : 1.0f / 60.0f;
+    // More than one unit per frame: one step a frame instead, over the frames
+    // of the count's time, each a whole share of the distance (the remainder
+    // spread over them), so the last frame lands on the target.
+    std::uint64_t frames = 0;
     if (frameTime > interval) {
-        // More than one unit per frame: one bigger step per frame instead.
-        const auto frames = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(updateTime / frameTime));
-        step = std::max<std::uint64_t>(1, distance / frames);
+        // A hair below a whole number of frames is that number.
+        frames = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(updateTime / frameTime + 1e-3f), 1, MAX_STEPS);
         interval = frameTime;
     }
+    const std::uint64_t share = frames ? distance / frames : 1, spread = frames ? distance % frames : 0;
     std::int64_t value = oldBalance;
+    double due = Time::time;
     SetText(value);
     const bool down = newBalance < oldBalance;
-    for (int i = 0;; ++i) {
+    for (std::uint64_t i = 0;; ++i) {
         if (value == newBalance || i >= MAX_STEPS) break;
-        if (clip && audioSource && i % soundFreq == 0) {
+        if (clip && audioSource && static_cast<int>(i) % soundFreq == 0) {
             audioSource->PlayOneShot(clip);
             ++ticksPlayed;
         }
-        const std::uint64_t left = down ? static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(newBalance)
-                                        : static_cast<std::uint64_t>(newBalance) - static_cast<std::uint64_t>(value);
-        if (step >= left) value = newBalance;
-        else value = down ? static_cast<std::int64_t>(static_cast<std::uint64_t>(value) - step)
-                          : static_cast<std::int64_t>(static_cast<std::uint64_t>(value) + step);
+        const std::uint64_t k = i + 1;  // steps taken
+        const std::uint64_t moved = !frames ? k : k >= frames ? distance : k * share + k * spread / frames;
+        value = down ? static_cast<std::int64_t>(static_cast<std::uint64_t>(oldBalance) - moved)
+                     : static_cast<std::int64_t>(static_cast<std::uint64_t>(oldBalance) + moved);
         currentValue = value;
         SetText(value);
         // One step per frame waits for the next frame: a wait of one frame time
         // can land a hair after that frame's start and cost a second frame.
-        if (interval <= frameTime) co_await NextFrame{};
-        else co_await WaitForSeconds{interval};
+        // Longer steps keep to their schedule from the first one, so waits
+        // that each end on a frame do not add up past the count's time.
+        due += interval;
+        if (frames || due <= Time::time) co_await NextFrame{};
+        else co_await WaitForSeconds{static_cast<float>(due - Time::time)};
     }
     updating = false;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -47,14 +48,36 @@ TEST_F(Counting, ALargeCountTakesOneStepPerFrameAndEndsOnTheTarget) {
     CurrencyText& t = Make();
     t.UpdateQuantity(0, 1000, 1);
     const auto shown = Follow(t);
-    // The first step is written at once, then one per frame.
-    ASSERT_GE(shown.size(), 3u);
+    // The first step is written at once, then one per frame: a sixtieth of
+    // the distance each, the remainder spread over them, the last on 1000.
+    ASSERT_EQ(shown.size(), 60u);
     EXPECT_EQ(shown[0].first, "16");
-    EXPECT_EQ(shown[1].first, "32");
-    EXPECT_EQ(shown.size(), 63u) << "62 steps of 16, then the clamp to 1000";
+    EXPECT_EQ(shown[1].first, "33");
+    EXPECT_EQ(shown[2].first, "50");
     EXPECT_EQ(shown.back().first, "1000");
     EXPECT_EQ(t.currentValue, 1000);
     EXPECT_FALSE(t.updating);
+}
+
+// Whatever the distance, a count reaches its target within its time: steps
+// longer than a frame keep to their schedule, steps of one frame grow enough.
+TEST_F(Counting, ACountEndsWithinItsTimeWhateverTheDistance) {
+    struct Case {
+        std::int64_t to;
+        float time;
+    };
+    StepFrames(2);
+    CurrencyText& t = Make();
+    for (const Case& c : {Case{3, 1}, Case{40, 0.85f}, Case{117, 1.1f}, Case{1000, 1}, Case{250000, 0.85f}}) {
+        const float start = Time::time;
+        t.UpdateQuantity(0, c.to, c.time);
+        const auto shown = Follow(t);
+        EXPECT_EQ(shown.back().first, std::to_string(c.to));
+        const float took = shown.back().second - start;
+        const float frame = 1.0f / 60;
+        EXPECT_LE(took, c.time + frame / 2) << c.to;
+        EXPECT_GE(took, c.time - std::max(c.time / static_cast<float>(c.to), frame) - frame) << c.to << ": not hurried either";
+    }
 }
 
 TEST_F(Counting, ASmallCountDownStepsByOneAndTicksOnEveryThirdStep) {
