@@ -42,6 +42,13 @@ SceneObject& Tag(SceneObject& o, const char* tag) {
     return o;
 }
 
+// A run result's number, counted by its own counter that no wallet change moves.
+void ResultCounter(Text& text) {
+    auto& counter = text.sceneObject().AddComponent<CurrencyText>();
+    counter.isCurrency = false;
+    counter.beginOnStart = false;
+}
+
 void BuildLosePanel(RectTransform& canvas) {
     Image& dim = ui::Picture("Lose Panel", canvas, {0, 0}, {0, 0}, nullptr, {0.02f, 0.08f, 0.15f, 0.55f});
     RectTransform& panel = dim.rectTransform();
@@ -64,17 +71,20 @@ void BuildLosePanel(RectTransform& canvas) {
     Text& coins = ui::Label("Coins", c, {-160, 270}, {280, 130}, "0", 100, INK);
     coins.sceneObject().AddComponent<AudioSource>();
     coins.sceneObject().AddComponent<SetFXSourceVolume>();
+    ResultCounter(coins);
     score.coinText = &coins;
     score.coinScoreMultiplierText = &ui::Label("Multiplier", c, {60, 270}, {160, 100}, "x2", 70, GOLD);
     score.plusRT = &ui::Label("Plus", c, {300, 270}, {120, 120}, "+", 110, INK).rectTransform();
     Text& meters = ui::Label("Meters", c, {-60, 90}, {460, 130}, "0", 100, INK);
     meters.sceneObject().AddComponent<AudioSource>();
     meters.sceneObject().AddComponent<SetFXSourceVolume>();
+    ResultCounter(meters);
     score.meterText = &meters;
     score.equalsRT = &ui::Label("Equals", c, {300, 90}, {120, 120}, "=", 110, INK).rectTransform();
     Text& total = ui::Label("Score", c, {-40, -110}, {480, 160}, "0", 130, INK);
     total.sceneObject().AddComponent<AudioSource>();
     total.sceneObject().AddComponent<SetFXSourceVolume>();
+    ResultCounter(total);
     score.scoreText = &total;
     Image& star = ui::Picture("Star", c, {300, -110}, {140, 140}, InterfaceSprites::STAR, GOLD);
     star.raycastTarget = false;
@@ -87,9 +97,7 @@ void BuildLosePanel(RectTransform& canvas) {
     RectTransform& offer = ui::Rect("Double Coins", c, {0, -330}, {860, 170});
     ui::Picture("Coin Icon", offer, {-360, 0}, {100, 100}, InterfaceSprites::COIN).raycastTarget = false;
     Text& amount = ui::Label("Amount", offer, {-190, 0}, {220, 120}, "+0", 80, INK);
-    auto& counter = amount.sceneObject().AddComponent<CurrencyText>();
-    counter.isCurrency = false;
-    counter.beginOnStart = false;
+    ResultCounter(amount);
     Button& twice = ui::MakeButton("Watch Video", offer, {170, 0}, {480, 150}, "Double coins", {0.35f, 0.6f, 0.95f, 1});
     OnPress(twice, [] {
         if (DoubleCoinsReward::Instance) DoubleCoinsReward::Instance->OnClick();

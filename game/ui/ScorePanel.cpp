@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/economy/CurrencyText.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/offers/DoubleCoinsReward.h"
@@ -22,31 +24,12 @@ namespace {
 
 RectTransform& RectOf(Component& c) { return RectTransform::Of(c.sceneObject()); }
 
-// Counts a text from `from` to `to` over `time`, ticking `clip` on every
-// `freq`-th number shown.
-void Count(Text& text, std::int64_t from, std::int64_t to, float time, const std::string& postfix,
-           std::shared_ptr<const AudioClip> clip, int freq) {
-    Tweens::Kill(&text);
-    text.SetText(ScorePanel::Shorten(from) + postfix);
-    Ref<Text> ref = &text;
-    auto shown = std::make_shared<std::int64_t>(from);
-    auto steps = std::make_shared<int>(0);
-    Tweens::Float(
-        [ref, shown, steps, to, postfix, clip, freq](float v) {
-            if (!ref) return;
-            const auto n = std::min(to, static_cast<std::int64_t>(std::floor(v + 1e-4f)));
-            if (n == *shown) return;
-            *shown = n;
-            ref->SetText(ScorePanel::Shorten(n) + postfix);
-            if (clip && freq > 0 && ++*steps % freq == 0)
-                if (auto* source = ref->GetComponent<AudioSource>()) source->PlayOneShot(clip);
-        },
-        static_cast<float>(from), static_cast<float>(to), time)
-        .SetTarget(&text)
-        .Ease(Ease::Linear)
-        .OnComplete([ref, to, postfix] {
-            if (ref) ref->SetText(ScorePanel::Shorten(to) + postfix);
-        });
+// Counts a result from 0 with the currency counter its text carries,
+// shortening large numbers and ticking `clip` on every `freq`-th step.
+void Count(Text& text, std::int64_t to, float time, const std::string& postfix, std::shared_ptr<const AudioClip> clip,
+           int freq) {
+    if (auto* counter = text.GetComponent<CurrencyText>())
+        counter->UpdateQuantity(0, to, time, true, "", postfix, std::move(clip), freq, 0);
 }
 
 void PopThenBack(RectTransform& rt, float size, float outTime, Ease outEase, float backDelay, float backTime,
@@ -70,18 +53,6 @@ void ScorePanel::OnCreate() {
 
 void ScorePanel::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-}
-
-std::string ScorePanel::Shorten(std::int64_t value) {
-    char buf[32];
-    const double v = static_cast<double>(value);
-    if (std::llabs(value) >= 1000000)
-        std::snprintf(buf, sizeof buf, "%.1fM", std::floor(v / 100000.0) / 10.0);
-    else if (std::llabs(value) >= 10000)
-        std::snprintf(buf, sizeof buf, "%.1fK", std::floor(v / 100.0) / 10.0);
-    else
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-    return buf;
 }
 
 std::string ScorePanel::ShortDecimal(float value) {
@@ -128,19 +99,19 @@ Routine ScorePanel::DoAnimationEnum() {
     UiTweens::PunchRotation(RectOf(*meterText), -10, 0.3f).Ease(Ease::OutBounce).Delay(0.6f);
     co_await WaitForSeconds{1.2f};
 
-    Count(*coinText, 0, GameManager::coinsThisRun, 0.85f, "", coinClip, 2);
+    Count(*coinText, GameManager::coinsThisRun, 0.85f, "", coinClip, 2);
     co_await WaitForSeconds{0.85f};
 
     PopThenBack(*plusRT, 1.3f, 0.35f, Ease::OutElastic, 0.45f, 0.35f);
     co_await WaitForSeconds{0.735f};
 
-    Count(*meterText, 0, static_cast<std::int64_t>(std::trunc(GameManager::meters)), 0.85f, "m", metersClip, 3);
+    Count(*meterText, static_cast<std::int64_t>(std::trunc(GameManager::meters)), 0.85f, "m", metersClip, 3);
     co_await WaitForSeconds{0.85f};
 
     PopThenBack(*equalsRT, 1.3f, 0.2f, Ease::OutElastic, 0.3f, 0.2f);
     co_await WaitForSeconds{0.42f};
 
-    Count(*scoreText, 0, GameManager::score, 1.1f, "", scoreClip, 3);
+    Count(*scoreText, GameManager::score, 1.1f, "", scoreClip, 3);
     co_await WaitForSeconds{1.1f};
 
     PopThenBack(RectOf(*scoreText), 1.3f, 0.5f, Ease::OutBounce, 0.5f, 0.5f, Ease::OutElastic);

@@ -1,7 +1,7 @@
 #pragma once
 // The game-over panel: the run's result as an equation (coins x multiplier
 // + meters = score, with a star), counted up one number after the other
-// with ticks and pops, the title and leaderboard sliding in, and at the end
+// by the currency counters their texts carry, with ticks and pops, the title and leaderboard sliding in, and at the end
 // a pulse of the back button. The tally always lasts the same time.
 #include <cstdint>
 #include <memory>
@@ -49,8 +49,6 @@ public:
     void DoAnimationInternal();
     void OnClickReturnToMenu();
 
-    // How the counts print a number: plain up to 9999, then thousands and millions.
-    static std::string Shorten(std::int64_t value);
     // Shortest decimal form: 2 is "2", 1.5 is "1.5".
     static std::string ShortDecimal(float value);
 

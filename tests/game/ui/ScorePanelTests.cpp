@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/UpgradeManager.h"
@@ -51,13 +54,44 @@ TEST_F(Tally, CountsTheThreeNumbersOneAfterTheOtherInFixedTimes) {
     EXPECT_TRUE(DoubleCoinsReward::Instance->shown) << "a run with coins gets the offer";
 }
 
-TEST_F(Tally, AllNumbersLastTheSameTimeWhateverTheirSize) {
-    Play(250000, 9999.5f, 12345);
+TEST_F(Tally, AllNumbersLastTheSameTimeWhateverTheirSizeAndLargeOnesShowAsThousands) {
+    Play(250000, 12345.6f, 9999);
     // Each wait ends on a frame, so allow a frame's lag per step of the tally.
     Until(ScorePanel::SCORE_AT + 1.1f + 0.15f);
-    EXPECT_EQ(panel->coinText->text(), "250.0K");
-    EXPECT_EQ(panel->meterText->text(), "9999m");
-    EXPECT_EQ(panel->scoreText->text(), "12.3K");
+    EXPECT_EQ(panel->coinText->text(), "250K ");
+    EXPECT_EQ(panel->meterText->text(), "12K m");
+    EXPECT_EQ(panel->scoreText->text(), "9999");
+}
+
+// Each count ticks at once as it starts and pulses its number up and back
+// while it counts.
+TEST_F(Tally, EachCountTicksFromItsFirstStepAndPulsesItsNumber) {
+    Play(40, 60, 120);
+    struct Count {
+        const char* name;
+        Ref<Text> text;
+        float at;
+        float settled;  // the pulse is over, before the next pop
+    };
+    for (const Count& c : {Count{"coins", panel->coinText, ScorePanel::COINS_AT, 0.84f},
+                           Count{"meters", panel->meterText, ScorePanel::METERS_AT, 0.84f},
+                           Count{"score", panel->scoreText, ScorePanel::SCORE_AT, 1.08f}}) {
+        auto* source = c.text->GetComponent<AudioSource>();
+        ASSERT_NE(source, nullptr) << c.name;
+        Until(c.at - 0.02f);
+        EXPECT_EQ(source->playingOneShots(), 0) << c.name;
+        Until(c.at + step());
+        EXPECT_EQ(source->playingOneShots(), 1) << c.name << ": a tick with the first number";
+        const float start = elapsed_;
+        float biggest = 0;
+        while (elapsed_ < start + 0.6f) {
+            Until(elapsed_ + step());
+            biggest = std::max(biggest, c.text->transform().localScale().x);
+        }
+        EXPECT_GT(biggest, 1.1f) << c.name;
+        Until(start + c.settled);
+        EXPECT_NEAR(c.text->transform().localScale().x, 1, 0.02f) << c.name << ": back to its size";
+    }
 }
 
 TEST_F(Tally, WithNoCoinsThereIsNoOfferButThePlusStillPops) {
@@ -92,10 +126,7 @@ TEST_F(Tally, TitleAndLeaderboardSlideInFromTheirStartWhereverTheLastTallyLeftTh
     }
 }
 
-TEST(TallyText, ShortensLargeNumbersAndPrintsTheMultiplierInShortestForm) {
-    EXPECT_EQ(ScorePanel::Shorten(9999), "9999");
-    EXPECT_EQ(ScorePanel::Shorten(10000), "10.0K");
-    EXPECT_EQ(ScorePanel::Shorten(2500000), "2.5M");
+TEST(TallyText, PrintsTheMultiplierInShortestForm) {
     EXPECT_EQ(ScorePanel::ShortDecimal(2), "2");
     EXPECT_EQ(ScorePanel::ShortDecimal(1.5f), "1.5");
 }
