@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/Application.h"
-#include "game/player/InterfacePress.h"
+#include "game/player/DisableCameraTouchOverUI.h"
 #include "game/run/GameManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -80,7 +80,7 @@ void Player::HandleTouchInput() {
     }
     const Touch touch = Input::GetTouch(0);
     // A finger that went down on the interface stays the interface's until it lifts.
-    if (InterfacePress::Claimed()) return;
+    if (DisableCameraTouchOverUI::Claimed()) return;
     const float xPos = ScreenToWorld(touch.position).x;
     DecreaseSpeed();
     GameManager::lastTouchTime = Time::time;
@@ -90,7 +90,7 @@ void Player::HandleTouchInput() {
 void Player::HandleMouseInput() {
     const bool held = Input::GetMouseButton(0);
     if (held) {
-        if (InterfacePress::Claimed()) return;
+        if (DisableCameraTouchOverUI::Claimed()) return;
         DecreaseSpeed();
     } else {
         IncreaseSpeed();

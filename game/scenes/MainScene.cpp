@@ -32,7 +32,7 @@
 #include "game/hazards/ScoreText.h"
 #include "game/offers/AdManager.h"
 #include "game/offers/RewardedAd.h"
-#include "game/player/InterfacePress.h"
+#include "game/player/DisableCameraTouchOverUI.h"
 #include "game/run/FpsCounter.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
@@ -286,7 +286,7 @@ void BuildScene(const Tuning& t) {
         f.randomizeOffset = index < PORTRAIT_CLOUDS;
     }
 
-    SceneObject::Create("Interface Press").AddComponent<InterfacePress>();
+    SceneObject::Create("Disable Camera Touch Over UI").AddComponent<DisableCameraTouchOverUI>();
     BuildFpsReadout();
 
     SceneObject& spawn = Tagged("Player Spawn", "PlayerSpawn", nullptr);

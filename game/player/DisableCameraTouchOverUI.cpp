@@ -1,4 +1,4 @@
-#include "game/player/InterfacePress.h"
+#include "game/player/DisableCameraTouchOverUI.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -6,14 +6,14 @@
 
 namespace wl {
 
-void InterfacePress::ResetStatics() {
+void DisableCameraTouchOverUI::ResetStatics() {
     observedFrame_ = -1;
     pointer_ = NONE;
     startedOverInterface_ = false;
     overInterface_ = false;
 }
 
-void InterfacePress::Observe() {
+void DisableCameraTouchOverUI::Observe() {
     if (observedFrame_ == Time::frameCount) return;
     observedFrame_ = Time::frameCount;
     int pointer = NONE;
@@ -42,7 +42,7 @@ void InterfacePress::Observe() {
     pointer_ = pointer;
 }
 
-bool InterfacePress::Claimed() {
+bool DisableCameraTouchOverUI::Claimed() {
     Observe();
     return pointer_ != NONE && (startedOverInterface_ || overInterface_);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Which press belongs to the interface. A finger (or, with no finger down,
+// Keeps presses on the interface from the game's touch control, which in
+// this game steers the boat (the camera never follows a finger): it tells
+// which press belongs to the interface. A finger (or, with no finger down,
 // the left mouse button) that goes down over a widget is the interface's until
 // it lifts: sliding off a button onto the water never turns it into steering.
 // A press that starts on the water is the boat's, except while it is over a
@@ -15,7 +17,7 @@
 
 namespace wl {
 
-class InterfacePress : public Component {
+class DisableCameraTouchOverUI : public Component {
 public:
     static constexpr int NONE = -2;
     static constexpr int MOUSE = -1;
@@ -28,7 +30,7 @@ public:
     // Takes in this frame's pointer; later calls in the same frame do nothing.
     static void Observe();
 
-    WL_STATICS_RESET(InterfacePress);
+    WL_STATICS_RESET(DisableCameraTouchOverUI);
 
 private:
     static inline long observedFrame_ = -1;
