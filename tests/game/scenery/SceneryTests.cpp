@@ -19,10 +19,13 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenery/FixRotation.h"
 #include "game/scenery/RandomAnimOffset.h"
 #include "game/scenery/Ripples.h"
 #include "game/scenery/RipplesOff.h"
+#include "game/scenery/RotateOverTime.h"
 #include "game/scenery/ScrollTextSizeController.h"
+#include "game/scenery/StayAtPosition.h"
 #include "game/scenery/TextMaterialProps.h"
 #include "game/scenery/UIRipples.h"
 #include "game/ui/MainMenu.h"
@@ -210,6 +213,41 @@ TEST_F(Scenery, AScrollTextPrefersItsOwnHeightUpToTheCap) {
         StepFrames(1);
         EXPECT_FLOAT_EQ(layout.preferredHeight(), preferred) << "text height " << height;
     }
+}
+
+// Slides along x in its every-frame step.
+struct Slide : Component {
+    void OnUpdate() override { transform().SetPosition(transform().position() + Vector3(0.5f, 0, 0)); }
+};
+
+// Under a parent that turns and slides in its every-frame step, one child
+// keeps its world rotation (and goes along with the parent), the other its
+// world position (and turns with it).
+TEST_F(Scenery, FixedChildrenKeepTheirWorldRotationOrPositionUnderATurningSlidingParent) {
+    SceneObject& parent = SceneObject::Create("Raft");
+    parent.transform().SetEulerAngles({0, 0, 10});
+    SceneObject& flag = SceneObject::Create("Flag", &parent.transform());
+    flag.transform().SetLocalPosition({2, 0, 0});
+    flag.AddComponent<FixRotation>();
+    SceneObject& buoy = SceneObject::Create("Buoy", &parent.transform());
+    buoy.transform().SetLocalPosition({0, 3, 0});
+    buoy.AddComponent<StayAtPosition>();
+    // The parent's steps come after the children's, so only a step that runs
+    // after every update can undo the slide.
+    auto& spin = parent.AddComponent<RotateOverTime>();
+    spin.amt = {0, 0, 90};
+    parent.AddComponent<Slide>();
+    StepFrames(1);
+    const Quaternion flagTurn = flag.transform().rotation();
+    const Vector3 buoyAt = buoy.transform().position();
+    const Quaternion buoyTurn = buoy.transform().rotation();
+    StepSeconds(1);
+    ASSERT_GT(Quaternion::Angle(parent.transform().rotation(), flagTurn), 45) << "the parent turned";
+    EXPECT_LT(Quaternion::Angle(flag.transform().rotation(), flagTurn), 0.01f);
+    EXPECT_LT(glm::distance(flag.transform().position(), parent.transform().TransformPoint({2, 0, 0})), 1e-3f)
+        << "the flag goes with the raft";
+    EXPECT_LT(glm::distance(buoy.transform().position(), buoyAt), 1e-3f);
+    EXPECT_GT(Quaternion::Angle(buoy.transform().rotation(), buoyTurn), 45) << "the buoy turns with the raft";
 }
 
 }  // namespace

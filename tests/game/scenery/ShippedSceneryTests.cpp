@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Application.h"
 #include "engine/ui/RectTransform.h"
@@ -21,10 +22,13 @@
 #include "game/GameApp.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/hazards/Pickup.h"
 #include "game/scenery/Cloud.h"
+#include "game/scenery/Float.h"
 #include "game/scenery/RandomAnimOffset.h"
 #include "game/scenery/Sun.h"
 #include "game/scenery/TextMaterialProps.h"
+#include "game/scenery/WorldCanvas.h"
 #include "game/scenes/Art.h"
 #include "game/scenes/Tuning.h"
 #include "game/ui/MainMenu.h"
@@ -35,14 +39,17 @@ namespace {
 
 class ShippedScenery : public test::HeadlessGame {
 protected:
-    void OpenMenu() {
-        Screen::SetResolution(1080, 1920);
+    void OpenMenu(int width = 1080, int height = 1920) {
+        Screen::SetResolution(width, height);
         ASSERT_TRUE(RegisterGame({}).empty());
         StartGame({});
         ASSERT_TRUE(StepUntil([] { return MainMenu::ready; }));
     }
     void BeginRun() {
         OpenMenu();
+        BeginRunOnTheOpenMenu();
+    }
+    void BeginRunOnTheOpenMenu() {
         MainMenu* menu = FindObjectOfType<MainMenu>();
         ASSERT_NE(menu, nullptr);
         menu->OnClickStart();
@@ -141,6 +148,89 @@ TEST_F(ShippedScenery, TheMenuButtonsIconsBobOutOfStep) {
     }
     EXPECT_GT(widestSpread, 0.04f) << "the icons bob, each at its own point of the bob";
 }
+
+// The clouds bob in and out of the water on a sine of the shipped amplitude
+// and pace, the four over the portrait field each from a random point of
+// its own, the side ones from fixed points.
+TEST_F(ShippedScenery, TheCloudsBobOnASineEachFromItsOwnPoint) {
+    OpenMenu();
+    const std::vector<Float*> floats = FindObjectsOfType<Float>();
+    ASSERT_EQ(floats.size(), 12u);
+    std::vector<float> randomPoints;
+    for (Float* f : floats) {
+        ASSERT_NE(f->GetComponent<Cloud>(), nullptr);
+        if (f->randomizeOffset) {
+            EXPECT_LE(std::abs(f->startOffset), 1.5f) << "1 times a random number from -1.5 to 1.5";
+            randomPoints.push_back(f->startOffset);
+        }
+    }
+    ASSERT_EQ(randomPoints.size(), 4u);
+    std::sort(randomPoints.begin(), randomPoints.end());
+    EXPECT_EQ(std::unique(randomPoints.begin(), randomPoints.end()), randomPoints.end())
+        << "the portrait clouds do not bob in step";
+
+    constexpr float AMPLITUDE = 0.3f, RATE = 0.4f, PI = 3.14159265f;
+    struct Sample {
+        Vector3 at;
+        float least = 1e9f, most = -1e9f;
+    };
+    std::vector<Sample> samples;
+    for (Float* f : floats) samples.push_back({f->transform().position()});
+    const int halfPeriod = static_cast<int>(std::lround(PI / RATE / step()));
+    for (int frame = 0; frame < 2 * halfPeriod; ++frame) {
+        if (frame == halfPeriod)
+            for (std::size_t i = 0; i < floats.size(); ++i) {
+                const float z = floats[i]->transform().position().z, h = floats[i]->startHeight;
+                EXPECT_NEAR(z - h, -(samples[i].at.z - h), 0.01f) << "half a period later, the other side";
+            }
+        StepFrames(1);
+        for (std::size_t i = 0; i < floats.size(); ++i) {
+            const Vector3 p = floats[i]->transform().position();
+            EXPECT_EQ(p.x, samples[i].at.x);
+            EXPECT_EQ(p.y, samples[i].at.y);
+            samples[i].least = std::min(samples[i].least, p.z - floats[i]->startHeight);
+            samples[i].most = std::max(samples[i].most, p.z - floats[i]->startHeight);
+        }
+    }
+    for (const Sample& s : samples) {
+        EXPECT_NEAR(s.least, -AMPLITUDE, 0.002f);
+        EXPECT_NEAR(s.most, AMPLITUDE, 0.002f);
+    }
+}
+
+// The floating pickup texts' canvas: one only, as wide as the view at its
+// height whatever the window's shape, and forgotten by the pickups when it goes.
+class WorldCanvasOfTheRun : public ShippedScenery, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(WorldCanvasOfTheRun, IsTheOnlyOneAndAsWideAsTheViewAtItsHeight) {
+    const auto [width, height] = GetParam();
+    OpenMenu(width, height);
+    WorldCanvas* canvas = WorldCanvas::Instance;
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(FindObjectsOfType<WorldCanvas>().size(), 1u);
+    const auto& rect = RectTransform::Of(canvas->sceneObject()).rect();
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_NEAR(rect.width, rect.height * Camera::main()->aspect(), 0.01f);
+    EXPECT_NEAR(rect.width, rect.height * static_cast<float>(width) / static_cast<float>(height), 0.01f);
+
+    SceneObject& second = SceneObject::Create("Second World Canvas");
+    second.AddComponent<WorldCanvas>();
+    StepFrames(1);
+    EXPECT_EQ(WorldCanvas::Instance, canvas) << "the first one stays";
+    EXPECT_EQ(FindObjectsOfType<WorldCanvas>().size(), 1u) << "the second took itself away";
+
+    BeginRunOnTheOpenMenu();
+    ASSERT_TRUE(StepUntil([] { return PickupCoin::canvas.get() != nullptr; }, 60 * 60)) << "a pickup came";
+    EXPECT_EQ(PickupCoin::canvas.get(), &canvas->transform()) << "the run's pickups float their texts there";
+    Destroy(canvas->sceneObject());
+    StepFrames(1);
+    EXPECT_EQ(WorldCanvas::Instance, nullptr);
+    EXPECT_EQ(PickupCoin::canvas.get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WorldCanvasOfTheRun,
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{1920, 1080}),
+                         [](const auto& info) { return info.param.first < info.param.second ? "Portrait" : "Landscape"; });
 
 // A phone's finger or a desktop's left mouse button.
 class PressOnTheInterface : public ShippedScenery, public ::testing::WithParamInterface<bool> {
