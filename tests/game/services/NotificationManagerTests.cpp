@@ -75,8 +75,8 @@ TEST(ReminderStarts, TwoStartsWithinTwoDaysLeaveOneReminderDueTwoDaysAfterTheSec
     { AppStart start(data.path(), second); }
     const auto pending = notifications::ScheduleFile::Load(data.path() / Notifications::SCHEDULE_FILE).pending;
     ASSERT_EQ(pending.size(), 1u);
-    EXPECT_DOUBLE_EQ(pending[0].due, second + NotificationManager::DELAY_SECONDS);
-    EXPECT_DOUBLE_EQ(pending[0].repeatSeconds, DAY);
+    EXPECT_DOUBLE_EQ(pending[0].due, second + 172'800) << "two days of seconds";
+    EXPECT_DOUBLE_EQ(pending[0].repeatSeconds, 86'400);
     EXPECT_EQ(pending[0].content.body, NotificationManager::BODY);
     const std::string title = pending[0].content.title;
     EXPECT_TRUE(title == NotificationManager::TITLE_RELAX || title == NotificationManager::TITLE_COINS) << title;

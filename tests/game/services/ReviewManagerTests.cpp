@@ -64,7 +64,8 @@ TEST_F(ReviewPrompt, TheThirdLoadAsksAndRateOpensTheConfiguredStorePageAndEndsTh
     EXPECT_EQ(Sent("reviewRequested"), std::vector<float>{3});
     Choose(RatingAction::Rate);
     EXPECT_EQ(opener->opened, std::vector<std::string>{"https://wakeline.example/rate"});
-    EXPECT_EQ(Prefs::GetInt(ReviewManager::HAS_REVIEWED), 1);
+    Prefs::ResetStatics();  // what a launch after a crash would read
+    EXPECT_EQ(Prefs::GetInt(ReviewManager::HAS_REVIEWED), 1) << "written to disk at once";
     EXPECT_EQ(Sent("reviewGiven"), std::vector<float>{4});
     // Weeks later, past the dialog's own limit: nothing is sent or shown.
     now += 30 * DAY;
