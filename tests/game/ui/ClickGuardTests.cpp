@@ -121,21 +121,32 @@ TEST_F(ClickGuard, ACountdownShowsMinutesAndSecondsWithoutHours) {
     }
 }
 
+// The timer grows in over 1 s as the caption shrinks away over 1 s; at the
+// end the caption grows back over 1 s and the timer shrinks away in 0.5 s.
 TEST_F(ClickGuard, ACountdownRunsDownToZeroThenFreesTheButtonAndHidesTheTimer) {
     Make(600, true);
     EXPECT_FLOAT_EQ(text->transform().localScale().x, 0) << "the countdown text starts hidden";
+    auto scale = [](const Component* c) { return c->transform().localScale().x; };
+    auto partway = [](float v) { return v > 0.02f && v < 0.98f; };
     button->Press();
-    StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(text->transform().localScale().x, 1);
-    EXPECT_FLOAT_EQ(hidden->transform().localScale().x, 0);
-    StepSeconds(598.5f);
-    EXPECT_FALSE(Free());
-    StepSeconds(1);
+    const float pressed = Time::time;
+    StepSeconds(0.6f);
+    EXPECT_PRED1(partway, scale(text));
+    EXPECT_PRED1(partway, scale(hidden));
+    StepSeconds(0.45f);
+    EXPECT_FLOAT_EQ(scale(text), 1);
+    EXPECT_FLOAT_EQ(scale(hidden), 0);
+    ASSERT_TRUE(StepUntil([&] { return Free(); }, 601 * 60));
+    EXPECT_NEAR(Time::time - pressed, 600, 0.05f);
     EXPECT_EQ(text->text(), "00:00");
-    EXPECT_TRUE(Free());
-    StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(text->transform().localScale().x, 0);
-    EXPECT_FLOAT_EQ(hidden->transform().localScale().x, 1);
+    StepSeconds(0.3f);
+    EXPECT_PRED1(partway, scale(text));
+    EXPECT_PRED1(partway, scale(hidden));
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(scale(text), 0);
+    EXPECT_PRED1(partway, scale(hidden));
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(scale(hidden), 1);
     EXPECT_FALSE(KeysKept());
 }
 
