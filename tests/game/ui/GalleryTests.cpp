@@ -128,7 +128,10 @@ TEST_F(GalleryPanel, ScrollsToTheChosenBoatUnlessItIsAmongTheLastFour) {
         content->SetAnchoredPosition({0, 0});
         StepFrames(1);
         gallery->OpenPanel();
-        StepSeconds(0.35f);
+        StepSeconds(0.25f);
+        EXPECT_FLOAT_EQ(scroll->elasticity, ELASTICITY) << "the scroll waits 0.3 s";
+        EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+        StepSeconds(0.1f);
         EXPECT_FLOAT_EQ(scroll->elasticity, c.scrolls ? 0 : ELASTICITY) << "no spring while the list scrolls";
         StepSeconds(0.85f);
         EXPECT_FLOAT_EQ(scroll->elasticity, ELASTICITY) << "restored after the scroll";
