@@ -14,6 +14,7 @@
 #include "engine/input/InputBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Application.h"
 #include "engine/ui/Button.h"
@@ -147,6 +148,29 @@ TEST_F(MovieRigSession, ZParadesTheBoatsWithShrinkingWaitsAndXRestartsTheDistanc
     Tap(KeyCode::X);
     EXPECT_LT(GameManager::meters, 0.5f);
     EXPECT_LE(phases->currentPhase, 1);
+}
+
+// A kept rig keeps the boat's wake at its finger-down values and scrolls the
+// water at its own speed, adding up from where its scroll stands.
+TEST_F(MovieRigSession, AKeptRigHoldsTheQuietWakeAndScrollsTheWaterAtItsSpeed) {
+    StartRun();
+    MovieSettings s;
+    s.destroyDuringPlay = false;
+    s.waterSpeed = 5;
+    CinematicCamera& rig = PlaceRig(s);
+    StepFrames(1);
+    const float from = rig.waterOffset;
+    StepSeconds(2);
+    EXPECT_NEAR(rig.waterOffset - from, 10, 0.1f);
+    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_WaterOffsetY"), rig.waterOffset);
+
+    const Player& boat = *Player::Instance;
+    ASSERT_TRUE(boat.ripples);
+    ASSERT_LT(boat.minSpeedRippleRateDist, boat.speedRippleRateDist) << "the quiet wake differs from the full one";
+    EXPECT_FLOAT_EQ(boat.ripples->emission.rateOverDistance, boat.minSpeedRippleRateDist);
+    EXPECT_FLOAT_EQ(boat.ripples->emission.rateOverTime, boat.minSpeedRippleRateTime);
+    EXPECT_FLOAT_EQ(boat.ripples->main.startSpeed, boat.minRipplesStartSpeed);
+    EXPECT_FLOAT_EQ(boat.ripples->main.startLifetime, boat.minRipplesLifetime);
 }
 
 TEST_F(MovieRigSession, ZWithNoBoatsDoesNothingAndASecondZRunsASecondParadeAlongside) {
