@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Prefs.h"
@@ -13,6 +14,7 @@
 #include "kit/economy/CurrencyDisplay.h"
 #include "engine/ui/Canvas.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/run/PhaseManager.h"
 #include "game/run/RunStats.h"
 #include "game/run/WaterQuality.h"
 #include "game/services/LeaderboardManager.h"
@@ -78,6 +80,50 @@ TEST_F(SpeedModel, NormalizedSpeedIsZeroOutsideRuns) {
     StepFrames(2);
     GameManager::gameSpeed = 15;
     EXPECT_EQ(GameManager::GetNormalizedSpeed(), 0);
+}
+
+TEST_F(SpeedModel, ARunGoesAPointFifteenthOfAMeterASecondForEachUnitOfSpeed) {
+    GameManager& gm = MakeController();
+    StepFrames(2);
+    gm.FirstStart();
+    GameManager::meters = 0;
+    for (int i = 0; i < 120; ++i) {
+        GameManager::gameSpeed = 10;
+        StepFrames(1);
+    }
+    EXPECT_NEAR(GameManager::meters, 10 * 0.15f * 120 * step(), 1e-3f);
+}
+
+// A fresh run's counters: score, coins and distance cleared, and the
+// difficulty phases started again from the first.
+TEST_F(SpeedModel, ResetScoreClearsTheCountersAndRestartsThePhases) {
+    GameManager& gm = MakeController();
+    StepFrames(2);
+    PhaseManager& phases = *gm.phaseManager;
+    phases.enemiesPerPhaseCurve = AnimationCurve::Constant(0, 1, 3);
+    phases.enemySpeedCuve = AnimationCurve::Linear(0, 5, 1000, 15);
+    phases.currentPhase = 7;
+    phases.nEnemiesLeftThisPhase = 0;
+    GameManager::meters = 420;
+    GameManager::score = 460;
+    GameManager::coinsThisRun = 20;
+    GameManager::ResetScore();
+    EXPECT_EQ(GameManager::meters, 0);
+    EXPECT_EQ(GameManager::score, 0);
+    EXPECT_EQ(GameManager::coinsThisRun, 0);
+    EXPECT_EQ(phases.currentPhase, 0) << "the first phase again";
+    EXPECT_EQ(phases.nEnemiesLeftThisPhase, 3);
+    EXPECT_NEAR(GameManager::baseGameSpeed, 9.2f, 1e-4f) << "taken at the distance before it was cleared";
+}
+
+TEST_F(SpeedModel, TheTopAndBottomBoundsReachTenBeyondTheVisibleField) {
+    MakeController();
+    StepFrames(1);
+    const Camera& cam = *Camera::main();
+    // The camera looks along +z at the water 30 units away.
+    const float halfHeight = 30 * std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180);
+    EXPECT_NEAR(GameManager::screenEdges.maxY, halfHeight + 10, 1e-3f);
+    EXPECT_NEAR(GameManager::screenEdges.minY, -halfHeight - 10, 1e-3f);
 }
 
 TEST(Score, WholeMetersPlusTwiceTheCoins) {
@@ -284,6 +330,24 @@ TEST_F(Watchdog, WaterSettlesAtItsBaseSpeedOutsideRunsAndNeverExceedsTwo) {
     GameManager::gameSpeed = 1000;
     StepFrames(30);
     EXPECT_LE(gm.currentWaterSpeed, 2.0f);
+}
+
+// The water starts at its base speed of 0.5 and eases towards its target
+// by eight times the frame time each frame, scrolling by what it reached.
+TEST_F(Watchdog, TheWaterStartsAtItsBaseSpeedAndEasesByEightFrameTimes) {
+    GameManager& gm = MakeController();
+    OptionsManager::prevGFXQuality = 1;
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(gm.currentWaterSpeed, 0.5f) << "the base speed from the first frame";
+    const float dt = step();
+    for (float from : {2.0f, 0.0f}) {
+        gm.currentWaterSpeed = from;
+        const float offset = gm.waterOffset;
+        StepFrames(1);
+        const float eased = from + (0.5f - from) * dt * 8;
+        EXPECT_NEAR(gm.currentWaterSpeed, eased, 1e-5f) << from;
+        EXPECT_NEAR(gm.waterOffset - offset, eased * dt, 1e-5f) << from;
+    }
 }
 
 TEST_F(Watchdog, AtLowQualityTheSimpleWaterScrollsInsteadOfTheShaderValue) {
