@@ -8,8 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/storage/Application.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectMask2D.h"
@@ -50,6 +50,11 @@ bool ConsentToggle::isOn() const { return toggle && toggle->isOn(); }
 
 const std::string& ConsentToggle::currentDescription() const {
     return isOn() || offDescription.empty() ? onDescription_ : offDescription;
+}
+
+void ConsentToggle::Show(bool on) {
+    if (toggle) toggle->SetIsOnWithoutNotify(on);
+    Refresh();
 }
 
 void ConsentToggle::Refresh() {
@@ -197,6 +202,15 @@ void ConsentDialog::OnLateUpdate() {
     const float wanted = std::max(1400.0f, noticeText->preferredHeight() + 40);
     if (std::isfinite(wanted) && std::fabs(page.rect().height - wanted) > 0.5f)
         page.SetSizeWithCurrentAnchors(RectAxis::Vertical, wanted);
+}
+
+void ConsentDialog::Back() {
+    if (notice) {
+        CloseNotice();
+        return;
+    }
+    if (Dismiss()) return;
+    if (confirmButton) FocusNavigator::Focus(confirmButton.get());
 }
 
 void ConsentDialog::CloseNotice() {

@@ -12,9 +12,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputBackend.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/GameApp.h"
 #include "game/economy/EconomyManager.h"
@@ -181,6 +183,54 @@ TEST_F(ConsentFlow, TurningAnalyticsOffFromTheOptionsReportsItOnceAndThenNothing
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("\"revokedAnalyticsConsent\""), std::string::npos) << lines.back();
 }
+
+// Options, Privacy opens with what is on record; saving it unchanged keeps
+// the record, and Esc leaves the dialog (and nothing else) without a change.
+class ConsentReopened : public ConsentFlow, public ::testing::WithParamInterface<AppConsent> {
+protected:
+    ConsentDialog& OpenFromTheOptions() {
+        StoreConsent(GetParam());
+        Start();
+        EXPECT_TRUE(AtTheMenu());
+        FindObjectOfType<MainMenu>()->OnClickOptions();
+        StepSeconds(1);
+        FindObjectOfType<OptionsMenu>()->OnPrivacy();
+        StepFrames(2);
+        return *Dialog();
+    }
+    static bool On(ConsentStatus s) { return s == ConsentStatus::Granted; }
+};
+
+TEST_P(ConsentReopened, ShowsTheStoredChoicesAndSavingThemKeepsTheRecord) {
+    const AppConsent stored = GetParam();
+    ConsentDialog& dialog = OpenFromTheOptions();
+    EXPECT_EQ(dialog.FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->isOn(), On(stored.advertisingConsent));
+    EXPECT_EQ(dialog.FindToggle(MobileServicesManager::ANALYTICS_TOGGLE)->isOn(), On(stored.analyticsConsent));
+    EXPECT_EQ(dialog.FindToggle(MobileServicesManager::NOTIFICATION_TOGGLE)->isOn(), On(stored.notificationConsent));
+    for (const auto& t : dialog.toggles) EXPECT_EQ(t->description->text(), t->currentDescription()) << t->id;
+    names.clear();
+    dialog.confirmButton->Press();
+    StepFrames(2);
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey), stored.ToString());
+    for (const std::string& name : names) EXPECT_EQ(name.find("revoked"), std::string::npos) << name;
+}
+
+TEST_P(ConsentReopened, EscLeavesItWithoutAChangeAndTheOptionsStayOpen) {
+    OpenFromTheOptions().FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->toggle->SetIsOn(true);
+    InputBackend::Key(KeyCode::Escape, true);
+    StepFrames(1);
+    InputBackend::Key(KeyCode::Escape, false);
+    StepFrames(2);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey), GetParam().ToString());
+    EXPECT_TRUE(FindObjectOfType<MainMenu>()->options->activeSelf()) << "the panel under the dialog stays";
+    EXPECT_FALSE(MobileServicesManager::_askingConsent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, ConsentReopened,
+    ::testing::Values(AllGranted(), AppConsent{ConsentStatus::Granted, ConsentStatus::Revoked, ConsentStatus::Granted},
+                      AppConsent{ConsentStatus::Revoked, ConsentStatus::Revoked, ConsentStatus::Revoked}));
 
 TEST_F(ConsentFlow, ThePrivacyDialogOpenedTwiceShowsOnce) {
     Start();

@@ -2,7 +2,9 @@
 // (a landscape window, a 1920x1080 full screen, a 1366x768 laptop), through
 // the shipped scenes driven by the development scenarios: every control in
 // view lies inside the window, and the arrow keys reach every control of the
-// dialog on top from wherever the focus starts.
+// dialog on top from wherever the focus starts. And a first launch in a
+// landscape window gets from the consent dialog to the menu with the mouse
+// alone and with the keyboard alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +14,23 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputBackend.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
 #include "game/services/AppConsent.h"
+#include "game/services/MobileServicesManager.h"
+#include "game/ui/FocusFrame.h"
+#include "game/ui/MainMenu.h"
+#include "kit/privacy/ConsentDialog.h"
 #include "tests/support/Consent.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -191,6 +200,87 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogsInWindows,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The first launch in a landscape window, played with the mouse alone or the
+// keyboard alone, from the consent dialog to the menu.
+class FirstLaunchInALandscapeWindow : public test::HeadlessGame {
+protected:
+    void SetUp() override {
+        Prefs::DeleteKey(AppConsent::StorageKey);
+        Screen::SetResolution(1280, 720);
+        GameOptions options;
+        ASSERT_TRUE(RegisterGame(options).empty());
+        StartGame(options);
+        ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr && MainMenu::ready; }, 1200));
+        StepFrames(2);
+    }
+    static privacy::ConsentDialog* Dialog() {
+        return privacy::ConsentDialog::open > 0 ? FindObjectOfType<privacy::ConsentDialog>() : nullptr;
+    }
+    void Key(KeyCode key) {
+        InputBackend::Key(key, true);
+        StepFrames(1);
+        InputBackend::Key(key, false);
+        StepFrames(1);
+    }
+    void Click(Selectable& s) {
+        const auto corners = s.rectTransform().GetCorners();
+        const Vector2 middle = (corners[0] + corners[2]) * 0.5f;
+        InputBackend::SetMousePosition(middle);
+        InputBackend::MouseButton(0, true);
+        StepFrames(1);
+        InputBackend::MouseButton(0, false);
+        StepFrames(1);
+    }
+    bool AtTheMenu() {
+        return StepUntil([] { return Dialog() == nullptr && MainMenu::ready && FindObjectOfType<MainMenu>(); }, 600);
+    }
+    // The focus frame is drawn round the focused control, in front of the dialog.
+    void ExpectFrameOn(Selectable& s) {
+        FocusFrame* frame = FindObjectOfType<FocusFrame>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->shown());
+        EXPECT_EQ(FocusNavigator::focused(), &s);
+        Canvas* front = nullptr;
+        for (Canvas* c : Canvas::SortedRoots())
+            if (c->renderMode == CanvasRenderMode::ScreenSpaceOverlay && !c->items().empty()) front = c;
+        EXPECT_EQ(front, RectTransform::Of(frame->sceneObject()).canvas()) << "the frame is hidden under a canvas";
+    }
+};
+
+TEST_F(FirstLaunchInALandscapeWindow, TheMouseAloneSwitchesAToggleOnAndSaves) {
+    privacy::ConsentDialog* dialog = Dialog();
+    Click(*dialog->FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->toggle);
+    EXPECT_TRUE(dialog->FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->isOn());
+    Click(*dialog->confirmButton);
+    ASSERT_TRUE(AtTheMenu());
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey),
+              R"({"advertisingConsent":1,"analyticsConsent":2,"notificationConsent":2})");
+}
+
+// Esc cannot leave a first launch's dialog without an answer: it takes the
+// focus to "Save my choices", so Return then saves what the toggles show.
+TEST_F(FirstLaunchInALandscapeWindow, TheKeyboardAloneReachesEveryToggleAndEscLeadsToTheSaveButton) {
+    privacy::ConsentDialog* dialog = Dialog();
+    // From the first key press, up to the top and down through every row, switching each on.
+    Key(KeyCode::DownArrow);
+    for (int i = 0; i < 8; ++i) Key(KeyCode::UpArrow);
+    ExpectFrameOn(*dialog->toggles.front()->toggle);
+    for (const auto& row : dialog->toggles) {
+        ASSERT_EQ(FocusNavigator::focused(), row->toggle.get()) << row->id;
+        Key(KeyCode::Return);
+        EXPECT_TRUE(row->isOn()) << row->id;
+        Key(KeyCode::DownArrow);
+    }
+    Key(KeyCode::Escape);
+    ASSERT_EQ(Dialog(), dialog) << "not dismissible: Esc leaves it open";
+    ExpectFrameOn(*dialog->confirmButton);
+    Key(KeyCode::Return);
+    ASSERT_TRUE(AtTheMenu());
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey),
+              R"({"advertisingConsent":1,"analyticsConsent":1,"notificationConsent":1})");
+    EXPECT_FALSE(FindObjectOfType<MainMenu>()->options->activeSelf()) << "Esc did nothing under the dialog";
+}
 
 }  // namespace
 }  // namespace wl
