@@ -387,6 +387,40 @@ TEST_F(ConsentFlow, AnAnswerWithoutToggleValuesStoresAllUnknownAndGrantsNothing)
     EXPECT_FALSE(MobileServicesManager::_askingConsent);
 }
 
+// The stored text and the record it reads as: each status 0, 1 or 2, as a
+// whole number; anything else is no record.
+TEST(AppConsentRecord, AStoredTextReadsAsItsRecordOrAsNone) {
+    using S = ConsentStatus;
+    struct Case {
+        const char* text;
+        std::optional<AppConsent> record;
+    };
+    const Case cases[] = {
+        {R"({"advertisingConsent":1,"analyticsConsent":2,"notificationConsent":0})", AppConsent{S::Granted, S::Revoked, S::Unknown}},
+        {R"({"notificationConsent":2,"analyticsConsent":1,"advertisingConsent":2})", AppConsent{S::Revoked, S::Granted, S::Revoked}},
+        {R"({"advertisingConsent":0,"analyticsConsent":0,"notificationConsent":0,"more":7})", AppConsent{}},
+        {R"({"advertisingConsent":3,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":1,"analyticsConsent":3,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":1,"analyticsConsent":1,"notificationConsent":3})", std::nullopt},
+        {R"({"advertisingConsent":-1,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":1.0,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":true,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":null,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":18446744073709551617,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":4294967297,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"([1,1,1])", std::nullopt},
+        {R"({"advertisingConsent":1,"analyticsConsent":1,"notificationConsent":1)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const std::optional<AppConsent> read = AppConsent::Parse(c.text, &error);
+        EXPECT_EQ(read, c.record);
+        EXPECT_EQ(error.empty(), c.record.has_value()) << error;
+    }
+}
+
 // The facade's own rules, without a scene.
 TEST(AnalyticsFacade, CallsNeedGrantedAnalyticsAndCarryTheirFields) {
     Statics::ResetAll();
