@@ -19,6 +19,7 @@
 
 namespace wl {
 class Button;
+class ScrollRect;
 class Text;
 class Toggle;
 }  // namespace wl
@@ -85,6 +86,9 @@ public:
     // The privacy notice's panel while it is open.
     Ref<SceneObject> notice;
     Ref<Text> noticeText;
+    Ref<ScrollRect> noticeScroll;
+    // Canvas units the notice moves for each press of an arrow key.
+    static constexpr float NOTICE_KEY_STEP = 160;
 
     ConsentToggle* FindToggle(std::string_view id) const;
     // The save button: reports the toggles and closes.
@@ -98,6 +102,7 @@ public:
     // focus goes to its save button, so Return then saves the choices shown.
     void Back();
 
+    void OnUpdate() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
 
