@@ -201,13 +201,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogsInWindows,
                              return name;
                          });
 
-// The first launch in a landscape window, played with the mouse alone or the
-// keyboard alone, from the consent dialog to the menu.
-class FirstLaunchInALandscapeWindow : public test::HeadlessGame {
+// The first launch in a landscape window, full screen on a 1920x1080 monitor
+// and on a 1366x768 laptop, played with the mouse alone or the keyboard
+// alone, from the consent dialog to the menu.
+class FirstLaunchInALandscapeWindow : public test::HeadlessGame, public ::testing::WithParamInterface<Window> {
 protected:
     void SetUp() override {
         Prefs::DeleteKey(AppConsent::StorageKey);
-        Screen::SetResolution(1280, 720);
+        Screen::SetResolution(GetParam().w, GetParam().h);
         GameOptions options;
         ASSERT_TRUE(RegisterGame(options).empty());
         StartGame(options);
@@ -248,7 +249,7 @@ protected:
     }
 };
 
-TEST_F(FirstLaunchInALandscapeWindow, TheMouseAloneSwitchesAToggleOnAndSaves) {
+TEST_P(FirstLaunchInALandscapeWindow, TheMouseAloneSwitchesAToggleOnAndSaves) {
     privacy::ConsentDialog* dialog = Dialog();
     Click(*dialog->FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->toggle);
     EXPECT_TRUE(dialog->FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->isOn());
@@ -260,7 +261,7 @@ TEST_F(FirstLaunchInALandscapeWindow, TheMouseAloneSwitchesAToggleOnAndSaves) {
 
 // Esc cannot leave a first launch's dialog without an answer: it takes the
 // focus to "Save my choices", so Return then saves what the toggles show.
-TEST_F(FirstLaunchInALandscapeWindow, TheKeyboardAloneReachesEveryToggleAndEscLeadsToTheSaveButton) {
+TEST_P(FirstLaunchInALandscapeWindow, TheKeyboardAloneReachesEveryToggleAndEscLeadsToTheSaveButton) {
     privacy::ConsentDialog* dialog = Dialog();
     // From the first key press, up to the top and down through every row, switching each on.
     Key(KeyCode::DownArrow);
@@ -281,6 +282,10 @@ TEST_F(FirstLaunchInALandscapeWindow, TheKeyboardAloneReachesEveryToggleAndEscLe
               R"({"advertisingConsent":1,"analyticsConsent":1,"notificationConsent":1})");
     EXPECT_FALSE(FindObjectOfType<MainMenu>()->options->activeSelf()) << "Esc did nothing under the dialog";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLaunchInALandscapeWindow,
+                         ::testing::Values(Window{1280, 720}, Window{1920, 1080}, Window{1366, 768}),
+                         [](const auto& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace wl
