@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/ui/CloudFolderPanel.h"
 #include "game/ui/GalleryUI.h"
 #include "game/services/LeaderboardManager.h"
 #include "kit/gameservices/GameServices.h"
@@ -40,7 +41,7 @@ const std::vector<std::string>& DevScenarios::Names() {
     static const std::vector<std::string> names{"menu",       "store",      "boats",   "upgrades",  "options",
                                                 "credits",    "panels",     "tally",   "consent",   "privacy-notice",
                                                 "store-free", "gallery",    "rating",  "gift",      "log-popup",
-                                                "signin",     "leaderboard", "savedgames"};
+                                                "signin",     "leaderboard", "savedgames", "privacy",  "cloud-folder"};
     return names;
 }
 
@@ -105,6 +106,16 @@ Routine DevScenarios::Play() {
             co_await WaitForSeconds{PANEL_SECONDS / 2};
         }
         screenShown = false;
+    } else if (name_ == "privacy" || name_ == "cloud-folder") {
+        menu->OnClickOptions();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        if (name_ == "privacy") {
+            if (OptionsMenu* options = FindObjectOfType<OptionsMenu>()) options->OnPrivacy();
+        } else {
+            CloudFolderPanel::Open();
+        }
+        co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
     } else if (name_ == "store-free") {
         menu->OnClickStore();
         co_await NextFrame{};  // the tab bar wakes on its first page

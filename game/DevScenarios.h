@@ -27,6 +27,8 @@ public:
     // "signin": the first sign-in's name dialog over the menu.
     // "leaderboard": the leaderboard screen over made-up boards.
     // "savedgames": signed in, the saved-game chooser over the options panel.
+    // "privacy": the options' privacy dialog over the options panel (with
+    // what is on record). "cloud-folder": the cloud folder panel over it.
     static const std::vector<std::string>& Names();
     static bool Known(const std::string& name);
 

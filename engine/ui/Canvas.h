@@ -1,9 +1,11 @@
 #pragma once
 // The root of an interface tree. An overlay canvas covers the screen and is
-// scaled from the 1080x1920 portrait reference, matching width and height
-// half-and-half, so canvas units read the same on every phone (or, in Expand
-// mode, fitting the whole reference into any window shape); canvases draw
-// and catch touches in sort order. A world-space canvas sits in the scene
+// scaled from the 1080x1920 portrait reference so that the whole reference
+// fits into any window shape (Expand), the canvas growing along the longer
+// side: a dialog or panel laid out within the reference is always wholly in
+// view, its buttons included. (MatchWidthOrHeight, which blends the width and
+// height ratios, is there for a canvas that wants it.) Canvases draw and
+// catch touches in sort order. A world-space canvas sits in the scene
 // (floating texts above the water) and is drawn by the 3D pass.
 //
 // Each update lays out the changed rects, runs the layout groups that need it
@@ -64,7 +66,7 @@ public:
     int sortingOrder = 0;
     Vector2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     float matchWidthOrHeight = MATCH_WIDTH_OR_HEIGHT;
-    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
+    CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
 
     // Screen pixels per canvas unit (1 for world-space canvases).
     float scaleFactor() const;

@@ -110,6 +110,8 @@ TextLayout TextLayout::Build(std::u32string_view text, const Font& font, const T
         if (i == end) runs.push_back({i, i});
         while (i < end) {
             int lastSpace = -1;
+            // Just after the line's last slash: a path breaks there rather than inside a name.
+            int afterSlash = -1;
             float w = 0;
             int j = i;
             int lineEnd = end, next = end;
@@ -117,9 +119,11 @@ TextLayout TextLayout::Build(std::u32string_view text, const Font& font, const T
                 const char32_t cp = text[static_cast<std::size_t>(j)];
                 const float a = advance[static_cast<std::size_t>(j)];
                 if (settings.wrap && cp != U' ' && j > i && w + a > maxWidth + FIT_SLACK) {
-                    if (lastSpace > i) {
+                    if (lastSpace > i && lastSpace + 1 >= afterSlash) {
                         lineEnd = lastSpace;
                         next = lastSpace + 1;
+                    } else if (afterSlash > i) {
+                        lineEnd = next = afterSlash;
                     } else {
                         lineEnd = j;
                         next = j;
@@ -127,6 +131,7 @@ TextLayout TextLayout::Build(std::u32string_view text, const Font& font, const T
                     break;
                 }
                 if (cp == U' ') lastSpace = j;
+                if (cp == U'/') afterSlash = j + 1;
                 w += a;
             }
             runs.push_back({i, lineEnd});

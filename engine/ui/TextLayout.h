@@ -1,6 +1,7 @@
 #pragma once
-// Places a text's glyphs inside a rect: lines broken at spaces (or inside a
-// word too long for the line), aligned, and cut off or ended with an
+// Places a text's glyphs inside a rect: lines broken at spaces (or after a
+// slash of a word too long for the line, such as a file path, or else inside
+// it), aligned, and cut off or ended with an
 // ellipsis when they overflow. Measured with the font's real advances and
 // kerning, so what wraps here is what the screen shows.
 #include <string>

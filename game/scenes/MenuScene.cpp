@@ -47,6 +47,7 @@ const Color TAB_OFF{0.55f, 0.6f, 0.68f, 1};
 const Color TAB_ICON_OFF{0.8f, 0.82f, 0.86f, 1};
 const Color OFFER{0.14f, 0.3f, 0.42f, 1};
 const Color ACCENT{1.0f, 0.8f, 0.2f, 1};
+const Color CHOSEN_FILL{1.0f, 0.85f, 0.4f, 1};
 // The pages of a panel sit between its tab bar and its close button.
 constexpr Vector2 PAGE_AT{0, -40};
 constexpr Vector2 PAGE_EXTENT{900, 860};
@@ -198,13 +199,17 @@ Toggle& MakeToggle(const std::string& name, RectTransform& parent, Vector2 at, c
     Toggle& toggle = box.sceneObject().AddComponent<Toggle>();
     toggle.SetTargetGraphic(&box);
     RectTransform& rt = box.rectTransform();
-    Image& mark = ui::Picture("Checkmark", rt, {-90, 0}, {60, 60}, InterfaceSprites::CHECK, INK);
+    // The chosen one is filled gold; its mark sits in the left end, clear of the caption.
+    Image& chosen = ui::Picture("Chosen", rt, {0, 0}, {240, 92}, InterfaceSprites::BUTTON, CHOSEN_FILL);
+    chosen.raycastTarget = false;
+    chosen.sceneObject().tag = OptionsMenu::CHOSEN_TAG;
+    Image& mark = ui::Picture("Checkmark", rt, {-96, 0}, {44, 44}, InterfaceSprites::CHECK, INK);
     mark.raycastTarget = false;
     toggle.SetGraphic(&mark);
-    Image& shine = ui::Picture("Shine", rt, {-90, 0}, {80, 80}, InterfaceSprites::STAR, {1, 1, 1, 0.6f});
+    Image& shine = ui::Picture("Shine", rt, {-96, 0}, {58, 58}, InterfaceSprites::STAR, {1, 1, 1, 0.6f});
     shine.raycastTarget = false;
     shine.sceneObject().tag = OptionsMenu::SHINE_TAG;
-    ui::Label("Caption", rt, {30, 0}, {180, 90}, caption, 40, INK);
+    ui::Label("Caption", rt, {32, 0}, {176, 90}, caption, 38, INK);
     return toggle;
 }
 

@@ -76,7 +76,18 @@ void MobileServicesManager::AskForConsent() {
     if (_askingConsent) return;
     _askingConsent = true;
     AnalyticsManager::LogUI("optionsPrivacy", DesignEventType::Clicked);
-    ConsentDialog& dialog = ConsentDialog::Open(DialogContent(), false);
+    // A first launch's dialog needs an answer and starts with every toggle
+    // off. Opened again from the options it shows the choices in force, so
+    // saving without a change keeps them, and Esc leaves it unchanged.
+    const std::optional<AppConsent> shown = AppConsent::current;
+    ConsentDialog& dialog = ConsentDialog::Open(DialogContent(), shown.has_value());
+    if (shown) {
+        const std::pair<const char*, ConsentStatus> choices[] = {{ADVERTISING_TOGGLE, shown->advertisingConsent},
+                                                                 {ANALYTICS_TOGGLE, shown->analyticsConsent},
+                                                                 {NOTIFICATION_TOGGLE, shown->notificationConsent}};
+        for (const auto& [id, status] : choices)
+            if (privacy::ConsentToggle* t = dialog.FindToggle(id)) t->Show(status == ConsentStatus::Granted);
+    }
     Ref<privacy::ConsentToggle> engine = dialog.FindToggle(ENGINE_ANALYTICS_TOGGLE);
     FetchOptOutLink(
         [engine](const std::string& link) {

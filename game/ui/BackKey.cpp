@@ -9,6 +9,11 @@
 #include "game/ui/PopupBuilder.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/ScorePanel.h"
+#include "game/ui/CloudFolderPanel.h"
+#include "kit/gameservices/LeaderboardScreen.h"
+#include "kit/gameservices/SavedGameChooser.h"
+#include "kit/gameservices/SignInDialog.h"
+#include "kit/privacy/ConsentDialog.h"
 
 namespace wl {
 
@@ -36,6 +41,22 @@ bool BackKey::Back() {
         PopupManager::Instance->OnClickConfirm(PopupManager::TopPopup());
         return true;
     }
+    // The dialogs over the game's own screens answer first, the front one alone.
+    if (auto* chooser = gameservices::SavedGameChooser::current()) {
+        chooser->Close();
+        return true;
+    }
+    if (CloudFolderPanel* folder = CloudFolderPanel::current()) {
+        folder->Close();
+        return true;
+    }
+    if (privacy::ConsentDialog::open > 0)
+        if (auto* consent = FindObjectOfType<privacy::ConsentDialog>()) {
+            consent->Back();
+            return true;
+        }
+    // These two take the key themselves.
+    if (gameservices::SignInDialog::Current() || FindObjectOfType<gameservices::LeaderboardScreen>()) return true;
     if (PopupManager::Dismiss()) return true;
     std::erase_if(closers_, [](const Closer& c) { return !c.owner; });
     for (auto it = closers_.rbegin(); it != closers_.rend(); ++it)

@@ -55,7 +55,8 @@ CloudFolderPanel& CloudFolderPanel::Open() {
     RectTransform& root = canvas.rectTransform();
     Image& dim = ui::Picture("Backdrop", root, {0, 0}, {0, 0}, nullptr, {0, 0, 0, 0.55f});
     dim.rectTransform().StretchToParent();
-    Image& back = ui::Picture("Panel", root, {0, 40}, {940, 1300}, InterfaceSprites::PANEL, {0.95f, 0.97f, 1, 1});
+    // Where the menu's panels are, so the options panel under it is wholly covered.
+    Image& back = ui::Picture("Panel", root, {0, 60}, {940, 1300}, InterfaceSprites::PANEL, {0.95f, 0.97f, 1, 1});
     RectTransform& p = back.rectTransform();
     ui::Label("Title", p, {0, 540}, {820, 130}, TITLE, 80, INK);
     ui::Label("Explanation", p, {0, 400}, {840, 150},

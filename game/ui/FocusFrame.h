@@ -13,7 +13,8 @@ class RectTransform;
 
 class FocusFrame : public Component {
 public:
-    static constexpr int CANVAS_ORDER = 900;
+    // Over every panel, popup and dialog (the kit's dialogs sit up to 32000).
+    static constexpr int CANVAS_ORDER = 32500;
     // Canvas units: the frame's stroke, and its gap round the control.
     static constexpr float STROKE = 16.0f;
     static constexpr float GAP = 8.0f;

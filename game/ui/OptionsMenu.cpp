@@ -122,7 +122,8 @@ void OptionsMenu::UpdateQualityToggles(int val) {
 void OptionsMenu::ToggleShine() {
     for (Toggle* toggle : GetComponentsInChildren<Toggle>(true))
         for (Image* image : toggle->GetComponentsInChildren<Image>(true))
-            if (image->sceneObject().tag == SHINE_TAG) image->SetEnabled(toggle->isOn());
+            if (image->sceneObject().tag == SHINE_TAG || image->sceneObject().tag == CHOSEN_TAG)
+                image->SetEnabled(toggle->isOn());
 }
 
 void OptionsMenu::OnSetMusicVolume(float v) {

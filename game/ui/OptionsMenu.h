@@ -26,6 +26,8 @@ public:
     static constexpr float CLOSE_TIME = 0.35f;
     static constexpr float CREDITS_TEXT_SIZE = 60;
     static constexpr const char* SHINE_TAG = "Checkmark Shine";
+    // The fill behind a toggle's caption that marks it chosen; shown, like the shine, while it is on.
+    static constexpr const char* CHOSEN_TAG = "Chosen Fill";
 
     static inline OptionsState state = OptionsState::Closed;
 

@@ -61,7 +61,8 @@ void BuildLosePanel(RectTransform& canvas) {
     Image& card = ui::Picture("Card", panel, {0, 80}, {960, 1240}, InterfaceSprites::PANEL, {0.96f, 0.98f, 1, 1});
     RectTransform& c = card.rectTransform();
     RectTransform& title = ui::Rect("Title", c, {200, 500}, {480, 150});
-    ui::Label("Text", title, {0, 0}, {480, 150}, "Game Over", 84, INK);
+    // Left of the middle of its rect, where the tally sets it, so the words keep clear of the card's edge.
+    ui::Label("Text", title, {-20, 0}, {440, 150}, "Game Over", 72, INK);
     score.titlePanel = &title;
     Button& board = ui::MakeButton("Leaderboard", c, {-152, 500}, {200, 200}, "", GOLD, InterfaceSprites::TROPHY);
     score.leaderboardRT = &RectTransform::Of(board.sceneObject());

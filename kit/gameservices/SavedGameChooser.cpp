@@ -54,7 +54,8 @@ SavedGameChooser& SavedGameChooser::Open(const ChooserRequest& request, const Sa
     dim.rectTransform().StretchToParent();
     dim.SetColor({0, 0, 0, 0.55f});
 
-    Image& panel = Panel("Panel", root, {0, 40}, {940, 1300}, PAPER);
+    // Where the game's menu panels are, so the one it opens over is wholly covered.
+    Image& panel = Panel("Panel", root, {0, 60}, {940, 1300}, PAPER);
     RectTransform& p = panel.rectTransform();
     Words("Title", p, {0, 540}, {820, 130}, request.title, 84);
     auto& chooser = canvas.sceneObject().AddComponent<SavedGameChooser>();

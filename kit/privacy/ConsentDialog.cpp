@@ -6,10 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/storage/Application.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceSprites.h"
 #include "engine/ui/RectMask2D.h"
@@ -25,6 +26,8 @@ namespace {
 const Color INK{0.1f, 0.16f, 0.28f, 1};
 const Color SOFT_INK{0.25f, 0.3f, 0.4f, 1};
 const Color ACCENT{0.2f, 0.55f, 0.85f, 1};
+// The notice's view, which its page fills at least.
+constexpr float NOTICE_VIEW_HEIGHT = 1400;
 
 using widgets::Place;
 using widgets::Words;
@@ -50,6 +53,11 @@ bool ConsentToggle::isOn() const { return toggle && toggle->isOn(); }
 
 const std::string& ConsentToggle::currentDescription() const {
     return isOn() || offDescription.empty() ? onDescription_ : offDescription;
+}
+
+void ConsentToggle::Show(bool on) {
+    if (toggle) toggle->SetIsOnWithoutNotify(on);
+    Refresh();
 }
 
 void ConsentToggle::Refresh() {
@@ -165,7 +173,7 @@ void ConsentDialog::OpenNotice() {
     Words("Title", p, {0, 790}, {900, 110}, content_.noticeTitle, 64, INK);
 
     // The notice scrolls inside its view, clipped to it.
-    RectTransform& view = Place("View", p, {0, 0}, {900, 1400});
+    RectTransform& view = Place("View", p, {0, 0}, {900, NOTICE_VIEW_HEIGHT});
     view.sceneObject().AddComponent<RectMask2D>();
     auto& scroll = view.sceneObject().AddComponent<ScrollRect>();
     scroll.horizontal = false;
@@ -173,16 +181,17 @@ void ConsentDialog::OpenNotice() {
     auto& catcher = view.sceneObject().AddComponent<Image>();
     catcher.SetColor({1, 1, 1, 0});
     const std::optional<std::string> text = Resources::LoadText(content_.noticeResource);
-    Text& body = Words("Text", view, {0, 0}, {900, 1400},
+    Text& body = Words("Text", view, {0, 0}, {900, NOTICE_VIEW_HEIGHT},
                        text ? *text : "The privacy notice is missing from this copy of the game.", 36, INK,
                        TextAlignment::TopLeft);
     RectTransform& bodyRect = body.rectTransform();
     bodyRect.SetAnchors({0, 1}, {1, 1});
     bodyRect.SetPivot({0.5f, 1});
     bodyRect.SetAnchoredPosition({0, 0});
-    bodyRect.SetSizeDelta({0, std::max(1400.0f, body.preferredHeight() + 40)});
+    bodyRect.SetSizeDelta({0, std::max(NOTICE_VIEW_HEIGHT, body.preferredHeight() + 40)});
     scroll.SetContent(&bodyRect);
     noticeText = &body;
+    noticeScroll = &scroll;
 
     ConsentDialog* self = this;
     Button& back = Pressable("Back", p, {0, -790}, {480, 120}, "Back", {0.45f, 0.55f, 0.7f, 1});
@@ -190,19 +199,41 @@ void ConsentDialog::OpenNotice() {
     notice = &panel.sceneObject();
 }
 
+void ConsentDialog::OnUpdate() {
+    // The arrow keys (a gamepad's d-pad) read the notice without a pointer.
+    if (!noticeScroll || !noticeText) return;
+    const int steps = (Input::GetKeyDown(KeyCode::UpArrow) ? 1 : 0) - (Input::GetKeyDown(KeyCode::DownArrow) ? 1 : 0);
+    const float hidden = noticeText->rectTransform().rect().height - NOTICE_VIEW_HEIGHT;
+    if (steps == 0 || !(hidden > 0)) return;
+    noticeScroll->StopMovement();
+    Vector2 at = noticeScroll->normalizedPosition();
+    at.y = std::clamp(at.y + static_cast<float>(steps) * NOTICE_KEY_STEP / hidden, 0.0f, 1.0f);
+    noticeScroll->SetNormalizedPosition(at);
+}
+
 void ConsentDialog::OnLateUpdate() {
     // The notice's page grows to the height its words need, so all of it scrolls into view.
     if (!noticeText) return;
     RectTransform& page = noticeText->rectTransform();
-    const float wanted = std::max(1400.0f, noticeText->preferredHeight() + 40);
+    const float wanted = std::max(NOTICE_VIEW_HEIGHT, noticeText->preferredHeight() + 40);
     if (std::isfinite(wanted) && std::fabs(page.rect().height - wanted) > 0.5f)
         page.SetSizeWithCurrentAnchors(RectAxis::Vertical, wanted);
+}
+
+void ConsentDialog::Back() {
+    if (notice) {
+        CloseNotice();
+        return;
+    }
+    if (Dismiss()) return;
+    if (confirmButton) FocusNavigator::Focus(confirmButton.get());
 }
 
 void ConsentDialog::CloseNotice() {
     if (notice) Destroy(*notice);
     notice = nullptr;
     noticeText = nullptr;
+    noticeScroll = nullptr;
 }
 
 }  // namespace wl::privacy

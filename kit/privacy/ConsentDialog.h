@@ -3,7 +3,7 @@
 // purpose with its description (which says what that purpose means when on,
 // and when off), a link to the privacy notice (read offline, in a scroll
 // view over the dialog) and a button that saves the choices. Every toggle
-// starts off. Shown not dismissible it can only be left through that button;
+// starts off; a dialog opened again to change the choices shows them. Shown not dismissible it can only be left through that button;
 // it sits on a canvas of its own above the game's and survives scene loads
 // until it is answered.
 #include <map>
@@ -19,6 +19,7 @@
 
 namespace wl {
 class Button;
+class ScrollRect;
 class Text;
 class Toggle;
 }  // namespace wl
@@ -56,6 +57,8 @@ public:
     // What the row says now: the off text while off, if it has one.
     const std::string& currentDescription() const;
     bool isOn() const;
+    // Shows a choice made before (the dialog opened again), without reporting a change.
+    void Show(bool on);
     void Refresh();
 
 private:
@@ -83,6 +86,9 @@ public:
     // The privacy notice's panel while it is open.
     Ref<SceneObject> notice;
     Ref<Text> noticeText;
+    Ref<ScrollRect> noticeScroll;
+    // Canvas units the notice moves for each press of an arrow key.
+    static constexpr float NOTICE_KEY_STEP = 160;
 
     ConsentToggle* FindToggle(std::string_view id) const;
     // The save button: reports the toggles and closes.
@@ -91,7 +97,12 @@ public:
     bool Dismiss();
     void OpenNotice();
     void CloseNotice();
+    // The back key: closes the notice when it is open, else leaves a
+    // dismissible dialog unanswered. One that needs an answer stays, and the
+    // focus goes to its save button, so Return then saves the choices shown.
+    void Back();
 
+    void OnUpdate() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
 

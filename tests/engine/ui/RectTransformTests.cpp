@@ -61,7 +61,7 @@ TEST_F(RectLayout, ChangingTheSizeKeepsTheAnchorsAndFollowsTheParent) {
     EXPECT_FLOAT_EQ(bar.rect().width, 500);
 }
 
-TEST_F(RectLayout, OverlayCanvasScalesFromThePortraitReferenceMatchingHalfWidthHalfHeight) {
+TEST_F(RectLayout, AMatchingCanvasScalesFromThePortraitReferenceMatchingHalfWidthHalfHeight) {
     struct Case {
         int w, h;
         float scale;
@@ -70,6 +70,7 @@ TEST_F(RectLayout, OverlayCanvasScalesFromThePortraitReferenceMatchingHalfWidthH
                           // A wide window: the geometric mean of the two ratios.
                           {1920, 1080, std::sqrt((1920.0f / 1080.0f) * (1080.0f / 1920.0f))}};
     Canvas& canvas = MakeCanvas();
+    canvas.scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     RectTransform& box = Element("box", canvas.rectTransform(), {100, -320}, {200, 100});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -84,10 +85,11 @@ TEST_F(RectLayout, OverlayCanvasScalesFromThePortraitReferenceMatchingHalfWidthH
     }
 }
 
-// Expand fits the whole portrait reference into any window: the smaller of
-// the two ratios, the canvas growing along the other side, and an element
-// anchored to a corner staying in that corner of the screen.
-TEST_F(RectLayout, AnExpandingCanvasFitsThePortraitReferenceIntoAnyWindow) {
+// Expand, every canvas's own way unless it asks for another, fits the whole
+// portrait reference into any window: the smaller of the two ratios, the
+// canvas growing along the other side, and an element anchored to a corner
+// staying in that corner of the screen.
+TEST_F(RectLayout, ACanvasFitsThePortraitReferenceIntoAnyWindow) {
     struct Case {
         int w, h;
         float scale;
@@ -96,7 +98,6 @@ TEST_F(RectLayout, AnExpandingCanvasFitsThePortraitReferenceIntoAnyWindow) {
                           {1280, 720, 720.0f / 1920.0f}, {1920, 1080, 1080.0f / 1920.0f},
                           {1080, 2400, 1.0f},             {3440, 1440, 1440.0f / 1920.0f}};
     Canvas& canvas = MakeCanvas();
-    canvas.scaleMode = CanvasScaleMode::Expand;
     RectTransform& corner = Element("corner", canvas.rectTransform(), {-110, -120}, {150, 150});
     corner.SetAnchors({1, 1}, {1, 1});
     for (const Case& c : cases) {

@@ -64,6 +64,35 @@ TEST_F(Texts, LongTextsWrapInsideTheirRectAtSpaces) {
     ExpectInsideWidth(word.layout(), 200);
 }
 
+// A file path too long for the line breaks after one of its slashes, so every
+// folder's name stays whole (and each line but the last ends with the slash).
+TEST_F(Texts, APathTooLongForTheLineBreaksAfterASlashNotInsideAName) {
+    const std::string path = "/home/sailor/.local/share/wakeline/economy-data";
+    for (const auto& [text, width] : {std::pair<std::string, float>{path, 420}, {path, 300},
+                                      {"The progress could not be written to " + path + " (No space left)", 520}}) {
+        SCOPED_TRACE(text + " in " + std::to_string(width));
+        const TextLayout& l = MakeText(text, {width, 900}).layout();
+        ASSERT_GT(l.lines.size(), 1u);
+        ExpectInsideWidth(l, width);
+        std::string joined;
+        for (const TextLine& line : l.lines) {
+            std::string s;
+            for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g)
+                s += static_cast<char>(l.glyphs[static_cast<std::size_t>(g)].codepoint);
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            if (&line != &l.lines.back()) {
+                ASSERT_FALSE(s.empty());
+                EXPECT_TRUE(s.back() == '/' || text.find(s + " ") != std::string::npos) << "a line ends inside a name: " << s;
+            }
+            joined += s;
+        }
+        std::string squeezed = text;
+        std::erase(squeezed, ' ');
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, squeezed) << "nothing lost";
+    }
+}
+
 TEST_F(Texts, AlignmentPlacesLinesInTheRect) {
     struct Case {
         TextAlignment alignment;

@@ -12,9 +12,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputBackend.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/GameApp.h"
 #include "game/economy/EconomyManager.h"
@@ -182,6 +184,54 @@ TEST_F(ConsentFlow, TurningAnalyticsOffFromTheOptionsReportsItOnceAndThenNothing
     EXPECT_NE(lines.back().find("\"revokedAnalyticsConsent\""), std::string::npos) << lines.back();
 }
 
+// Options, Privacy opens with what is on record; saving it unchanged keeps
+// the record, and Esc leaves the dialog (and nothing else) without a change.
+class ConsentReopened : public ConsentFlow, public ::testing::WithParamInterface<AppConsent> {
+protected:
+    ConsentDialog& OpenFromTheOptions() {
+        StoreConsent(GetParam());
+        Start();
+        EXPECT_TRUE(AtTheMenu());
+        FindObjectOfType<MainMenu>()->OnClickOptions();
+        StepSeconds(1);
+        FindObjectOfType<OptionsMenu>()->OnPrivacy();
+        StepFrames(2);
+        return *Dialog();
+    }
+    static bool On(ConsentStatus s) { return s == ConsentStatus::Granted; }
+};
+
+TEST_P(ConsentReopened, ShowsTheStoredChoicesAndSavingThemKeepsTheRecord) {
+    const AppConsent stored = GetParam();
+    ConsentDialog& dialog = OpenFromTheOptions();
+    EXPECT_EQ(dialog.FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->isOn(), On(stored.advertisingConsent));
+    EXPECT_EQ(dialog.FindToggle(MobileServicesManager::ANALYTICS_TOGGLE)->isOn(), On(stored.analyticsConsent));
+    EXPECT_EQ(dialog.FindToggle(MobileServicesManager::NOTIFICATION_TOGGLE)->isOn(), On(stored.notificationConsent));
+    for (const auto& t : dialog.toggles) EXPECT_EQ(t->description->text(), t->currentDescription()) << t->id;
+    names.clear();
+    dialog.confirmButton->Press();
+    StepFrames(2);
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey), stored.ToString());
+    for (const std::string& name : names) EXPECT_EQ(name.find("revoked"), std::string::npos) << name;
+}
+
+TEST_P(ConsentReopened, EscLeavesItWithoutAChangeAndTheOptionsStayOpen) {
+    OpenFromTheOptions().FindToggle(MobileServicesManager::ADVERTISING_TOGGLE)->toggle->SetIsOn(true);
+    InputBackend::Key(KeyCode::Escape, true);
+    StepFrames(1);
+    InputBackend::Key(KeyCode::Escape, false);
+    StepFrames(2);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Prefs::GetString(AppConsent::StorageKey), GetParam().ToString());
+    EXPECT_TRUE(FindObjectOfType<MainMenu>()->options->activeSelf()) << "the panel under the dialog stays";
+    EXPECT_FALSE(MobileServicesManager::_askingConsent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, ConsentReopened,
+    ::testing::Values(AllGranted(), AppConsent{ConsentStatus::Granted, ConsentStatus::Revoked, ConsentStatus::Granted},
+                      AppConsent{ConsentStatus::Revoked, ConsentStatus::Revoked, ConsentStatus::Revoked}));
+
 TEST_F(ConsentFlow, ThePrivacyDialogOpenedTwiceShowsOnce) {
     Start();
     ASSERT_TRUE(AtTheMenu());
@@ -335,6 +385,40 @@ TEST_F(ConsentFlow, AnAnswerWithoutToggleValuesStoresAllUnknownAndGrantsNothing)
     EXPECT_FALSE(analytics::Recorder::running());
     EXPECT_EQ(privacy::MobileServices::adConsent(), privacy::ServiceConsent::Unknown);
     EXPECT_FALSE(MobileServicesManager::_askingConsent);
+}
+
+// The stored text and the record it reads as: each status 0, 1 or 2, as a
+// whole number; anything else is no record.
+TEST(AppConsentRecord, AStoredTextReadsAsItsRecordOrAsNone) {
+    using S = ConsentStatus;
+    struct Case {
+        const char* text;
+        std::optional<AppConsent> record;
+    };
+    const Case cases[] = {
+        {R"({"advertisingConsent":1,"analyticsConsent":2,"notificationConsent":0})", AppConsent{S::Granted, S::Revoked, S::Unknown}},
+        {R"({"notificationConsent":2,"analyticsConsent":1,"advertisingConsent":2})", AppConsent{S::Revoked, S::Granted, S::Revoked}},
+        {R"({"advertisingConsent":0,"analyticsConsent":0,"notificationConsent":0,"more":7})", AppConsent{}},
+        {R"({"advertisingConsent":3,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":1,"analyticsConsent":3,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":1,"analyticsConsent":1,"notificationConsent":3})", std::nullopt},
+        {R"({"advertisingConsent":-1,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":1.0,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":true,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":null,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":18446744073709551617,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"advertisingConsent":4294967297,"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"({"analyticsConsent":1,"notificationConsent":1})", std::nullopt},
+        {R"([1,1,1])", std::nullopt},
+        {R"({"advertisingConsent":1,"analyticsConsent":1,"notificationConsent":1)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const std::optional<AppConsent> read = AppConsent::Parse(c.text, &error);
+        EXPECT_EQ(read, c.record);
+        EXPECT_EQ(error.empty(), c.record.has_value()) << error;
+    }
 }
 
 // The facade's own rules, without a scene.

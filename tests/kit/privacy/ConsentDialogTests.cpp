@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/input/InputBackend.h"
 #include "engine/storage/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -116,6 +117,34 @@ TEST_F(PrivacyDialog, ThePrivacyNoticeOpensInAScrollViewWithTheShippedText) {
     dialog.CloseNotice();
     StepFrames(1);
     EXPECT_FALSE(dialog.notice);
+}
+
+// Without a pointer the notice is read with the arrow keys (a gamepad's
+// d-pad): Down scrolls towards its end, which it reaches, Up back to the top.
+TEST_F(PrivacyDialog, TheArrowKeysScrollThePrivacyNoticeFromTopToEnd) {
+    ConsentDialog& dialog = ConsentDialog::Open(Content(), false);
+    dialog.OpenNotice();
+    StepFrames(2);
+    ScrollRect* scroll = dialog.notice->GetComponentInChildren<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const auto press = [&](KeyCode key, int times) {
+        for (int i = 0; i < times; ++i) {
+            InputBackend::Key(key, true);
+            StepFrames(1);
+            InputBackend::Key(key, false);
+            StepFrames(1);
+        }
+        StepFrames(30);
+    };
+    EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-3f) << "it opens at the top";
+    press(KeyCode::DownArrow, 1);
+    const float once = scroll->normalizedPosition().y;
+    EXPECT_LT(once, 0.99f);
+    EXPECT_GT(once, 0.5f) << "a step, not the whole way";
+    press(KeyCode::DownArrow, 60);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 0, 1e-3f) << "the end is reached";
+    press(KeyCode::UpArrow, 60);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-3f);
 }
 
 TEST_F(PrivacyDialog, TheOptOutLinkIsGivenOnlyOnlineAndWhenThereIsOne) {

@@ -1,10 +1,14 @@
 // The consent dialog of a first launch and its privacy notice, each a run of
 // the game binary driven by a development scenario, judged by their pixels
-// (kept in the build tree under screens/, named consent-*.png).
+// (kept in the build tree under screens/, named consent-*.png); and the
+// dialog whole, its save button in view, in landscape windows and full screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/platform/sdl/PixelImage.h"
 #include "tests/platform/sdl/WindowTest.h"
@@ -20,14 +24,17 @@ constexpr int HEIGHT = 960;
 bool Light(const Color& c) { return c.grayscale() > 0.75f; }
 bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
 
-test::PixelImage Shot(const std::string& scenario, const std::string& name) {
+test::PixelImage Shot(const std::string& scenario, const std::string& name,
+                      const std::string& window = "--window " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
+                      const std::string& env = {}) {
     test::TempFolder data;
     const std::filesystem::path shot = test::TestOutputDir() / ("consent-" + name + ".png");
     std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
-                             std::to_string(HEIGHT) + " --frames 240 --screenshot " + shot.string() + " --data-dir " +
-                             data.path().string());
+    const test::GameRun r = test::RunGame(WAKELINE_BINARY,
+                                          "--dev --dev-scenario " + scenario + " --seed 1 " + window +
+                                              " --frames 240 --dev-draw-last 1 --screenshot " + shot.string() +
+                                              " --data-dir " + data.path().string(),
+                                          env);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(std::filesystem::exists(data.path() / "analytics")) << "an unanswered dialog records nothing";
     return test::PixelImage::Load(shot);
@@ -60,6 +67,40 @@ TEST(ConsentScreens, ThePrivacyNoticeIsReadableInsideTheDialog) {
     const auto page = img.Fraction(0.1f, 0.15f, 0.9f, 0.8f);
     EXPECT_GT(img.FractionWhere(page, Light), 0.6f);
     EXPECT_GT(img.FractionWhere(page, Dark), 0.02f) << "lines of the notice";
+}
+
+bool Green(const Color& c) { return c.g > c.r + 0.15f; }
+
+// In a landscape window, full screen on a 1920x1080 monitor and on a
+// 1366x768 laptop, the dialog is whole: its title near its top and the save
+// button's green band near its bottom, both inside the window.
+TEST(ConsentScreens, TheDialogIsWholeWithItsSaveButtonInLandscapeWindowsAndFullScreen) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const bool monitor = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    struct Case {
+        std::string name, window, env;
+        int w, h;
+    };
+    std::vector<Case> cases = {{"1280x720", "--window 1280x720", "", 1280, 720},
+                               {"1366x768", "--window 1366x768", "", 1366, 768}};
+    if (monitor) cases.push_back({"fullscreen", "--fullscreen", "xvfb-run -a -s '-screen 0 1920x1080x24'", 1920, 1080});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::PixelImage img = Shot("consent", "landscape-" + c.name, c.window, c.env);
+        ASSERT_FALSE(img.empty());
+        ASSERT_EQ(img.width(), c.w);
+        ASSERT_EQ(img.height(), c.h);
+        // The reference fits the window's height; the dialog (1000x1760) sits in its middle.
+        const float s = std::min(static_cast<float>(c.w) / 1080.0f, static_cast<float>(c.h) / 1920.0f);
+        const auto band = [&](float fromCentre, float halfWidth, float halfHeight) {
+            const float x = static_cast<float>(c.w) / 2, y = static_cast<float>(c.h) / 2 - fromCentre * s;
+            return test::PixelRegion{static_cast<int>(x - halfWidth * s), static_cast<int>(y - halfHeight * s),
+                                     static_cast<int>(x + halfWidth * s), static_cast<int>(y + halfHeight * s)};
+        };
+        EXPECT_GT(img.FractionWhere(band(-770, 280, 40), Green), 0.5f) << "the save button";
+        EXPECT_GT(img.FractionWhere(band(790, 420, 40), Dark), 0.03f) << "the title";
+        EXPECT_GT(img.FractionWhere(band(0, 480, 700), Light), 0.6f) << "the dialog's light window";
+    }
 }
 
 }  // namespace
