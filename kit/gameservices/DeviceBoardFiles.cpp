@@ -55,7 +55,7 @@ bool ParseLine(std::string_view line, const std::set<std::string>& boards, Leade
     if (n != 7 || fields[0] != TAG) return false;
     LeaderboardStore::Batch::Row row{};
     if (!Integer(fields[4], row.value) || row.value < 0) return false;
-    if (!Integer(fields[5], row.seq) || row.seq <= 0) return false;
+    if (!Integer(fields[5], row.seq) || row.seq <= 0 || row.seq > LeaderboardStore::MAX_SEQ) return false;
     if (!Integer(fields[6], row.timeMs) || row.timeMs < 0) return false;
     // Most lines repeat the source and the board of the line before: only a
     // new one is checked and kept.

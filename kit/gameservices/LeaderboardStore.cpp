@@ -40,6 +40,16 @@ CREATE TABLE IF NOT EXISTS merged_files(
   offset INTEGER NOT NULL) WITHOUT ROWID;
 )";
 
+// Earlier versions took any sequence number from a device file: a forged
+// one near 2^63 left a source's count where the next number wraps. Such a
+// count goes back to the last true report of its source.
+constexpr const char* REPAIR_SEQUENCES = R"(
+UPDATE sources SET last_seq=(SELECT coalesce(max(seq), 0) FROM reports
+                             WHERE reports.source=sources.id AND seq BETWEEN 1 AND 1000000000000000)
+WHERE last_seq NOT BETWEEN 0 AND 1000000000000000;
+)";
+static_assert(LeaderboardStore::MAX_SEQ == 1'000'000'000'000'000, "the repair above names the same bound");
+
 void Bind(sqlite3_stmt* s, int i, const std::string& text) {
     sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
@@ -100,12 +110,13 @@ bool LeaderboardStore::CreateSchema(std::string* error) {
     // inside one transaction, which never spans a frame, so only the database
     // itself is ever stored.
     return Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000;", error) &&
-           Exec(SCHEMA, error);
+           Exec(SCHEMA, error) && Exec(REPAIR_SEQUENCES, error);
 #else
     // WAL: a report is one small append to the log, and readers never wait on
     // it. A merge at start adds thousands of rows at once: the log is copied
     // back into the database less often than SQLite's default, and kept small after.
-    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA wal_autocheckpoint=8000; PRAGMA journal_size_limit=8388608;", error) && Exec(SCHEMA, error);
+    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA wal_autocheckpoint=8000; PRAGMA journal_size_limit=8388608;", error) && Exec(SCHEMA, error) &&
+           Exec(REPAIR_SEQUENCES, error);
 #endif
 }
 
@@ -280,6 +291,7 @@ std::optional<LeaderboardStore::Record> LeaderboardStore::Report(const std::stri
     };
     std::int64_t id = 0, last = 0;
     if (!Source(device, player, id, last)) return fail();
+
     const std::int64_t boardId = BoardId(board);
     if (boardId < 0) return fail();
     // A report of this device takes the next number of its source.
@@ -350,7 +362,7 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::s
         SourceState& source = sources[row.source];
         // Each source numbers its reports upwards: what is not past the last
         // one stored is already here (a file merged before, or a copy of it).
-        if (row.seq <= source.newLastSeq) continue;
+        if (row.seq <= source.newLastSeq || row.seq > MAX_SEQ) continue;
         source.newLastSeq = row.seq;
         auto [b, fresh] = bests.try_emplace({row.board, row.source}, row.value);
         if (!fresh && row.value > b->second) b->second = row.value;

@@ -27,9 +27,14 @@ public:
         std::string player;
         std::string board;
         std::int64_t value = 0;
-        std::int64_t seq = 0;   // counted per (device, player), from 1
+        std::int64_t seq = 0;   // counted per (device, player), from 1 to MAX_SEQ
         std::int64_t timeMs = 0;  // calendar time of the report
     };
+
+    // A report a millisecond for thirty thousand years: a larger sequence
+    // number is no device's count but a forged or damaged line, and is never
+    // taken (the next number must stay a number).
+    static constexpr std::int64_t MAX_SEQ = 1'000'000'000'000'000;
 
     LeaderboardStore() = default;
     ~LeaderboardStore();
