@@ -4,6 +4,7 @@
 // stand-in's outcomes, the leaderboard screen and this device's boards.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "kit/gameservices/CloudSavedGames.h"
 #include "kit/gameservices/DeviceBoardFiles.h"
 #include "kit/gameservices/GameServices.h"
 #include "kit/gameservices/LeaderboardScreen.h"
@@ -482,6 +484,25 @@ TEST_F(DeviceBoards, ChangingTheCloudFolderMergesTheReportsFoundThere) {
     const BoardView v = Load("Distance");
     ASSERT_EQ(v.top.size(), 1u);
     EXPECT_EQ(v.top[0].player, "bo");
+}
+
+}  // namespace
+}  // namespace wl::gameservices
+
+namespace wl::gameservices {
+namespace {
+
+TEST(SavedGameTimes, ACloudFilesTimePastTheClocksEndStaysTheLatest) {
+    // Another computer's saved game read as modified in 2025, in 2300 (past
+    // what the clock counts) and at the largest time a file can name.
+    const std::int64_t now = 1'750'000'000'000, later[] = {10'400'000'000'000, INT64_MAX};
+    SavedGameMetadata m;
+    m.modifiedMs = now;
+    const auto base = CloudSavedGames::HandleOf(m, false, "k")->modificationDate;
+    for (const std::int64_t ms : later) {
+        m.modifiedMs = ms;
+        EXPECT_GT(CloudSavedGames::HandleOf(m, false, "k")->modificationDate, base) << ms;
+    }
 }
 
 }  // namespace
