@@ -17,6 +17,8 @@ namespace wl {
 int PrintLeaderboard(const SessionOptions& options) {
     using gameservices::GameServices;
     Statics::ResetAll();
+    // The board is the output: information lines only when asked for.
+    Log::SetConsoleLevel(options.verbose || options.dev ? LogType::Info : LogType::Warning);
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
     Prefs::Load();
     if (!options.cloudDir.empty()) GameServices::SetCloudFolderOverride(options.cloudDir);

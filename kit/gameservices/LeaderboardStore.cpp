@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 
 namespace wl::gameservices {
 namespace {
@@ -123,6 +124,11 @@ bool LeaderboardStore::CreateSchema(std::string* error) {
 bool LeaderboardStore::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {
     Close();
     std::error_code ec;
+    // A new data folder has no database yet, nor perhaps the folder itself.
+    if (!DiskCalls::MakeFolders(file.parent_path(), ec) && ec) {
+        if (error) *error = "could not make " + file.parent_path().string() + ": " + ec.message();
+        return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) == SQLITE_OK) {

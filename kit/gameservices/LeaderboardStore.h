@@ -41,7 +41,7 @@ public:
     LeaderboardStore(const LeaderboardStore&) = delete;
     LeaderboardStore& operator=(const LeaderboardStore&) = delete;
 
-    // Opens or creates the database. A file that is no database (or whose
+    // Opens or creates the database, and its folder if need be. A file that is no database (or whose
     // tables cannot be made) is moved aside and a new one started; `notice`
     // then says so. False, with the reason in `error`, when no database can be opened.
     bool Open(const std::filesystem::path& file, std::string* error, std::string* notice = nullptr);

@@ -121,4 +121,22 @@ TEST(LeaderboardCommand, AnUnknownBoardOrPlayerNameIsRefused) {
     EXPECT_TRUE(Board(empty.out).empty()) << empty.out;
 }
 
+TEST(LeaderboardCommand, ANewDataFolderHasAnEmptyBoardAndOnlyTheBoardIsPrinted) {
+    TempFolder root, cloud;
+    const std::string fresh = " --data-dir " + (root.path() / "new").string();
+    const GameRun empty = Game("--print-leaderboard Distance" + fresh);
+    EXPECT_EQ(empty.status, 0) << empty.out;
+    EXPECT_EQ(empty.out, "");
+    // The merge of another computer's reports is information, not for the board's reader.
+    std::filesystem::create_directories(cloud.path() / "leaderboards");
+    std::ofstream(cloud.path() / "leaderboards" / "friend.scores")
+        << "wl1\t00000000000000f0\tfriend\twakeline.distance\t10\t1\t1700000000000\n";
+    const std::string shared = fresh + "2 --cloud-dir " + cloud.path().string();
+    const GameRun merged = Game("--print-leaderboard Distance" + shared);
+    EXPECT_EQ(merged.status, 0) << merged.out;
+    EXPECT_EQ(merged.out, "1\tfriend\t10\n");
+    const GameRun verbose = Game("--print-leaderboard Distance --verbose" + fresh + "3 --cloud-dir " + cloud.path().string());
+    EXPECT_NE(verbose.out.find("[info]"), std::string::npos) << verbose.out;
+}
+
 }  // namespace
