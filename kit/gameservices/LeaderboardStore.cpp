@@ -82,11 +82,42 @@ void LeaderboardStore::Close() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    damage_.clear();
     ranks_.clear();
     boardIds_.clear();
 }
 
 std::string LeaderboardStore::Problem() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+
+std::string LeaderboardStore::Failure() {
+    if (!db_) return "no database";
+    const int code = sqlite3_errcode(db_);
+    const std::string why = sqlite3_errmsg(db_);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) damage_ = why;
+    return why;
+}
+
+std::string LeaderboardStore::MoveAside(const std::filesystem::path& file, const std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path aside = AtomicFile::MoveAside(file, ec);
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+    if (aside.empty()) return {};
+    return "the leaderboards' database " + file.string() + " was damaged (" + why + "); it is kept as " +
+           aside.string() + " and a new one started";
+}
+
+bool LeaderboardStore::StartAgain(std::string* error, std::string* notice) {
+    const std::filesystem::path file = file_;
+    const std::string why = damage_;
+    Close();
+    const std::string moved = MoveAside(file, why);
+    if (moved.empty()) {
+        if (error) *error = "could not move the damaged " + file.string() + " aside";
+        return false;
+    }
+    if (notice) *notice = moved;
+    return Open(file, error);
+}
 
 bool LeaderboardStore::Exec(const char* sql, std::string* error) {
     char* message = nullptr;
@@ -134,17 +165,17 @@ bool LeaderboardStore::Open(const std::filesystem::path& file, std::string* erro
                             nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
             std::string why;
-            if (CreateSchema(&why)) return true;
+            if (CreateSchema(&why)) {
+                file_ = file;
+                return true;
+            }
             const int code = sqlite3_errcode(db_);
             Close();
             // Only a damaged file is put aside: a busy or unreadable one is kept as it is.
             if (attempt == 0 && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
-                const std::filesystem::path aside = AtomicFile::MoveAside(file, ec);
-                for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
-                if (!aside.empty()) {
-                    if (notice)
-                        *notice = "the leaderboards' database " + file.string() + " was damaged (" + why +
-                                  "); it is kept as " + aside.string() + " and a new one started";
+                const std::string moved = MoveAside(file, why);
+                if (!moved.empty()) {
+                    if (notice) *notice = moved;
                     continue;
                 }
             }
@@ -253,7 +284,9 @@ std::vector<std::int64_t>& LeaderboardStore::Ranks(const std::string& board) {
     std::vector<std::int64_t>& bests = ranks_[board];
     if (sqlite3_stmt* all = Prepare(allBests_, "SELECT best FROM bests WHERE board=?1")) {
         Bind(all, 1, board);
-        while (sqlite3_step(all) == SQLITE_ROW) bests.push_back(sqlite3_column_int64(all, 0));
+        int rc;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW) bests.push_back(sqlite3_column_int64(all, 0));
+        if (rc != SQLITE_DONE) Failure();
         sqlite3_reset(all);
     }
     std::sort(bests.begin(), bests.end());
@@ -286,11 +319,12 @@ std::optional<LeaderboardStore::Record> LeaderboardStore::Report(const std::stri
     sqlite3_stmt* rollback = Prepare(rollback_, "ROLLBACK");
     sqlite3_stmt* setSeq = Prepare(setSeq_, "UPDATE sources SET last_seq=?2 WHERE id=?1 AND last_seq<?2");
     if (!begin || !commit || !rollback || !setSeq || !Step(begin)) {
-        if (error) *error = Problem();
+        if (error) *error = Failure();
         return std::nullopt;
     }
     auto fail = [&]() -> std::optional<Record> {
-        if (error) *error = Problem();
+        const std::string why = Failure();
+        if (error) *error = why;
         Step(rollback);
         boardIds_.clear();  // a board made in the undone transaction is gone again
         return std::nullopt;
@@ -331,11 +365,12 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::s
     static const std::string manyRows = ManyRows();
     sqlite3_stmt* many = Prepare(insertMany_, manyRows.c_str());
     if (!begin || !commit || !rollback || !setSeq || !many || !Step(begin)) {
-        if (error) *error = Problem();
+        if (error) *error = Failure();
         return -1;
     }
     auto fail = [&] {
-        if (error) *error = Problem();
+        const std::string why = Failure();
+        if (error) *error = why;
         Step(rollback);
         boardIds_.clear();
         return -1;
@@ -423,7 +458,8 @@ BoardView LeaderboardStore::Read(const std::string& board, int top, const std::s
     Bind(list, 1, board);
     sqlite3_bind_int(list, 2, top);
     int position = 0;
-    while (sqlite3_step(list) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
         ++position;
         BoardEntry e;
         e.player = Column(list, 0);
@@ -432,11 +468,24 @@ BoardView LeaderboardStore::Read(const std::string& board, int top, const std::s
         e.rank = (!view.top.empty() && view.top.back().value == e.value) ? view.top.back().rank : position;
         view.top.push_back(std::move(e));
     }
+    // A step that fails is no end of the rows: the board is not known.
+    if (rc != SQLITE_DONE) {
+        view.error = Failure();
+        view.top.clear();
+        sqlite3_reset(list);
+        return view;
+    }
     sqlite3_reset(list);
     if (player.empty()) return view;
     Bind(own, 1, board);
     Bind(own, 2, player);
-    if (sqlite3_step(own) == SQLITE_ROW) {
+    rc = sqlite3_step(own);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        view.error = Failure();
+        sqlite3_reset(own);
+        return view;
+    }
+    if (rc == SQLITE_ROW) {
         BoardEntry e;
         e.player = player;
         e.value = sqlite3_column_int64(own, 0);

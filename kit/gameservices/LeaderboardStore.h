@@ -48,6 +48,14 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void Close();
 
+    // True once a statement found the database damaged (a page that is no
+    // page: a disk or sync fault past the first page, which opening does not
+    // read). Every later change would fail the same way.
+    bool damaged() const { return !damage_.empty(); }
+    // Keeps the damaged file aside and starts a new database in its place;
+    // `notice` says where the old one went.
+    bool StartAgain(std::string* error, std::string* notice);
+
     // Stores a report of this device in one transaction and returns it with
     // its sequence number; nullopt (reason in `error`) when it could not be stored.
     std::optional<Record> Report(const std::string& device, const std::string& player, const std::string& board,
@@ -101,9 +109,15 @@ private:
     void ApplyRankChanges(const std::string& board, const std::vector<std::pair<std::int64_t, std::int64_t>>& changes);
     std::vector<std::int64_t>& Ranks(const std::string& board);
     std::string Problem() const;
+    // The last statement's failure, noting whether it was damage.
+    std::string Failure();
+    // Moves a damaged file aside; its notice, or empty when it could not be moved.
+    std::string MoveAside(const std::filesystem::path& file, const std::string& why);
     bool WriteOffset(const std::string& key, std::int64_t offset);
 
     sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    std::string damage_;  // what found the damage
     // Every player's best of each board loaded so far, ascending: a rank is
     // a binary search rather than a count over the board.
     std::map<std::string, std::vector<std::int64_t>> ranks_;

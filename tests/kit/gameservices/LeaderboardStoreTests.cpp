@@ -151,6 +151,42 @@ TEST_F(BoardStore, ADamagedDatabaseIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(store.reportCount(), 1);
 }
 
+// Overwrites every page of a closed database from the fourth on: the
+// schema (page 1) and the sources (pages 2 and 3) still read, so opening it
+// succeeds; its boards, reports and bests are garbage.
+void DamagePastTheSources(const fs::path& db) {
+    const auto size = fs::file_size(db);
+    ASSERT_GT(size, 3u * 4096u);
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(3 * 4096);
+    f << std::string(size - 3 * 4096, '\x5a');
+}
+
+TEST_F(BoardStore, DamageFoundAfterOpeningIsAnErrorAndTheDatabaseStartsAgain) {
+    for (int i = 0; i < 400; ++i) Report(i % 2 ? "ana" : "bo", i);
+    store.Close();  // the log goes into the database as the last connection closes
+    const fs::path db = folder.path() / "leaderboards.db";
+    DamagePastTheSources(db);
+    ASSERT_TRUE(store.Open(db, &error)) << error;
+    EXPECT_FALSE(store.damaged());
+    // Reading it fails as a failure, never as an empty board.
+    const BoardView v = store.Read("distance", 20, "ana");
+    EXPECT_NE(v.error, "");
+    EXPECT_TRUE(v.top.empty());
+    EXPECT_TRUE(store.damaged());
+    EXPECT_FALSE(store.Report(DEVICE_A, "ana", "distance", 5, 1000, &error));
+    std::string notice;
+    ASSERT_TRUE(store.StartAgain(&error, &notice)) << error;
+    EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+    EXPECT_FALSE(store.damaged());
+    Report("ana", 5);
+    EXPECT_EQ(store.Read("distance", 20, "ana").own->value, 5);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(folder.path()))
+        aside += e.path().filename().string().starts_with("leaderboards.db.corrupt-");
+    EXPECT_EQ(aside, 1);
+}
+
 // ---- Device files -----------------------------------------------------------------
 
 LeaderboardStore::Record Rec(const char* device, const std::string& player, std::int64_t value, std::int64_t seq,
