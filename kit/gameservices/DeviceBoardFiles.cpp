@@ -137,9 +137,13 @@ bool DeviceBoardFiles::Append(const std::filesystem::path& file, const std::stri
         if (error) *error = "could not make " + file.parent_path().string() + ": " + ec.message();
         return false;
     }
-    const int fd = DiskCalls::Open(file, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // The cloud folder is written by others too: a link left in the file's
+    // place is refused, never followed to wherever it leads.
+    const int fd = DiskCalls::Open(file, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        if (error) *error = "could not open " + file.string() + ": " + std::strerror(errno);
+        if (error)
+            *error = "could not open " + file.string() + ": " +
+                     (errno == ELOOP ? "it is a link, and reports are not written through links" : std::strerror(errno));
         return false;
     }
     std::string data = line;
