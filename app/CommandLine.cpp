@@ -8,6 +8,7 @@
 #include <regex>
 #include <system_error>
 
+#include "engine/base/Log.h"
 #include "engine/storage/Application.h"
 
 namespace wl::commandline {
@@ -143,7 +144,8 @@ CLI::Validator ScreenshotFile() {
 }
 
 std::string ErrorLine(const CLI::ParseError& error) {
-    std::string line = std::string("wakeline: ") + error.what();
+    // A value is quoted whole in the check's words: printed as text, never as terminal codes.
+    std::string line = "wakeline: " + Log::Printable(error.what());
     // A value's check names what it accepts; other mistakes point at the help.
     if (!dynamic_cast<const CLI::ValidationError*>(&error)) line += " ('wakeline --help' lists the options)";
     return line;

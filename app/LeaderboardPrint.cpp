@@ -35,7 +35,7 @@ int PrintLeaderboard(const SessionOptions& options) {
     GameServices::Update();
     if (!answered || !view.error.empty()) {
         std::fprintf(stderr, "wakeline: the leaderboard %s cannot be read: %s\n", options.printLeaderboard.c_str(),
-                     answered ? view.error.c_str() : "no answer");
+                     answered ? Log::Printable(view.error).c_str() : "no answer");
         return 1;
     }
     bool ownShown = false;

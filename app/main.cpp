@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "engine/base/Log.h"
 #include "game/DevScenarios.h"
 #include "game/services/LeaderboardManager.h"
 #include "kit/gameservices/PlayerProfile.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
         options.analyticsReportDays = bare || reportDays.empty() ? 30 : reportDays.front();
     }
     if (const std::string problem = wl::CheckNotificationOptions(options); !problem.empty()) {
-        std::cerr << "wakeline: " << problem << "\n";
+        std::cerr << "wakeline: " << wl::Log::Printable(problem) << "\n";
         return 2;
     }
     if (!options.printLeaderboard.empty()) return wl::PrintLeaderboard(options);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/JsonText.h"
 #include "kit/analytics/EventLine.h"
@@ -155,7 +156,8 @@ std::string Report::Format(const Summary& s, const fs::path& folder) {
                   s.sessions, s.runs, s.medianDistance(), s.distances.size(), s.events);
     out += line;
     for (const auto& [kind, n] : s.perKind) {
-        std::snprintf(line, sizeof line, "  %s: %ld\n", kind.c_str(), n);
+        // A kind is read from the files: it is printed as text only.
+        std::snprintf(line, sizeof line, "  %s: %ld\n", Log::Printable(kind, 200).c_str(), n);
         out += line;
     }
     return out;

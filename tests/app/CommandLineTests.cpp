@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -257,4 +258,49 @@ TEST(CommandLine, TheMovieSetStartsARunAndItsSettingsAreChecked) {
     // Without --movie the file is not read.
     EXPECT_EQ(wl::test::RunGame(WAKELINE_BINARY, "--headless --frames 10" + data,
                                 "WAKELINE_ASSETS=" + assets.path().string()).status, 0);
+}
+
+// Text from outside the game (a value typed or scripted, a notification's
+// data, a name or a line someone left in the cloud or data folder) prints
+// as text: no terminal code, no line of its own, never a whole 100 kB.
+TEST(CommandLine, OutsideTextPrintsAsTextInOneLine) {
+    const std::string forged = "\x1b[2J\n[error] forged";
+    const std::string inShell = "\"$(printf '\\033[2J\\n[error] forged')\"";
+    wl::test::TempFolder dir;
+    const std::filesystem::path data = dir.path() / "data", cloud = dir.path() / "cloud";
+    const std::string folders = " --data-dir " + data.string() + " --cloud-dir " + cloud.string();
+    // A damaged conflict copy of ana's saved game, named by whoever left it.
+    std::filesystem::create_directories(cloud / "saved-games" / "ana");
+    std::ofstream(cloud / "saved-games" / "ana" / ("_53aved_5f_47ame (conflicted copy " + forged + ").wlsave"))
+        << "not a saved game";
+    // An analytics line of a kind no game writes.
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::gmtime(&now));
+    std::filesystem::create_directories(data / "analytics");
+    std::ofstream(data / "analytics" / ("events-" + std::string(today) + ".jsonl"))
+        << "{\"kind\":\"\\u001b[2J\\n[error] forged\",\"session\":\"s\",\"time\":\"t\"}\n";
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {"--frames " + inShell, 2},
+        {"--headless --autoplay --seconds 10 --player ana" + folders, 0},
+        {"--headless --autoplay --seconds 2 --open-notification remote --notification-data coins=" + inShell + folders, 0},
+        {"--analytics-report" + folders, 0},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGame(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find("\\x1b[2J\\n[error] forged"), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("\n[error] forged"), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // A value of 100 kB is named by its start and end, in a line a terminal holds.
+    const Result huge = RunGame("--seed " + std::string(100'000, '7') + "x");
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_EQ(huge.out.rfind("wakeline: --seed: expected a whole number", 0), 0u) << huge.out.substr(0, 200);
+    EXPECT_LT(huge.out.size(), 1100u);
+    EXPECT_NE(huge.out.find("7x\"\n"), std::string::npos) << huge.out;
 }
