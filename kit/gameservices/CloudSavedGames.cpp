@@ -196,10 +196,11 @@ void CloudSavedGames::Write(SavedGameHandle game, SavedGameData data, SavedGameI
         GameServices::Complete([written, done, game, key, name] {
             LogProblems(written.problems);
             if (!written.metadata) {
-                Log::Error("saved games: could not write " + name + ": " + written.error);
+                GameServices::CloudFolderFailed("saved games: could not write " + name + ": " + written.error);
                 if (done) done(game, written.error);
                 return;
             }
+            GameServices::CloudFolderWorked();
             if (done) done(HandleOf(*written.metadata, true, key), "");
         });
     });

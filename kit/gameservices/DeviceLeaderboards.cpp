@@ -79,8 +79,13 @@ void DeviceLeaderboards::Report(const std::string& board, const std::string& pla
             LogLater(LogType::Error, "a report to " + board + " could not be stored: " + error);
             return;
         }
-        if (!DeviceBoardFiles::Append(file, DeviceBoardFiles::Line(*record), &error))
-            LogLater(LogType::Warning, "a report to " + board + " is kept on this device only: " + error);
+        const bool shared = DeviceBoardFiles::Append(file, DeviceBoardFiles::Line(*record), &error);
+        GameServices::Complete([shared, problem = "game services: a report to " + board + " is kept on this device only: " + error] {
+            if (shared)
+                GameServices::CloudFolderWorked();
+            else
+                GameServices::CloudFolderFailed(problem);
+        });
     });
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -303,4 +304,60 @@ TEST(CommandLine, OutsideTextPrintsAsTextInOneLine) {
     EXPECT_EQ(huge.out.rfind("wakeline: --seed: expected a whole number", 0), 0u) << huge.out.substr(0, 200);
     EXPECT_LT(huge.out.size(), 1100u);
     EXPECT_NE(huge.out.find("7x\"\n"), std::string::npos) << huge.out;
+}
+
+// A folder or an environment the game cannot use is one line naming it,
+// before anything runs; an empty folder is no quiet way to the default.
+TEST(CommandLine, AFolderOrEnvironmentTheGameCannotUseIsOneLine) {
+    wl::test::TempFolder dir;
+    const std::string file = (dir.path() / "file").string(), fifo = (dir.path() / "fifo").string();
+    std::ofstream(file) << "not a folder";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--data-dir ''", R"(--data-dir: expected a folder, got "")"},
+        {"--cloud-dir ''", R"(--cloud-dir: expected a folder, got "")"},
+        {"--data-dir " + file, "--data-dir: expected a folder, got \"" + file + "\" (a file)"},
+        {"--cloud-dir " + file, "--cloud-dir: expected a folder, got \"" + file + "\" (a file)"},
+        {"--cloud-dir " + fifo, "--cloud-dir: expected a folder, got \"" + fifo + "\" (a FIFO)"},
+        {"--cloud-dir /dev/null", R"(--cloud-dir: expected a folder, got "/dev/null" (a device))"},
+        {"--cloud-dir " + file + "/sub",
+         "--cloud-dir: expected a folder, got \"" + file + "/sub\" (\"" + file + "\" is a file)"},
+        {"--cloud-dir /proc",
+         R"(--cloud-dir: expected a folder the game can write in, got "/proc" (no file can be made there: )"},
+        {"--print-leaderboard Score --cloud-dir /proc/wakeline",
+         R"(--cloud-dir: expected a folder the game can write in, got "/proc/wakeline" (no file can be made there: )"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGame("--headless --frames 1 " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind("wakeline: " + c.line, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << c.args << "\n" << r.out;
+    }
+    const Result generated = wl::test::RunGame(WAKELINE_BINARY, "--headless --frames 1 --data-dir " + dir.path().string(),
+                                               "env WAKELINE_GENERATED=" + file);
+    EXPECT_EQ(generated.status, 2) << generated.out;
+    EXPECT_EQ(generated.out, "wakeline: WAKELINE_GENERATED: expected the folder of the data the build makes "
+                             "(Sounds/, StreamingAssets/, icons/), got \"" + file + "\"\n");
+    EXPECT_EQ(wl::test::TempFolder::Entries(dir.path()), (std::vector<std::string>{"fifo", "file"})) << "nothing ran";
+}
+
+// A cloud folder that cannot be used while the game runs (here the player's
+// remembered choice, since become a file) is one warning, not one per upload.
+TEST(CommandLine, ACloudFolderThatCannotBeUsedIsOneWarningPerSession) {
+    wl::test::TempFolder dir;
+    const std::filesystem::path blocked = dir.path() / "cloud";
+    std::ofstream(blocked) << "a file where the folder was";
+    std::filesystem::create_directories(dir.path() / "data");
+    std::ofstream(dir.path() / "data" / "prefs.json")
+        << R"({"gameservices-cloud-folder": {"type": "string", "value": ")" << blocked.string() << "\"}}";
+    const Result r = RunGame("--headless --autoplay --seconds 300 --seed 3 --player ana --data-dir " +
+                             (dir.path() / "data").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[warning] the cloud folder " + blocked.string() + " cannot be used ("), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
