@@ -20,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "kit/gameservices/CloudSavedGames.h"
 #include "kit/gameservices/DeviceBoardFiles.h"
+#include "kit/gameservices/DeviceLeaderboards.h"
+#include "kit/gameservices/LeaderboardStore.h"
 #include "kit/gameservices/GameServices.h"
 #include "kit/gameservices/LeaderboardScreen.h"
 #include "kit/gameservices/PlayerProfile.h"
@@ -491,6 +493,51 @@ TEST_F(DeviceBoards, ChangingTheCloudFolderMergesTheReportsFoundThere) {
 
 namespace wl::gameservices {
 namespace {
+
+// A database damaged past the pages opening reads, found by the first report
+// or the first look at a board: either one sets it aside, rebuilds it from
+// the cloud folder's device files and goes through.
+class DamagedBoards : public Services {
+protected:
+    void FoundBy(bool report) {
+        const std::filesystem::path db = dataDir() / DeviceLeaderboards::DATABASE, cloud = dataDir() / "cloud";
+        {
+            LeaderboardStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(db, &error)) << error;
+            for (int i = 0; i < 300; ++i) ASSERT_TRUE(store.Report("00000000000000bb", "bo", "d", i, 0, &error));
+        }
+        const auto size = std::filesystem::file_size(db);
+        std::fstream(db, std::ios::in | std::ios::out | std::ios::binary).seekp(3 * 4096)
+            << std::string(size - 3 * 4096, '\x5a');
+        const int warnings = Log::Count(LogType::Warning);
+        GameServices::SetCloudFolderOverride(cloud);
+        GameServices::ConfigureLeaderboards({{"Score", "s"}, {"Distance", "d"}});
+        GameServices::SignInAs("ana");
+        GameServices::Flush();
+        StepFrames(1);
+        // This device's earlier report, in its file of the cloud folder (come
+        // after the boards were set up, so nothing has read the database since).
+        const auto own = DeviceBoardFiles::FileOf(cloud, GameServices::DeviceId(), "ana");
+        ASSERT_TRUE(DeviceBoardFiles::Append(own, DeviceBoardFiles::Line({GameServices::DeviceId(), "ana", "d", 30, 1, 0}),
+                                             nullptr));
+        if (report) GameServices::ReportScore(40, "Distance");
+        BoardView view;
+        GameServices::LoadScores("Distance", 20, [&](const BoardView& v) { view = v; });
+        GameServices::Flush();
+        StepFrames(2);
+        EXPECT_EQ(view.error, "");
+        ASSERT_TRUE(view.own);
+        EXPECT_EQ(view.own->value, report ? 40 : 30);
+        EXPECT_EQ(Log::Count(LogType::Warning), warnings + 1) << "the damaged database, set aside";
+        std::ifstream in(own);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(DeviceBoardFiles::Parse(text, 0, {"s", "d"}).batch.rows.size(), report ? 2u : 1u);
+    }
+};
+
+TEST_F(DamagedBoards, FoundByAReport) { FoundBy(true); }
+TEST_F(DamagedBoards, FoundByALookAtTheBoard) { FoundBy(false); }
 
 TEST(SavedGameTimes, ACloudFilesTimePastTheClocksEndStaysTheLatest) {
     // Another computer's saved game read as modified in 2025, in 2300 (past
