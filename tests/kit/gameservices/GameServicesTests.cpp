@@ -473,7 +473,19 @@ TEST_F(DeviceBoards, ACloudFolderThatCannotBeWrittenKeepsTheReportOnThisDevice) 
     const BoardView v = Load("Distance");
     ASSERT_TRUE(v.own);
     EXPECT_EQ(v.own->value, 77);
-    EXPECT_GT(Log::Count(LogType::Warning), warnings) << "the player's log says the report stays on this device";
+    EXPECT_EQ(Log::Count(LogType::Warning), warnings + 1) << "the player's log says the report stays on this device";
+    // Said once, not at every report; said again once it worked in between.
+    GameServices::ReportScore(78, "Distance");
+    Load("Distance");
+    EXPECT_EQ(Log::Count(LogType::Warning), warnings + 1);
+    std::filesystem::remove(dataDir() / "blocked");
+    GameServices::ReportScore(79, "Distance");
+    Load("Distance");
+    std::filesystem::remove_all(dataDir() / "blocked");
+    std::ofstream(dataDir() / "blocked") << "a file again";
+    GameServices::ReportScore(80, "Distance");
+    EXPECT_EQ(Load("Distance").own->value, 80);
+    EXPECT_EQ(Log::Count(LogType::Warning), warnings + 2);
 }
 
 TEST_F(DeviceBoards, ChangingTheCloudFolderMergesTheReportsFoundThere) {
