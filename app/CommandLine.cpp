@@ -1,13 +1,19 @@
 #include "app/CommandLine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <system_error>
 
+#include "engine/base/Log.h"
 #include "engine/storage/Application.h"
 
 namespace wl::commandline {
@@ -142,8 +148,67 @@ CLI::Validator ScreenshotFile() {
         "FILE.png");
 }
 
+namespace {
+// What a path that is no folder is, in a word.
+std::string KindOf(const std::filesystem::file_status& status) {
+    namespace fs = std::filesystem;
+    switch (status.type()) {
+        case fs::file_type::regular: return "a file";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::character:
+        case fs::file_type::block: return "a device";
+        case fs::file_type::socket: return "a socket";
+        default: return "no folder";
+    }
+}
+}  // namespace
+
+CLI::Validator WritableFolder() {
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            namespace fs = std::filesystem;
+            // An empty value would quietly mean the default folder.
+            if (s.empty()) return "expected a folder" + Got(s);
+            std::error_code ec;
+            const fs::path given = fs::absolute(s, ec);
+            if (ec) return "expected a folder" + Got(s) + " (" + ec.message() + ")";
+            // The game makes what does not exist yet, inside the nearest part that does.
+            fs::path existing = given;
+            while (!fs::exists(fs::status(existing, ec)) && existing.has_relative_path())
+                existing = existing.parent_path();
+            const fs::file_status status = fs::status(existing, ec);
+            if (!fs::is_directory(status)) {
+                const std::string what = KindOf(status);
+                return "expected a folder" + Got(s) + " (" +
+                       (existing == given ? what : "\"" + existing.string() + "\" is " + what) + ")";
+            }
+            // Only a file made there tells (permissions, a read-only or
+            // virtual file system such as /proc); it is removed at once.
+            const fs::path probe = existing / (".wakeline-write-check-" + std::to_string(::getpid()));
+            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) return "expected a folder the game can write in" + Got(s) + " (no file can be made there: " +
+                       std::strerror(errno) + ")";
+            ::close(fd);
+            ::unlink(probe.c_str());
+            return {};
+        },
+        "DIR");
+}
+
+std::string CheckEnvironment() {
+    namespace fs = std::filesystem;
+    // Set but empty is unset, as for any variable of the environment.
+    const char* generated = std::getenv("WAKELINE_GENERATED");
+    if (!generated || !*generated) return {};
+    std::error_code ec;
+    if (fs::is_directory(fs::path(generated) / "Sounds", ec)) return {};
+    return "WAKELINE_GENERATED: expected the folder of the data the build makes (Sounds/, StreamingAssets/, icons/)" +
+           Got(generated);
+}
+
 std::string ErrorLine(const CLI::ParseError& error) {
-    std::string line = std::string("wakeline: ") + error.what();
+    // A value is quoted whole in the check's words: printed as text, never as terminal codes.
+    std::string line = "wakeline: " + Log::Printable(error.what());
     // A value's check names what it accepts; other mistakes point at the help.
     if (!dynamic_cast<const CLI::ValidationError*>(&error)) line += " ('wakeline --help' lists the options)";
     return line;

@@ -19,6 +19,13 @@ CLI::Validator Seed();
 CLI::Validator WindowSize();
 // A PNG file in a folder that exists.
 CLI::Validator ScreenshotFile();
+// A folder the game can write in (made if need be, as its nearest existing
+// part is a folder that can be written): --data-dir, --cloud-dir.
+CLI::Validator WritableFolder();
+
+// The environment's folders, checked like values: the one line of the first
+// mistake ("WAKELINE_GENERATED: expected …, got "…""), or empty.
+std::string CheckEnvironment();
 
 // Values in the help and in messages are called by what they mean
 // ("--seconds SECONDS"), as their checks name them, not by their C++ type.

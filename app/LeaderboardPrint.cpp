@@ -17,6 +17,8 @@ namespace wl {
 int PrintLeaderboard(const SessionOptions& options) {
     using gameservices::GameServices;
     Statics::ResetAll();
+    // The board is the output: information lines only when asked for.
+    Log::SetConsoleLevel(options.verbose || options.dev ? LogType::Info : LogType::Warning);
     if (!options.dataDir.empty()) Application::SetDataDir(options.dataDir);
     Prefs::Load();
     if (!options.cloudDir.empty()) GameServices::SetCloudFolderOverride(options.cloudDir);
@@ -33,7 +35,7 @@ int PrintLeaderboard(const SessionOptions& options) {
     GameServices::Update();
     if (!answered || !view.error.empty()) {
         std::fprintf(stderr, "wakeline: the leaderboard %s cannot be read: %s\n", options.printLeaderboard.c_str(),
-                     answered ? view.error.c_str() : "no answer");
+                     answered ? Log::Printable(view.error).c_str() : "no answer");
         return 1;
     }
     bool ownShown = false;

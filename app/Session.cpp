@@ -480,7 +480,8 @@ int RunSession(const SessionOptions& options) {
     if (options.analyticsReportDays) {
         const auto folder = Application::persistentDataPath() / "analytics";
         const analytics::Summary summary = analytics::Report::Summarise(folder, *options.analyticsReportDays, WallClock::Now());
-        for (const std::string& problem : summary.problems) std::fprintf(stderr, "wakeline: %s\n", problem.c_str());
+        for (const std::string& problem : summary.problems)
+            std::fprintf(stderr, "wakeline: %s\n", Log::Printable(problem).c_str());
         std::fputs(analytics::Report::Format(summary, folder).c_str(), stdout);
         return 0;
     }
@@ -521,14 +522,14 @@ int RunSession(const SessionOptions& options) {
     if (!options.record.empty()) {
         std::string error;
         if (!VideoRecorder::Supports(options.record, error)) {
-            std::fprintf(stderr, "wakeline: %s\n", error.c_str());
+            std::fprintf(stderr, "wakeline: %s\n", Log::Printable(error).c_str());
             return 2;
         }
     }
     // Bad tuning or catalog data stops the game before it starts, naming every problem.
     const std::vector<std::string> problems = RegisterGame(GameOptionsOf(seeded));
     if (!problems.empty()) {
-        for (const std::string& p : problems) std::fprintf(stderr, "wakeline: %s\n", p.c_str());
+        for (const std::string& p : problems) std::fprintf(stderr, "wakeline: %s\n", Log::Printable(p).c_str());
         // A program copied away from its data is told where it looked.
         if (!std::filesystem::is_directory(Application::dataPath()))
             std::fprintf(stderr,

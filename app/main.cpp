@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "engine/base/Log.h"
 #include "game/DevScenarios.h"
 #include "game/services/LeaderboardManager.h"
 #include "kit/gameservices/PlayerProfile.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         ->check(wl::commandline::PositiveSeconds());
     cli.add_option("--seed", options.seed, "Seed of the random numbers: the same seed plays the same session")
         ->check(wl::commandline::Seed());
-    cli.add_option("--data-dir", options.dataDir, "Keep saves and settings in DIR")->type_name("DIR");
+    cli.add_option("--data-dir", options.dataDir, "Keep saves and settings in DIR")
+        ->check(wl::commandline::WritableFolder());
     cli.add_flag("--offline", options.offline, "Behave as if there were no internet connection");
     cli.add_flag("--dev", options.dev, "Development build features");
     cli.add_flag("--summary", options.summary, "Print one summary line at the end");
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
             [](std::string& s) { return wl::gameservices::PlayerProfile::Problem(s); }, "NAME"));
     cli.add_option("--cloud-dir", options.cloudDir,
                    "The cloud folder (saved games, leaderboards shared between computers) for this session")
-        ->type_name("DIR");
+        ->check(wl::commandline::WritableFolder());
     cli.add_option("--print-leaderboard", options.printLeaderboard,
                    "Print the leaderboard BOARD (Score or Distance) as rank, player and value lines, and exit")
         ->check(CLI::Validator(
@@ -125,6 +127,10 @@ int main(int argc, char** argv) {
         wl::commandline::ArrangeHelp(cli, wl::commandline::AskedForDevelopment(argc, argv));
         return cli.exit(e);
     }
+    if (const std::string problem = wl::commandline::CheckEnvironment(); !problem.empty()) {
+        std::cerr << "wakeline: " << wl::Log::Printable(problem) << "\n";
+        return 2;
+    }
     if (options.headless && !options.screenshot.empty()) {
         std::cerr << "wakeline: --screenshot needs a window; it cannot be used with --headless.\n";
         return 2;
@@ -155,7 +161,7 @@ int main(int argc, char** argv) {
         options.analyticsReportDays = bare || reportDays.empty() ? 30 : reportDays.front();
     }
     if (const std::string problem = wl::CheckNotificationOptions(options); !problem.empty()) {
-        std::cerr << "wakeline: " << problem << "\n";
+        std::cerr << "wakeline: " << wl::Log::Printable(problem) << "\n";
         return 2;
     }
     if (!options.printLeaderboard.empty()) return wl::PrintLeaderboard(options);

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonText.h"
 #include "kit/analytics/EventLine.h"
 #include "kit/analytics/Recorder.h"
 
@@ -49,11 +52,15 @@ std::string CountFile(const std::string& text, FileCounts& counts) {
         start = stop + 1;
         if (line.empty()) continue;
         const std::string where = "line " + std::to_string(lineNumber);
-        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        // An event is a few values deep and long: a line of thousands (or
+        // nested far) is no event, and is refused before it costs their memory.
+        std::string why;
+        const std::optional<nlohmann::json> parsed = JsonText::Parse(line, &why);
         // A last line without its newline is one the game was writing when it
         // was stopped (or is writing now): left out, the file is still good.
-        if (event.is_discarded() && stop == text.size()) break;
-        if (event.is_discarded()) return where + " is not JSON";
+        if (!parsed && stop == text.size()) break;
+        if (!parsed) return where + " is not JSON (" + why + ")";
+        const nlohmann::json& event = *parsed;
         const auto field = [&](const char* key) -> const nlohmann::json* {
             if (!event.is_object()) return nullptr;
             auto it = event.find(key);
@@ -149,7 +156,8 @@ std::string Report::Format(const Summary& s, const fs::path& folder) {
                   s.sessions, s.runs, s.medianDistance(), s.distances.size(), s.events);
     out += line;
     for (const auto& [kind, n] : s.perKind) {
-        std::snprintf(line, sizeof line, "  %s: %ld\n", kind.c_str(), n);
+        // A kind is read from the files: it is printed as text only.
+        std::snprintf(line, sizeof line, "  %s: %ld\n", Log::Printable(kind, 200).c_str(), n);
         out += line;
     }
     return out;

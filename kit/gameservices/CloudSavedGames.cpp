@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -67,7 +69,15 @@ SavedGameHandle CloudSavedGames::HandleOf(const SavedGameMetadata& m, bool open,
     auto g = std::make_shared<SavedGame>();
     g->name = m.name;
     g->isOpen = open;
-    g->modificationDate = std::chrono::system_clock::time_point(std::chrono::milliseconds(m.modifiedMs));
+    // The clock counts nanoseconds and ends in 2262; a later time read from a
+    // cloud file (another computer's clock, a damaged or forged file) is the
+    // clock's last, so it stays later than any true time rather than wrapping.
+    using Clock = std::chrono::system_clock;
+    constexpr std::int64_t lastMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max().time_since_epoch()).count();
+    constexpr std::int64_t firstMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::min().time_since_epoch()).count();
+    g->modificationDate = Clock::time_point(std::chrono::milliseconds(std::clamp(m.modifiedMs, firstMs, lastMs)));
     g->totalTimePlayed = std::chrono::milliseconds(m.playedMs);
     g->version = static_cast<std::uint64_t>(m.version);
     g->device = m.deviceName.empty() ? m.device : m.deviceName;
@@ -186,10 +196,11 @@ void CloudSavedGames::Write(SavedGameHandle game, SavedGameData data, SavedGameI
         GameServices::Complete([written, done, game, key, name] {
             LogProblems(written.problems);
             if (!written.metadata) {
-                Log::Error("saved games: could not write " + name + ": " + written.error);
+                GameServices::CloudFolderFailed("saved games: could not write " + name + ": " + written.error);
                 if (done) done(game, written.error);
                 return;
             }
+            GameServices::CloudFolderWorked();
             if (done) done(HandleOf(*written.metadata, true, key), "");
         });
     });

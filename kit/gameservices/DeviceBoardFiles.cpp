@@ -55,7 +55,7 @@ bool ParseLine(std::string_view line, const std::set<std::string>& boards, Leade
     if (n != 7 || fields[0] != TAG) return false;
     LeaderboardStore::Batch::Row row{};
     if (!Integer(fields[4], row.value) || row.value < 0) return false;
-    if (!Integer(fields[5], row.seq) || row.seq <= 0) return false;
+    if (!Integer(fields[5], row.seq) || row.seq <= 0 || row.seq > LeaderboardStore::MAX_SEQ) return false;
     if (!Integer(fields[6], row.timeMs) || row.timeMs < 0) return false;
     // Most lines repeat the source and the board of the line before: only a
     // new one is checked and kept.
@@ -137,9 +137,13 @@ bool DeviceBoardFiles::Append(const std::filesystem::path& file, const std::stri
         if (error) *error = "could not make " + file.parent_path().string() + ": " + ec.message();
         return false;
     }
-    const int fd = DiskCalls::Open(file, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // The cloud folder is written by others too: a link left in the file's
+    // place is refused, never followed to wherever it leads.
+    const int fd = DiskCalls::Open(file, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        if (error) *error = "could not open " + file.string() + ": " + std::strerror(errno);
+        if (error)
+            *error = "could not open " + file.string() + ": " +
+                     (errno == ELOOP ? "it is a link, and reports are not written through links" : std::strerror(errno));
         return false;
     }
     std::string data = line;

@@ -7,6 +7,7 @@
 //   wl1 <TAB> device <TAB> player <TAB> board <TAB> value <TAB> seq <TAB> time-ms
 // A line that is cut short (a device stopped mid-write, a sync still under
 // way) or does not read as a report is skipped; its file is outside input.
+// A link in place of this device's own file is never written through.
 #include <cstdint>
 #include <filesystem>
 #include <set>

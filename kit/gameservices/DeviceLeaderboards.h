@@ -33,6 +33,11 @@ private:
         std::string openError;
         // Opens the database at the first job; false while it cannot be opened.
         bool Ready();
+        // After a statement found the database damaged: keeps it aside and
+        // builds a new one from the device files of `cloudFolder` (this
+        // device's reports included). False when it was not damaged or no
+        // new one could be made.
+        bool Rebuild(const std::filesystem::path& cloudFolder, const std::set<std::string>& boards);
     };
     static std::set<std::string> BoardIds();
 

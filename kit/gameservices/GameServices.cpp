@@ -55,6 +55,7 @@ void GameServices::ResetStatics() {
     signInPending_ = false;
     deviceId_.clear();
     cloudOverride_.clear();
+    cloudWarned_.clear();
     jobsInFrames_ = false;
     installedOn_ = nullptr;
     frameSeconds_ = lastFrameSeconds_ = maxFrameSeconds_ = gameSeconds_ = 0;
@@ -251,6 +252,19 @@ std::filesystem::path GameServices::CloudFolder() {
     if (!chosen.empty()) return chosen;
     return Application::persistentDataPath() / "cloud";
 }
+
+void GameServices::CloudFolderFailed(const std::string& problem) {
+    const std::filesystem::path folder = CloudFolder();
+    if (cloudWarned_ == folder) {
+        Log::Info(problem);
+        return;
+    }
+    cloudWarned_ = folder;
+    Log::Warning("the cloud folder " + folder.string() + " cannot be used (" + problem +
+                 "); saved games and leaderboard reports stay on this computer until it can");
+}
+
+void GameServices::CloudFolderWorked() { cloudWarned_.clear(); }
 
 void GameServices::SetCloudFolderOverride(const std::filesystem::path& folder) {
     cloudOverride_ = folder.empty() ? folder : std::filesystem::absolute(folder);

@@ -106,6 +106,13 @@ public:
     // The remembered choice goes; <data>/cloud again (unless `--cloud-dir`).
     static void ResetCloudFolder();
     static inline Event<> OnCloudFolderChanged;
+    // A write to the cloud folder failed (`problem` says which and why), or
+    // one went through. A folder that cannot be used (a full disk, a file in
+    // its place, a folder nothing can be written in) is one warning, not one
+    // per write: later failures are information until a write goes through
+    // again or the folder changes. Main thread.
+    static void CloudFolderFailed(const std::string& problem);
+    static void CloudFolderWorked();
 
     // ---- Leaderboards -----------------------------------------------------------
     static void ConfigureLeaderboards(std::vector<LeaderboardConfig> boards);
@@ -191,6 +198,7 @@ private:
     static inline bool signInPending_ = false;
     static inline std::string deviceId_;
     static inline std::filesystem::path cloudOverride_;
+    static inline std::filesystem::path cloudWarned_;  // the folder whose trouble was told
     static inline bool jobsInFrames_ = false;
     static inline const Engine* installedOn_ = nullptr;
     static inline double frameSeconds_ = 0;

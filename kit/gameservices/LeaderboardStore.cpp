@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DiskCalls.h"
 
 namespace wl::gameservices {
 namespace {
@@ -40,6 +41,16 @@ CREATE TABLE IF NOT EXISTS merged_files(
   offset INTEGER NOT NULL) WITHOUT ROWID;
 )";
 
+// Earlier versions took any sequence number from a device file: a forged
+// one near 2^63 left a source's count where the next number wraps. Such a
+// count goes back to the last true report of its source.
+constexpr const char* REPAIR_SEQUENCES = R"(
+UPDATE sources SET last_seq=(SELECT coalesce(max(seq), 0) FROM reports
+                             WHERE reports.source=sources.id AND seq BETWEEN 1 AND 1000000000000000)
+WHERE last_seq NOT BETWEEN 0 AND 1000000000000000;
+)";
+static_assert(LeaderboardStore::MAX_SEQ == 1'000'000'000'000'000, "the repair above names the same bound");
+
 void Bind(sqlite3_stmt* s, int i, const std::string& text) {
     sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
@@ -71,11 +82,42 @@ void LeaderboardStore::Close() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    damage_.clear();
     ranks_.clear();
     boardIds_.clear();
 }
 
 std::string LeaderboardStore::Problem() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+
+std::string LeaderboardStore::Failure() {
+    if (!db_) return "no database";
+    const int code = sqlite3_errcode(db_);
+    const std::string why = sqlite3_errmsg(db_);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) damage_ = why;
+    return why;
+}
+
+std::string LeaderboardStore::MoveAside(const std::filesystem::path& file, const std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path aside = AtomicFile::MoveAside(file, ec);
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+    if (aside.empty()) return {};
+    return "the leaderboards' database " + file.string() + " was damaged (" + why + "); it is kept as " +
+           aside.string() + " and a new one started";
+}
+
+bool LeaderboardStore::StartAgain(std::string* error, std::string* notice) {
+    const std::filesystem::path file = file_;
+    const std::string why = damage_;
+    Close();
+    const std::string moved = MoveAside(file, why);
+    if (moved.empty()) {
+        if (error) *error = "could not move the damaged " + file.string() + " aside";
+        return false;
+    }
+    if (notice) *notice = moved;
+    return Open(file, error);
+}
 
 bool LeaderboardStore::Exec(const char* sql, std::string* error) {
     char* message = nullptr;
@@ -100,34 +142,40 @@ bool LeaderboardStore::CreateSchema(std::string* error) {
     // inside one transaction, which never spans a frame, so only the database
     // itself is ever stored.
     return Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000;", error) &&
-           Exec(SCHEMA, error);
+           Exec(SCHEMA, error) && Exec(REPAIR_SEQUENCES, error);
 #else
     // WAL: a report is one small append to the log, and readers never wait on
     // it. A merge at start adds thousands of rows at once: the log is copied
     // back into the database less often than SQLite's default, and kept small after.
-    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA wal_autocheckpoint=8000; PRAGMA journal_size_limit=8388608;", error) && Exec(SCHEMA, error);
+    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA wal_autocheckpoint=8000; PRAGMA journal_size_limit=8388608;", error) && Exec(SCHEMA, error) &&
+           Exec(REPAIR_SEQUENCES, error);
 #endif
 }
 
 bool LeaderboardStore::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {
     Close();
     std::error_code ec;
+    // A new data folder has no database yet, nor perhaps the folder itself.
+    if (!DiskCalls::MakeFolders(file.parent_path(), ec) && ec) {
+        if (error) *error = "could not make " + file.parent_path().string() + ": " + ec.message();
+        return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
             std::string why;
-            if (CreateSchema(&why)) return true;
+            if (CreateSchema(&why)) {
+                file_ = file;
+                return true;
+            }
             const int code = sqlite3_errcode(db_);
             Close();
             // Only a damaged file is put aside: a busy or unreadable one is kept as it is.
             if (attempt == 0 && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
-                const std::filesystem::path aside = AtomicFile::MoveAside(file, ec);
-                for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
-                if (!aside.empty()) {
-                    if (notice)
-                        *notice = "the leaderboards' database " + file.string() + " was damaged (" + why +
-                                  "); it is kept as " + aside.string() + " and a new one started";
+                const std::string moved = MoveAside(file, why);
+                if (!moved.empty()) {
+                    if (notice) *notice = moved;
                     continue;
                 }
             }
@@ -236,7 +284,9 @@ std::vector<std::int64_t>& LeaderboardStore::Ranks(const std::string& board) {
     std::vector<std::int64_t>& bests = ranks_[board];
     if (sqlite3_stmt* all = Prepare(allBests_, "SELECT best FROM bests WHERE board=?1")) {
         Bind(all, 1, board);
-        while (sqlite3_step(all) == SQLITE_ROW) bests.push_back(sqlite3_column_int64(all, 0));
+        int rc;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW) bests.push_back(sqlite3_column_int64(all, 0));
+        if (rc != SQLITE_DONE) Failure();
         sqlite3_reset(all);
     }
     std::sort(bests.begin(), bests.end());
@@ -269,17 +319,19 @@ std::optional<LeaderboardStore::Record> LeaderboardStore::Report(const std::stri
     sqlite3_stmt* rollback = Prepare(rollback_, "ROLLBACK");
     sqlite3_stmt* setSeq = Prepare(setSeq_, "UPDATE sources SET last_seq=?2 WHERE id=?1 AND last_seq<?2");
     if (!begin || !commit || !rollback || !setSeq || !Step(begin)) {
-        if (error) *error = Problem();
+        if (error) *error = Failure();
         return std::nullopt;
     }
     auto fail = [&]() -> std::optional<Record> {
-        if (error) *error = Problem();
+        const std::string why = Failure();
+        if (error) *error = why;
         Step(rollback);
         boardIds_.clear();  // a board made in the undone transaction is gone again
         return std::nullopt;
     };
     std::int64_t id = 0, last = 0;
     if (!Source(device, player, id, last)) return fail();
+
     const std::int64_t boardId = BoardId(board);
     if (boardId < 0) return fail();
     // A report of this device takes the next number of its source.
@@ -313,11 +365,12 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::s
     static const std::string manyRows = ManyRows();
     sqlite3_stmt* many = Prepare(insertMany_, manyRows.c_str());
     if (!begin || !commit || !rollback || !setSeq || !many || !Step(begin)) {
-        if (error) *error = Problem();
+        if (error) *error = Failure();
         return -1;
     }
     auto fail = [&] {
-        if (error) *error = Problem();
+        const std::string why = Failure();
+        if (error) *error = why;
         Step(rollback);
         boardIds_.clear();
         return -1;
@@ -350,7 +403,7 @@ int LeaderboardStore::Merge(const Batch& batch, std::string* error, const std::s
         SourceState& source = sources[row.source];
         // Each source numbers its reports upwards: what is not past the last
         // one stored is already here (a file merged before, or a copy of it).
-        if (row.seq <= source.newLastSeq) continue;
+        if (row.seq <= source.newLastSeq || row.seq > MAX_SEQ) continue;
         source.newLastSeq = row.seq;
         auto [b, fresh] = bests.try_emplace({row.board, row.source}, row.value);
         if (!fresh && row.value > b->second) b->second = row.value;
@@ -405,7 +458,8 @@ BoardView LeaderboardStore::Read(const std::string& board, int top, const std::s
     Bind(list, 1, board);
     sqlite3_bind_int(list, 2, top);
     int position = 0;
-    while (sqlite3_step(list) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
         ++position;
         BoardEntry e;
         e.player = Column(list, 0);
@@ -414,11 +468,24 @@ BoardView LeaderboardStore::Read(const std::string& board, int top, const std::s
         e.rank = (!view.top.empty() && view.top.back().value == e.value) ? view.top.back().rank : position;
         view.top.push_back(std::move(e));
     }
+    // A step that fails is no end of the rows: the board is not known.
+    if (rc != SQLITE_DONE) {
+        view.error = Failure();
+        view.top.clear();
+        sqlite3_reset(list);
+        return view;
+    }
     sqlite3_reset(list);
     if (player.empty()) return view;
     Bind(own, 1, board);
     Bind(own, 2, player);
-    if (sqlite3_step(own) == SQLITE_ROW) {
+    rc = sqlite3_step(own);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        view.error = Failure();
+        sqlite3_reset(own);
+        return view;
+    }
+    if (rc == SQLITE_ROW) {
         BoardEntry e;
         e.player = player;
         e.value = sqlite3_column_int64(own, 0);

@@ -27,21 +27,34 @@ public:
         std::string player;
         std::string board;
         std::int64_t value = 0;
-        std::int64_t seq = 0;   // counted per (device, player), from 1
+        std::int64_t seq = 0;   // counted per (device, player), from 1 to MAX_SEQ
         std::int64_t timeMs = 0;  // calendar time of the report
     };
+
+    // A report a millisecond for thirty thousand years: a larger sequence
+    // number is no device's count but a forged or damaged line, and is never
+    // taken (the next number must stay a number).
+    static constexpr std::int64_t MAX_SEQ = 1'000'000'000'000'000;
 
     LeaderboardStore() = default;
     ~LeaderboardStore();
     LeaderboardStore(const LeaderboardStore&) = delete;
     LeaderboardStore& operator=(const LeaderboardStore&) = delete;
 
-    // Opens or creates the database. A file that is no database (or whose
+    // Opens or creates the database, and its folder if need be. A file that is no database (or whose
     // tables cannot be made) is moved aside and a new one started; `notice`
     // then says so. False, with the reason in `error`, when no database can be opened.
     bool Open(const std::filesystem::path& file, std::string* error, std::string* notice = nullptr);
     bool isOpen() const { return db_ != nullptr; }
     void Close();
+
+    // True once a statement found the database damaged (a page that is no
+    // page: a disk or sync fault past the first page, which opening does not
+    // read). Every later change would fail the same way.
+    bool damaged() const { return !damage_.empty(); }
+    // Keeps the damaged file aside and starts a new database in its place;
+    // `notice` says where the old one went.
+    bool StartAgain(std::string* error, std::string* notice);
 
     // Stores a report of this device in one transaction and returns it with
     // its sequence number; nullopt (reason in `error`) when it could not be stored.
@@ -96,9 +109,15 @@ private:
     void ApplyRankChanges(const std::string& board, const std::vector<std::pair<std::int64_t, std::int64_t>>& changes);
     std::vector<std::int64_t>& Ranks(const std::string& board);
     std::string Problem() const;
+    // The last statement's failure, noting whether it was damage.
+    std::string Failure();
+    // Moves a damaged file aside; its notice, or empty when it could not be moved.
+    std::string MoveAside(const std::filesystem::path& file, const std::string& why);
     bool WriteOffset(const std::string& key, std::int64_t offset);
 
     sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    std::string damage_;  // what found the damage
     // Every player's best of each board loaded so far, ascending: a rank is
     // a binary search rather than a count over the board.
     std::map<std::string, std::vector<std::int64_t>> ranks_;

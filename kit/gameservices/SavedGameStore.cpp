@@ -35,6 +35,17 @@ fs::path FreeNameBeside(const fs::path& file, const char* what, std::int64_t now
     return free;
 }
 
+// The player's folder and the saved-games folder around it are the game's
+// own, but others write the cloud folder too: one that is a link is refused,
+// so nothing is ever read or written wherever it leads. Empty when neither is.
+std::string LinkProblem(const fs::path& folder) {
+    std::error_code ec;
+    for (const fs::path& f : {folder.parent_path(), folder})
+        if (fs::is_symlink(fs::symlink_status(f, ec)))
+            return f.string() + " is a link; saved games are not read or written through links";
+    return {};
+}
+
 bool InLineage(const SavedGameMetadata& m, const std::string& id) {
     return m.Id() == id || std::find(m.lineage.begin(), m.lineage.end(), id) != m.lineage.end();
 }
@@ -75,11 +86,16 @@ std::optional<SavedGameVersion> SavedGameStore::ReadVersion(const fs::path& file
     if (!Exists(file)) return std::nullopt;
     std::string error;
     AtomicFile::ReadFailure failure = AtomicFile::ReadFailure::None;
-    auto raw = AtomicFile::ReadAll(file, &error, SavedGameFile::MAX_FILE_BYTES, &failure);
+    // A folder in the file's place would block every write of it: it is damage too.
+    std::error_code folderError;
+    const bool folder = fs::is_directory(fs::symlink_status(file, folderError));
+    auto raw = folder ? std::nullopt : AtomicFile::ReadAll(file, &error, SavedGameFile::MAX_FILE_BYTES, &failure);
     std::optional<SavedGameContents> contents;
     if (raw) {
         contents = SavedGameFile::Decode(*raw, &error);
         if (contents && contents->metadata.name.empty()) contents.reset();
+    } else if (folder) {
+        error = "a folder in its place";
     } else if (failure != AtomicFile::ReadFailure::TooLarge) {
         // Unreadable is not damaged: it stays where it is, unused.
         problems.push_back(error);
@@ -115,6 +131,10 @@ OpenFindings SavedGameStore::Open(const std::string& name) const {
     const fs::path main = FileOf(name);
     if (main.empty()) {
         found.problems.push_back("no saved game can be named \"" + name + "\" for this player");
+        return found;
+    }
+    if (std::string link = LinkProblem(folder_); !link.empty()) {
+        found.problems.push_back(std::move(link));
         return found;
     }
     found.current = ReadVersion(main, SavedGameVersion::Where::Cloud, found.problems, true);
@@ -183,6 +203,7 @@ StoreResult SavedGameStore::Settle(const std::string& name, const OpenFindings& 
         result.error = "no saved game can be named \"" + name + "\" for this player";
         return result;
     }
+    if (result.error = LinkProblem(folder_); !result.error.empty()) return result;
     auto keepCopiesAside = [&](const std::vector<fs::path>& copies) {
         for (const fs::path& copy : copies)
             if (DiskCalls::Rename(copy, FreeNameBeside(copy, "kept", nowMs)) != 0)
@@ -264,6 +285,7 @@ StoreResult SavedGameStore::Write(const std::string& name, const std::optional<S
         result.error = "no saved game can be named \"" + name + "\" for this player";
         return result;
     }
+    if (result.error = LinkProblem(folder_); !result.error.empty()) return result;
     if (payload.size() > SavedGameFile::MAX_PAYLOAD_BYTES) {
         result.error = "the data is larger than a saved game can hold";
         return result;
@@ -307,7 +329,7 @@ StoreResult SavedGameStore::Write(const std::string& name, const std::optional<S
 
 std::vector<SavedGameMetadata> SavedGameStore::List() const {
     std::vector<SavedGameMetadata> games;
-    if (folder_.empty()) return games;
+    if (folder_.empty() || !LinkProblem(folder_).empty()) return games;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
@@ -326,6 +348,7 @@ std::vector<SavedGameMetadata> SavedGameStore::List() const {
 std::string SavedGameStore::Delete(const std::string& name) const {
     const fs::path main = FileOf(name);
     if (main.empty()) return "no saved game can be named \"" + name + "\" for this player";
+    if (std::string link = LinkProblem(folder_); !link.empty()) return link;
     if (!Exists(main)) return "there is no saved game \"" + name + "\"";
     // Kept under a name nothing lists: a deletion is the player's to take
     // back by hand, and a sync tool's to carry to the other computers.

@@ -17,7 +17,9 @@
 // chosen version as the file and every other one beside it
 // ("<file>.kept-<time>"); nothing is deleted. A file that is not a whole saved
 // game (cut short, still being synced, too large, anything else) is moved
-// aside as "<file>.corrupt-<time>" and reported, never used.
+// aside as "<file>.corrupt-<time>" and reported, never used; so is a folder
+// in the file's place. A link in place of the player's folder (or of the
+// saved-games folder) is refused: nothing is read or written through it.
 //
 // Every operation works on the files alone and returns what it found, so it
 // runs on a worker thread; none logs or touches the game's state.

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -257,4 +259,105 @@ TEST(CommandLine, TheMovieSetStartsARunAndItsSettingsAreChecked) {
     // Without --movie the file is not read.
     EXPECT_EQ(wl::test::RunGame(WAKELINE_BINARY, "--headless --frames 10" + data,
                                 "WAKELINE_ASSETS=" + assets.path().string()).status, 0);
+}
+
+// Text from outside the game (a value typed or scripted, a notification's
+// data, a name or a line someone left in the cloud or data folder) prints
+// as text: no terminal code, no line of its own, never a whole 100 kB.
+TEST(CommandLine, OutsideTextPrintsAsTextInOneLine) {
+    const std::string forged = "\x1b[2J\n[error] forged";
+    const std::string inShell = "\"$(printf '\\033[2J\\n[error] forged')\"";
+    wl::test::TempFolder dir;
+    const std::filesystem::path data = dir.path() / "data", cloud = dir.path() / "cloud";
+    const std::string folders = " --data-dir " + data.string() + " --cloud-dir " + cloud.string();
+    // A damaged conflict copy of ana's saved game, named by whoever left it.
+    std::filesystem::create_directories(cloud / "saved-games" / "ana");
+    std::ofstream(cloud / "saved-games" / "ana" / ("_53aved_5f_47ame (conflicted copy " + forged + ").wlsave"))
+        << "not a saved game";
+    // An analytics line of a kind no game writes.
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::gmtime(&now));
+    std::filesystem::create_directories(data / "analytics");
+    std::ofstream(data / "analytics" / ("events-" + std::string(today) + ".jsonl"))
+        << "{\"kind\":\"\\u001b[2J\\n[error] forged\",\"session\":\"s\",\"time\":\"t\"}\n";
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {"--frames " + inShell, 2},
+        {"--headless --autoplay --seconds 10 --player ana" + folders, 0},
+        {"--headless --autoplay --seconds 2 --open-notification remote --notification-data coins=" + inShell + folders, 0},
+        {"--analytics-report" + folders, 0},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGame(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find("\\x1b[2J\\n[error] forged"), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("\n[error] forged"), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // A value of 100 kB is named by its start and end, in a line a terminal holds.
+    const Result huge = RunGame("--seed " + std::string(100'000, '7') + "x");
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_EQ(huge.out.rfind("wakeline: --seed: expected a whole number", 0), 0u) << huge.out.substr(0, 200);
+    EXPECT_LT(huge.out.size(), 1100u);
+    EXPECT_NE(huge.out.find("7x\"\n"), std::string::npos) << huge.out;
+}
+
+// A folder or an environment the game cannot use is one line naming it,
+// before anything runs; an empty folder is no quiet way to the default.
+TEST(CommandLine, AFolderOrEnvironmentTheGameCannotUseIsOneLine) {
+    wl::test::TempFolder dir;
+    const std::string file = (dir.path() / "file").string(), fifo = (dir.path() / "fifo").string();
+    std::ofstream(file) << "not a folder";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--data-dir ''", R"(--data-dir: expected a folder, got "")"},
+        {"--cloud-dir ''", R"(--cloud-dir: expected a folder, got "")"},
+        {"--data-dir " + file, "--data-dir: expected a folder, got \"" + file + "\" (a file)"},
+        {"--cloud-dir " + file, "--cloud-dir: expected a folder, got \"" + file + "\" (a file)"},
+        {"--cloud-dir " + fifo, "--cloud-dir: expected a folder, got \"" + fifo + "\" (a FIFO)"},
+        {"--cloud-dir /dev/null", R"(--cloud-dir: expected a folder, got "/dev/null" (a device))"},
+        {"--cloud-dir " + file + "/sub",
+         "--cloud-dir: expected a folder, got \"" + file + "/sub\" (\"" + file + "\" is a file)"},
+        {"--cloud-dir /proc",
+         R"(--cloud-dir: expected a folder the game can write in, got "/proc" (no file can be made there: )"},
+        {"--print-leaderboard Score --cloud-dir /proc/wakeline",
+         R"(--cloud-dir: expected a folder the game can write in, got "/proc/wakeline" (no file can be made there: )"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGame("--headless --frames 1 " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind("wakeline: " + c.line, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << c.args << "\n" << r.out;
+    }
+    const Result generated = wl::test::RunGame(WAKELINE_BINARY, "--headless --frames 1 --data-dir " + dir.path().string(),
+                                               "env WAKELINE_GENERATED=" + file);
+    EXPECT_EQ(generated.status, 2) << generated.out;
+    EXPECT_EQ(generated.out, "wakeline: WAKELINE_GENERATED: expected the folder of the data the build makes "
+                             "(Sounds/, StreamingAssets/, icons/), got \"" + file + "\"\n");
+    EXPECT_EQ(wl::test::TempFolder::Entries(dir.path()), (std::vector<std::string>{"fifo", "file"})) << "nothing ran";
+}
+
+// A cloud folder that cannot be used while the game runs (here the player's
+// remembered choice, since become a file) is one warning, not one per upload.
+TEST(CommandLine, ACloudFolderThatCannotBeUsedIsOneWarningPerSession) {
+    wl::test::TempFolder dir;
+    const std::filesystem::path blocked = dir.path() / "cloud";
+    std::ofstream(blocked) << "a file where the folder was";
+    std::filesystem::create_directories(dir.path() / "data");
+    std::ofstream(dir.path() / "data" / "prefs.json")
+        << R"({"gameservices-cloud-folder": {"type": "string", "value": ")" << blocked.string() << "\"}}";
+    const Result r = RunGame("--headless --autoplay --seconds 300 --seed 3 --player ana --data-dir " +
+                             (dir.path() / "data").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[warning] the cloud folder " + blocked.string() + " cannot be used ("), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }

@@ -121,4 +121,64 @@ TEST(LeaderboardCommand, AnUnknownBoardOrPlayerNameIsRefused) {
     EXPECT_TRUE(Board(empty.out).empty()) << empty.out;
 }
 
+TEST(LeaderboardCommand, ANewDataFolderHasAnEmptyBoardAndOnlyTheBoardIsPrinted) {
+    TempFolder root, cloud;
+    const std::string fresh = " --data-dir " + (root.path() / "new").string();
+    const GameRun empty = Game("--print-leaderboard Distance" + fresh);
+    EXPECT_EQ(empty.status, 0) << empty.out;
+    EXPECT_EQ(empty.out, "");
+    // The merge of another computer's reports is information, not for the board's reader.
+    std::filesystem::create_directories(cloud.path() / "leaderboards");
+    std::ofstream(cloud.path() / "leaderboards" / "friend.scores")
+        << "wl1\t00000000000000f0\tfriend\twakeline.distance\t10\t1\t1700000000000\n";
+    const std::string shared = fresh + "2 --cloud-dir " + cloud.path().string();
+    const GameRun merged = Game("--print-leaderboard Distance" + shared);
+    EXPECT_EQ(merged.status, 0) << merged.out;
+    EXPECT_EQ(merged.out, "1\tfriend\t10\n");
+    const GameRun verbose = Game("--print-leaderboard Distance --verbose" + fresh + "3 --cloud-dir " + cloud.path().string());
+    EXPECT_NE(verbose.out.find("[info]"), std::string::npos) << verbose.out;
+}
+
+TEST(LeaderboardCommand, ADatabaseDamagedPastItsFirstPagesIsRebuiltFromTheCloudFolder) {
+    TempFolder data, cloud;
+    std::filesystem::create_directories(cloud.path() / "leaderboards");
+    std::ofstream file(cloud.path() / "leaderboards" / "friend.scores");
+    for (int i = 1; i <= 1000; ++i)
+        file << "wl1\t00000000000000f0\tfriend\twakeline.distance\t" << i << "\t" << i << "\t1700000000000\n";
+    file.close();
+    const std::string folders = " --data-dir " + data.path().string() + " --cloud-dir " + cloud.path().string();
+    ASSERT_EQ(Game("--print-leaderboard Distance" + folders).out, "1\tfriend\t1000\n");
+    // A disk or sync fault past the schema and the list of sources: the file
+    // still opens as a database.
+    const std::filesystem::path db = data.path() / "leaderboards.db";
+    const auto damage = [&] {
+        const auto size = std::filesystem::file_size(db);
+        ASSERT_GT(size, 3u * 4096u);
+        std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(3 * 4096);
+        f << std::string(size - 3 * 4096, '\x5a');
+    };
+    damage();
+    const GameRun rebuilt = Game("--print-leaderboard Distance" + folders);
+    EXPECT_EQ(rebuilt.status, 0) << rebuilt.out;
+    EXPECT_NE(rebuilt.out.find("[warning] game services: the leaderboards' database"), std::string::npos) << rebuilt.out;
+    EXPECT_NE(rebuilt.out.find("damaged"), std::string::npos) << rebuilt.out;
+    EXPECT_NE(rebuilt.out.find("1\tfriend\t1000\n"), std::string::npos) << rebuilt.out;
+
+    // Damaged again, under a session: its reports still reach the cloud folder.
+    damage();
+    const GameRun run = Game("--headless --autoplay --seconds 300 --seed 3 --summary --player ana" + folders);
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_GE(SummaryField(run.out, "gameovers"), 1) << run.out;
+    EXPECT_NE(run.out.find("damaged"), std::string::npos) << run.out;
+    const auto board = Board(Game("--print-leaderboard Distance" + folders).out);
+    EXPECT_TRUE(board.contains("friend"));
+    EXPECT_TRUE(board.contains("ana"));
+    TempFolder other;
+    EXPECT_TRUE(Board(Game("--print-leaderboard Distance --data-dir " + other.path().string() + " --cloud-dir " +
+                           cloud.path().string()).out)
+                    .contains("ana"))
+        << "another computer sees ana's reports";
+}
+
 }  // namespace

@@ -202,14 +202,24 @@ TEST_F(AnalyticsRecorder, ADamagedFileIsNamedWithItsReasonAndLeftOutWhole) {
     Recorder::Stop();
     struct Case {
         const char* date;
-        const char* text;
+        std::string text;
         const char* reason;
     };
-    for (const Case& c : {Case{"2026-12-23", "{\"kind\":\"design\",\"session\":\"a\",\"time\":\"t\"}\n{\"kind\":\n{}\n", "line 2 is not JSON"},
-                          Case{"2026-12-22", "[1,2]\n", "line 1 is not an event"},
-                          Case{"2026-12-21", "{\"kind\":\"progression\",\"session\":\"a\",\"time\":\"t\"}\n", "without a status"}}) {
-        std::ofstream(folder.path() / Recorder::FileName(c.date)) << c.text;
-    }
+    // An event that carries far more values, or nests far deeper, than any
+    // the game writes: the report reads it with the limits of every other reader.
+    std::string manyValues = "{\"kind\":\"design\",\"session\":\"a\",\"time\":\"t\",\"x\":[0";
+    for (int i = 0; i < 100000; ++i) manyValues += ",0";
+    manyValues += "]}\n";
+    const std::string deep = "{\"kind\":\"design\",\"session\":\"a\",\"time\":\"t\",\"x\":" + std::string(500, '[') +
+                             std::string(500, ']') + "}\n";
+    const Case cases[] = {
+        {"2026-12-23", "{\"kind\":\"design\",\"session\":\"a\",\"time\":\"t\"}\n{\"kind\":\n{}\n", "line 2 is not JSON"},
+        {"2026-12-22", "[1,2]\n", "line 1 is not an event"},
+        {"2026-12-21", "{\"kind\":\"progression\",\"session\":\"a\",\"time\":\"t\"}\n", "without a status"},
+        {"2026-12-19", manyValues, "values it can hold"},
+        {"2026-12-18", deep, "nested deeper"},
+    };
+    for (const Case& c : cases) std::ofstream(folder.path() / Recorder::FileName(c.date)) << c.text;
     // A torn last line (the game stopped while writing it) costs only that line.
     std::ofstream(folder.path() / Recorder::FileName("2026-12-20"))
         << "{\"kind\":\"design\",\"session\":\"b\",\"time\":\"t\"}\n{\"kind\":\"des";
@@ -217,11 +227,11 @@ TEST_F(AnalyticsRecorder, ADamagedFileIsNamedWithItsReasonAndLeftOutWhole) {
     EXPECT_EQ(s.files, 2);
     EXPECT_EQ(s.sessions, 2);
     EXPECT_EQ(s.events, 2) << "nothing of a damaged file is counted";
-    ASSERT_EQ(s.problems.size(), 3u);
-    for (const char* reason : {"line 2 is not JSON", "line 1 is not an event", "without a status"}) {
+    ASSERT_EQ(s.problems.size(), std::size(cases));
+    for (const Case& c : cases) {
         bool named = false;
-        for (const std::string& p : s.problems) named |= p.find(reason) != std::string::npos && p.find("damaged") != std::string::npos;
-        EXPECT_TRUE(named) << reason;
+        for (const std::string& p : s.problems) named |= p.find(c.reason) != std::string::npos && p.find("damaged") != std::string::npos;
+        EXPECT_TRUE(named) << c.reason;
     }
 }
 

@@ -4,6 +4,7 @@
 // stand-in's outcomes, the leaderboard screen and this device's boards.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "kit/gameservices/CloudSavedGames.h"
 #include "kit/gameservices/DeviceBoardFiles.h"
+#include "kit/gameservices/DeviceLeaderboards.h"
+#include "kit/gameservices/LeaderboardStore.h"
 #include "kit/gameservices/GameServices.h"
 #include "kit/gameservices/LeaderboardScreen.h"
 #include "kit/gameservices/PlayerProfile.h"
@@ -469,7 +473,19 @@ TEST_F(DeviceBoards, ACloudFolderThatCannotBeWrittenKeepsTheReportOnThisDevice) 
     const BoardView v = Load("Distance");
     ASSERT_TRUE(v.own);
     EXPECT_EQ(v.own->value, 77);
-    EXPECT_GT(Log::Count(LogType::Warning), warnings) << "the player's log says the report stays on this device";
+    EXPECT_EQ(Log::Count(LogType::Warning), warnings + 1) << "the player's log says the report stays on this device";
+    // Said once, not at every report; said again once it worked in between.
+    GameServices::ReportScore(78, "Distance");
+    Load("Distance");
+    EXPECT_EQ(Log::Count(LogType::Warning), warnings + 1);
+    std::filesystem::remove(dataDir() / "blocked");
+    GameServices::ReportScore(79, "Distance");
+    Load("Distance");
+    std::filesystem::remove_all(dataDir() / "blocked");
+    std::ofstream(dataDir() / "blocked") << "a file again";
+    GameServices::ReportScore(80, "Distance");
+    EXPECT_EQ(Load("Distance").own->value, 80);
+    EXPECT_EQ(Log::Count(LogType::Warning), warnings + 2);
 }
 
 TEST_F(DeviceBoards, ChangingTheCloudFolderMergesTheReportsFoundThere) {
@@ -482,6 +498,70 @@ TEST_F(DeviceBoards, ChangingTheCloudFolderMergesTheReportsFoundThere) {
     const BoardView v = Load("Distance");
     ASSERT_EQ(v.top.size(), 1u);
     EXPECT_EQ(v.top[0].player, "bo");
+}
+
+}  // namespace
+}  // namespace wl::gameservices
+
+namespace wl::gameservices {
+namespace {
+
+// A database damaged past the pages opening reads, found by the first report
+// or the first look at a board: either one sets it aside, rebuilds it from
+// the cloud folder's device files and goes through.
+class DamagedBoards : public Services {
+protected:
+    void FoundBy(bool report) {
+        const std::filesystem::path db = dataDir() / DeviceLeaderboards::DATABASE, cloud = dataDir() / "cloud";
+        {
+            LeaderboardStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(db, &error)) << error;
+            for (int i = 0; i < 300; ++i) ASSERT_TRUE(store.Report("00000000000000bb", "bo", "d", i, 0, &error));
+        }
+        const auto size = std::filesystem::file_size(db);
+        std::fstream(db, std::ios::in | std::ios::out | std::ios::binary).seekp(3 * 4096)
+            << std::string(size - 3 * 4096, '\x5a');
+        const int warnings = Log::Count(LogType::Warning);
+        GameServices::SetCloudFolderOverride(cloud);
+        GameServices::ConfigureLeaderboards({{"Score", "s"}, {"Distance", "d"}});
+        GameServices::SignInAs("ana");
+        GameServices::Flush();
+        StepFrames(1);
+        // This device's earlier report, in its file of the cloud folder (come
+        // after the boards were set up, so nothing has read the database since).
+        const auto own = DeviceBoardFiles::FileOf(cloud, GameServices::DeviceId(), "ana");
+        ASSERT_TRUE(DeviceBoardFiles::Append(own, DeviceBoardFiles::Line({GameServices::DeviceId(), "ana", "d", 30, 1, 0}),
+                                             nullptr));
+        if (report) GameServices::ReportScore(40, "Distance");
+        BoardView view;
+        GameServices::LoadScores("Distance", 20, [&](const BoardView& v) { view = v; });
+        GameServices::Flush();
+        StepFrames(2);
+        EXPECT_EQ(view.error, "");
+        ASSERT_TRUE(view.own);
+        EXPECT_EQ(view.own->value, report ? 40 : 30);
+        EXPECT_EQ(Log::Count(LogType::Warning), warnings + 1) << "the damaged database, set aside";
+        std::ifstream in(own);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(DeviceBoardFiles::Parse(text, 0, {"s", "d"}).batch.rows.size(), report ? 2u : 1u);
+    }
+};
+
+TEST_F(DamagedBoards, FoundByAReport) { FoundBy(true); }
+TEST_F(DamagedBoards, FoundByALookAtTheBoard) { FoundBy(false); }
+
+TEST(SavedGameTimes, ACloudFilesTimePastTheClocksEndStaysTheLatest) {
+    // Another computer's saved game read as modified in 2025, in 2300 (past
+    // what the clock counts) and at the largest time a file can name.
+    const std::int64_t now = 1'750'000'000'000, later[] = {10'400'000'000'000, INT64_MAX};
+    SavedGameMetadata m;
+    m.modifiedMs = now;
+    const auto base = CloudSavedGames::HandleOf(m, false, "k")->modificationDate;
+    for (const std::int64_t ms : later) {
+        m.modifiedMs = ms;
+        EXPECT_GT(CloudSavedGames::HandleOf(m, false, "k")->modificationDate, base) << ms;
+    }
 }
 
 }  // namespace

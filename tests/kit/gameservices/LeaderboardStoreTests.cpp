@@ -3,6 +3,7 @@
 // once, damaged lines and files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -111,6 +112,29 @@ TEST_F(BoardStore, OnThisComputerAReportIsAnAppendToTheWriteAheadLog) {
     EXPECT_GT(fs::file_size(database.string() + "-wal"), logged);
 }
 
+TEST_F(BoardStore, AForgedLastSequenceNumberNeverStopsThisDevicesNumbering) {
+    // Such a line in a device file claims to be this device's latest report.
+    EXPECT_EQ(store.Merge({{DEVICE_A, "ana", "distance", 5, INT64_MAX, 1000}}, &error), 0) << error;
+    const auto r = store.Report(DEVICE_A, "ana", "distance", 7, 1000, &error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->seq, 1);
+    EXPECT_EQ(store.Read("distance", 20, "ana").own->value, 7);
+
+    // A database that took such a line before counts on from its last true report.
+    Report("ana", 8);
+    store.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / "leaderboards.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE sources SET last_seq=9223372036854775807; "
+                               "INSERT INTO reports(source, seq, board, value, time) VALUES(1, -9223372036854775808, 1, 3, 0);",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(store.Open(folder.path() / "leaderboards.db", &error)) << error;
+    const auto next = store.Report(DEVICE_A, "ana", "distance", 9, 1000, &error);
+    ASSERT_TRUE(next) << error;
+    EXPECT_EQ(next->seq, 3);
+}
+
 TEST_F(BoardStore, ADamagedDatabaseIsKeptAsideAndANewOneStarted) {
     store.Close();
     const fs::path db = folder.path() / "leaderboards.db";
@@ -125,6 +149,42 @@ TEST_F(BoardStore, ADamagedDatabaseIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(aside, 1);
     Report("ana", 1);
     EXPECT_EQ(store.reportCount(), 1);
+}
+
+// Overwrites every page of a closed database from the fourth on: the
+// schema (page 1) and the sources (pages 2 and 3) still read, so opening it
+// succeeds; its boards, reports and bests are garbage.
+void DamagePastTheSources(const fs::path& db) {
+    const auto size = fs::file_size(db);
+    ASSERT_GT(size, 3u * 4096u);
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(3 * 4096);
+    f << std::string(size - 3 * 4096, '\x5a');
+}
+
+TEST_F(BoardStore, DamageFoundAfterOpeningIsAnErrorAndTheDatabaseStartsAgain) {
+    for (int i = 0; i < 400; ++i) Report(i % 2 ? "ana" : "bo", i);
+    store.Close();  // the log goes into the database as the last connection closes
+    const fs::path db = folder.path() / "leaderboards.db";
+    DamagePastTheSources(db);
+    ASSERT_TRUE(store.Open(db, &error)) << error;
+    EXPECT_FALSE(store.damaged());
+    // Reading it fails as a failure, never as an empty board.
+    const BoardView v = store.Read("distance", 20, "ana");
+    EXPECT_NE(v.error, "");
+    EXPECT_TRUE(v.top.empty());
+    EXPECT_TRUE(store.damaged());
+    EXPECT_FALSE(store.Report(DEVICE_A, "ana", "distance", 5, 1000, &error));
+    std::string notice;
+    ASSERT_TRUE(store.StartAgain(&error, &notice)) << error;
+    EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+    EXPECT_FALSE(store.damaged());
+    Report("ana", 5);
+    EXPECT_EQ(store.Read("distance", 20, "ana").own->value, 5);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(folder.path()))
+        aside += e.path().filename().string().starts_with("leaderboards.db.corrupt-");
+    EXPECT_EQ(aside, 1);
 }
 
 // ---- Device files -----------------------------------------------------------------
@@ -158,6 +218,8 @@ TEST(BoardFiles, LinesThatAreNoReportsAreSkippedAndACutShortLastLineWaits) {
         {"no number", "wl1\t00000000000000aa\tana\tdistance\t12x\t2\t3\n"},
         {"a number past 64 bits", "wl1\t00000000000000aa\tana\tdistance\t99999999999999999999\t2\t3\n"},
         {"a sequence number of 0", "wl1\t00000000000000aa\tana\tdistance\t1\t0\t3\n"},
+        {"a sequence number no device counts to",
+         "wl1\t00000000000000aa\tana\tdistance\t1\t9223372036854775807\t3\n"},
         {"a field too many", "wl1\t00000000000000aa\tana\tdistance\t1\t2\t3\t4\n"},
         {"a field too few", "wl1\t00000000000000aa\tana\tdistance\t1\t2\n"},
         {"far too long", std::string(DeviceBoardFiles::MAX_LINE + 1, 'w') + "\n"},
