@@ -98,6 +98,13 @@ public:
 
     // The lineage of a version written on top of `parent`.
     static std::vector<std::string> LineageAfter(const SavedGameMetadata& parent);
+    // At most LINEAGE_LENGTH of `ids` (newest first, as lineage lists them),
+    // in their order: every device's newest version, then the newest others.
+    // A device writes on top of its own last version, which it keeps beside
+    // (and every older game reads the lineage as ids too): so however many
+    // uploads another computer made since, a device's own last version is
+    // still in the lineage, and switching computers is no conflict.
+    static std::vector<std::string> TrimLineage(const std::vector<std::string>& ids);
 
 private:
     std::filesystem::path LocalCopyOf(const std::string& name) const;

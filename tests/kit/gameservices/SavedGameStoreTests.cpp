@@ -227,6 +227,46 @@ TEST_F(SavedGameStoreTwoDevices, WritesOnTopOfEachOthersVersionsAreNoConflict) {
     EXPECT_EQ(TempFolder::Entries(Folder()), std::vector<std::string>{Main().filename().string()});
 }
 
+// A session uploads far more often than the history is long; switching
+// computers, and back, is still no conflict, and the file stays one older
+// versions of the game read (a history no longer than theirs).
+TEST_F(SavedGameStoreTwoDevices, ManyWritesInARowOnEachComputerAreNoConflictAtTheSwitch) {
+    std::int64_t now = 1000;
+    auto opened = OpenClean(A());
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        const SavedGameStore& s = turn % 2 == 0 ? A() : B();
+        if (turn > 0) opened = OpenClean(s);
+        for (int upload = 0; upload < static_cast<int>(SavedGameFile::LINEAGE_LENGTH) + 4; ++upload) {
+            const StoreResult w = s.Write(GAME, opened, "coins " + std::to_string(upload), 0, now += 1000);
+            ASSERT_TRUE(w.metadata) << w.error;
+            opened = w.metadata;
+        }
+        EXPECT_LE(opened->lineage.size(), SavedGameFile::LINEAGE_LENGTH);
+    }
+    EXPECT_TRUE(A().Open(GAME).conflicts.empty());
+    EXPECT_TRUE(NamesStartingWith(Folder(), Main().filename().string() + ".sync-conflict-").empty());
+    std::string error;
+    EXPECT_TRUE(SavedGameFile::Decode(ReadFile(Main()), &error)) << error;
+}
+
+// The history keeps every device's newest version however long another's run.
+TEST(SavedGameLineage, TrimmingKeepsEachDevicesNewestVersion) {
+    std::vector<std::string> run;
+    for (int v = 60; v > 30; --v) run.push_back("B:" + std::to_string(v));
+    std::vector<std::string> ids = run;
+    ids.insert(ids.end(), {"A:30", "A:29", "C:12"});
+    std::vector<std::string> expected(run.begin(), run.begin() + 14);
+    expected.insert(expected.end(), {"A:30", "C:12"});
+    EXPECT_EQ(SavedGameStore::TrimLineage(ids), expected);
+    // Short ones stay as they are, repeats once.
+    EXPECT_EQ(SavedGameStore::TrimLineage({"B:3", "A:2", "B:3", "A:1"}), (std::vector<std::string>{"B:3", "A:2", "A:1"}));
+    // More devices than fit: the newest devices' versions.
+    std::vector<std::string> devices;
+    for (int d = 0; d < 20; ++d) devices.push_back("d" + std::to_string(d) + ":" + std::to_string(100 - d));
+    EXPECT_EQ(SavedGameStore::TrimLineage(devices), std::vector<std::string>(devices.begin(), devices.begin() + 16));
+}
+
 TEST_F(SavedGameStoreTwoDevices, ASyncToolsConflictCopyIsHandedOverAndTheLoserKeptBeside) {
     auto base = A().Write(GAME, std::nullopt, "coins 10", 0, 1000);
     const std::string stem = Main().stem().string();
