@@ -12,11 +12,14 @@
 // A local file that is replaced is kept beside it
 // (economy-data.replaced-<time>), a cloud copy that does not load is kept
 // beside it too (economy-data.cloud-refused-<time>) and reported, and empty
-// data never replaces anything. "The last local progress" is when the local
-// file last changed by play: the device notes the bytes it last exchanged
-// with the cloud and their time, so a file that only came from the cloud
-// (or was only saved again unchanged) carries the cloud copy's time, and a
-// new player's untouched start counts as no progress at all.
+// data never replaces anything. "The last local progress" is the progress
+// time the save records (StateSerializer's "progress", written when the
+// state changed, so a file that only came from the cloud carries the time
+// of the progress it holds, made wherever it was made); a new player's
+// untouched start counts as no progress at all. The device also notes the
+// bytes it last exchanged with the cloud and their time (written when an
+// upload completes, at quit too), so it does not send them again, and a save
+// from before progress times were kept takes its time from that note.
 //
 // The played time grows by a minute for every whole minute of a run; the
 // menus add nothing.
@@ -37,9 +40,6 @@ public:
     static constexpr const char* CHOOSER_TITLE = "Saved Games";
     static constexpr int MAX_SHOWN = 3;
     static constexpr float TIME_INCREMENT_SECONDS = 60;
-    // Deliveries a quit waits through for a download under way (each of its
-    // steps takes one).
-    static constexpr int QUIT_ROUNDS = 16;
     // Preference keys, one per player, of the bytes last exchanged with the cloud.
     static constexpr const char* SYNC_PREF_PREFIX = "saved-game-synced-";
 

@@ -6,7 +6,12 @@
 // larger than any real save can be. A save that can be neither read nor moved
 // aside is never written over. Currencies and items the catalog does not know
 // are loaded around, with a warning, and kept in the file.
+//
+// Each save carries the time its progress was made (StateSerializer's
+// "progress"), and a save of the state the file already holds writes
+// nothing: the file and its time change only with the progress.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "kit/economy/DataLayer.h"
@@ -36,6 +41,8 @@ private:
 
     std::filesystem::path file_;
     bool flushToDisk_ = true;
+    // The state the file holds, as last loaded or saved; none when unknown.
+    std::optional<EconomyState> onDisk_;
     // Set when Load found a save it could neither read nor move aside: saving
     // would destroy it, so saves fail with this reason instead.
     std::string keepOffReason_;
