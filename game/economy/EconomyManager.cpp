@@ -65,6 +65,14 @@ void EconomyManager::Initialize() {
     } catch (const std::exception& e) {
         Log::Error(std::string("Initialising the economy framework failed: ") + e.what());
     }
+    // A damaged save starts the game over: the player hears it, and where the file went.
+    if (const auto file = std::dynamic_pointer_cast<economy::FileDataLayer>(dataLayer); file && file->damage()) {
+        const auto& damage = *file->damage();
+        std::string text = SAVE_DAMAGED_TEXT;
+        text += damage.keptAs.empty() ? "\nThe damaged file stays where it is:\n" + file->path().string()
+                                      : "\nThe damaged file is kept as\n" + damage.keptAs.string();
+        TellPlayer(SAVE_DAMAGED_TITLE, text + "\n" + SAVE_DAMAGED_CLOUD_TEXT);
+    }
     if (economy::Economy::IsInitialised()) UpdateBoatDatabase();
 }
 

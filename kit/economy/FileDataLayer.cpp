@@ -20,6 +20,7 @@ std::filesystem::path FileDataLayer::DefaultPath() { return Application::persist
 std::optional<EconomyState> FileDataLayer::Load(const Catalog& catalog) {
     keepOffReason_.clear();
     onDisk_.reset();
+    damage_.reset();
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return std::nullopt;
     std::string error;
@@ -39,6 +40,7 @@ std::optional<EconomyState> FileDataLayer::Load(const Catalog& catalog) {
     }
 
     const auto aside = AtomicFile::MoveAside(file_, ec);
+    damage_ = Damage{error, aside};
     if (ec) {
         keepOffReason_ = file_.string() + " is damaged and could not be moved aside (" + ec.message() + ")";
         Log::Error("economy: " + file_.string() + " is damaged (" + error + ") and could not be moved aside (" +

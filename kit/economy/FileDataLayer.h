@@ -35,6 +35,16 @@ public:
 
     const std::filesystem::path& path() const { return file_; }
 
+    // What the last Load found damaged, for the game to tell the player;
+    // none when the save loaded, or there was none.
+    struct Damage {
+        std::string reason;
+        // Where the damaged file was moved; empty when it could not be and
+        // stays in place (saves are then refused).
+        std::filesystem::path keptAs;
+    };
+    const std::optional<Damage>& damage() const { return damage_; }
+
 private:
     // One warning per load for the entries a later version wrote.
     void WarnOfUnknownEntries(const EconomyState& state) const;
@@ -43,6 +53,7 @@ private:
     bool flushToDisk_ = true;
     // The state the file holds, as last loaded or saved; none when unknown.
     std::optional<EconomyState> onDisk_;
+    std::optional<Damage> damage_;
     // Set when Load found a save it could neither read nor move aside: saving
     // would destroy it, so saves fail with this reason instead.
     std::string keepOffReason_;
