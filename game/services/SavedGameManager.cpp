@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/storage/Application.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Prefs.h"
 #include "game/economy/EconomyManager.h"
@@ -146,8 +147,21 @@ void SavedGameManager::OnCreate() {
     }
     Instance = this;
     KeepAcrossScenes(sceneObject());
+    ClearStaleTemporaries();
     GameServices::Install(Engine::Get());
     OpenSavedGame();
+}
+
+void SavedGameManager::ClearStaleTemporaries() {
+    const std::filesystem::path data = Application::persistentDataPath();
+    std::vector<std::filesystem::path> folders{data, Prefs::FilePath().parent_path()};
+    // The device's own copies of the saved games, one folder per player.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(data / "saved-games", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path());
+    int removed = 0;
+    for (const auto& folder : folders) removed += AtomicFile::RemoveStaleTemporaries(folder, true);
+    if (removed > 0) Log::Info("Cleared " + std::to_string(removed) + " temporary files that killed saves left");
 }
 
 void SavedGameManager::OnEnable() {
@@ -330,6 +344,9 @@ void SavedGameManager::ApplyDownload(SavedGameHandle game, const SavedGameData& 
             return;
         }
         Log::Info("The cloud save is newer than the local progress; the local file is kept as " + backup.string());
+        AtomicFile::KeepNewest(file.parent_path(), [&](std::string_view name) {
+            return name.starts_with(file.filename().string() + ".replaced-");
+        }, KEPT_REPLACED);
     }
     if (!AtomicFile::WriteAtomic(file, cloud, &writeError)) {
         Log::Error("The cloud save could not replace the local progress: " + writeError);

@@ -10,7 +10,7 @@
 // the local file's place only when it is newer than the last local progress,
 // and only when it loads as an economy; otherwise the local file is uploaded.
 // A local file that is replaced is kept beside it
-// (economy-data.replaced-<time>), a cloud copy that does not load is kept
+// (economy-data.replaced-<time>, the newest KEPT_REPLACED of them), a cloud copy that does not load is kept
 // beside it too (economy-data.cloud-refused-<time>) and reported, and empty
 // data never replaces anything. "The last local progress" is the progress
 // time the save records (StateSerializer's "progress", written when the
@@ -42,6 +42,8 @@ public:
     static constexpr float TIME_INCREMENT_SECONDS = 60;
     // Preference keys, one per player, of the bytes last exchanged with the cloud.
     static constexpr const char* SYNC_PREF_PREFIX = "saved-game-synced-";
+    // The local files a download replaced stay this many, the newest.
+    static constexpr std::size_t KEPT_REPLACED = 5;
 
     static inline SavedGameManager* Instance = nullptr;
     static inline gameservices::SavedGameHandle mSavedGame;
@@ -90,6 +92,10 @@ private:
     void OnRunStarted();
     void OnRunEnded();
     static void OnCloudFolderChanged();
+    // At start: the temporaries killed writes left in the data and settings
+    // folders (this machine's alone, and one game's while it holds the data
+    // folder) are cleared.
+    static void ClearStaleTemporaries();
     // Uploads `bytes` (the local file) unless they are what was last
     // exchanged with the cloud, or even then when the cloud holds other bytes.
     static void Upload(const std::string& bytes, bool evenIfSynced = false);

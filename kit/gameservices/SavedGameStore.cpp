@@ -154,6 +154,8 @@ OpenFindings SavedGameStore::Open(const std::string& name) const {
         found.problems.push_back("no saved game can be named \"" + name + "\" for this player");
         return found;
     }
+    // Other computers write here too: only the temporaries old enough to be dead go.
+    AtomicFile::RemoveStaleTemporaries(folder_, false);
     found.current = ReadVersion(main, SavedGameVersion::Where::Cloud, found.problems, true);
     if (found.current && found.current->metadata.name != name) {
         found.problems.push_back(main.string() + " holds the saved game \"" + found.current->metadata.name +
@@ -225,6 +227,15 @@ StoreResult SavedGameStore::Settle(const std::string& name, const OpenFindings& 
             if (DiskCalls::Rename(copy, FreeNameBeside(copy, "kept", nowMs)) != 0)
                 result.problems.push_back("could not keep " + copy.string() + " aside: " +
                                           std::error_code(errno, std::generic_category()).message());
+        // Every version kept beside this saved game, whichever file it came from.
+        const std::string stem = main.stem().string();
+        const std::string kept = std::string(SavedGameFile::EXTENSION) + ".kept-";
+        AtomicFile::KeepNewest(folder_, [&](std::string_view file) {
+            // "<stem>.wlsave.kept-…", "<stem> (… conflicted copy …).wlsave.kept-…",
+            // "<stem>.sync-conflict-….wlsave.kept-…"; never another saved game's.
+            return file.size() > stem.size() && file.starts_with(stem) &&
+                   (file[stem.size()] == '.' || file[stem.size()] == ' ') && file.find(kept) != std::string_view::npos;
+        }, KEPT_VERSIONS);
     };
     std::string error;
     if (!found.current) return result;

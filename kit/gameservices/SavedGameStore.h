@@ -15,12 +15,13 @@
 // A write that finds another computer's version where the one it opened was
 // leaves that version as a conflict copy first. Settling a conflict keeps the
 // chosen version as the file and every other one beside it
-// ("<file>.kept-<time>"); nothing is deleted. A file that is not a whole saved
+// ("<file>.kept-<time>"), the newest KEPT_VERSIONS of them. A file that is not a whole saved
 // game (cut short, still being synced, too large, anything else) is moved
 // aside as "<file>.corrupt-<time>" and reported, never used.
 //
 // Every operation works on the files alone and returns what it found, so it
-// runs on a worker thread; none logs or touches the game's state.
+// runs on a worker thread; none logs or touches the game's state. Opening
+// also clears the temporaries a killed write left in the player's folder.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -70,6 +71,10 @@ struct StoreResult {
 
 class SavedGameStore {
 public:
+    // The versions kept beside a saved game ("<file>.kept-<time>", and the
+    // sync tools' copies put aside) stay this many, the newest; older ones go.
+    static constexpr std::size_t KEPT_VERSIONS = 5;
+
     SavedGameStore(std::filesystem::path cloudFolder, std::filesystem::path localFolder, std::string player,
                    DeviceIdentity device);
 

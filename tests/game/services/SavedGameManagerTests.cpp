@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -290,6 +292,49 @@ TEST_F(SavedGameService, ANewerCloudCopyReplacesTheLocalProgressKeepingItAside) 
     const auto backups = Named(dataDir(), "economy-data.replaced-");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(ReadFile(dataDir() / backups[0]), mine);
+}
+
+// Download after download: the local files kept aside stay the newest few.
+TEST_F(SavedGameService, ReplacedLocalFilesStayTheNewestFew) {
+    Start(false);
+    SignIn();
+    std::string last;
+    for (int i = 0; i < 8; ++i) {
+        EconomyManager::AddBalance("coins", 1);
+        EconomyManager::UpdateBoatDatabase();
+        StepFrames(5);
+        last = ReadFile(LocalFile());
+        OtherComputerUploads(EconomyWith(1000 + i), -60000 - i);
+        SavedGameManager::ReadDefaultSavedGame();
+        ASSERT_TRUE(StepUntil([] { return !SavedGameManager::downloading(); }, 200));
+        StepFrames(5);
+        ASSERT_EQ(Coins(), 1000 + i);
+    }
+    const auto backups = Named(dataDir(), "economy-data.replaced-");
+    ASSERT_EQ(backups.size(), SavedGameManager::KEPT_REPLACED);
+    bool lastKept = false;
+    for (const auto& b : backups) lastKept |= ReadFile(dataDir() / b) == last;
+    EXPECT_TRUE(lastKept) << "the newest is among them";
+}
+
+// Temporaries of saves a killed game left in the data folder go when the
+// game starts; any other file stays.
+TEST_F(SavedGameService, TheStartClearsTheTemporariesOfKilledSaves) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string pid = std::to_string(gone);
+    const std::vector<fs::path> left = {dataDir() / ("economy-data.tmp-" + pid + "-1"),
+                                        dataDir() / "saved-games" / "ana" / ("saved_5fgame.wlsave.tmp-" + pid + "-4")};
+    const fs::path other = dataDir() / "economy-data.replaced-20270101-101010";
+    for (const auto& f : left) {
+        fs::create_directories(f.parent_path());
+        std::ofstream(f) << "half";
+    }
+    std::ofstream(other) << "kept";
+    Start(false);
+    for (const auto& f : left) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(SavedGameService, AnOlderCloudCopyNeverReplacesTheLocalProgressWhichGoesUp) {

@@ -347,6 +347,40 @@ TEST_F(SavedGameStoreTwoDevices, AWriteOverAnotherComputersNewerVersionLeavesItA
     EXPECT_EQ(found.conflicts[0].raw, bFile);
 }
 
+// Conflict after conflict: the versions kept beside stay the newest few, of
+// every kind, and another saved game's are left alone; a temporary a killed
+// write left long ago goes at the next open, a fresh one (another computer
+// may be writing it) stays.
+TEST_F(SavedGameStoreTwoDevices, KeptVersionsStayTheNewestFewAndDeadTemporariesGo) {
+    A().Write(GAME, std::nullopt, "start", 0, 1000);
+    const std::string otherGame = A().FileOf(std::string(GAME) + "2").filename().string() + ".kept-20200101-000000";
+    WriteFile(Folder() / otherGame, "theirs");
+    const std::string stem = Main().stem().string();
+    for (int i = 0; i < 8; ++i) {
+        const std::string copy = stem + ".sync-conflict-2026122" + std::to_string(i) + "-101010-BBBBBBB.wlsave";
+        WriteFile(Folder() / copy, SavedGameFile::Encode(SavedGameMetadata{GAME, 100 + i, "B", "b", 5000 + i, 0, {}},
+                                                          "coins " + std::to_string(i)));
+        OpenFindings found = A().Open(GAME);
+        ASSERT_EQ(found.conflicts.size(), 1u);
+        // Each time the other version wins, so the one it replaced is kept beside.
+        ASSERT_TRUE(A().Settle(GAME, found, 1, 10000 + i * 1000).metadata);
+    }
+    std::vector<std::string> kept;
+    for (const auto& name : TempFolder::Entries(Folder()))
+        if (name.find(".kept-") != std::string::npos && name != otherGame) kept.push_back(name);
+    EXPECT_EQ(kept.size(), SavedGameStore::KEPT_VERSIONS);
+    EXPECT_TRUE(fs::exists(Folder() / otherGame));
+
+    const fs::path stale = Folder() / (Main().filename().string() + ".tmp-1-1");
+    const fs::path fresh = Folder() / (Main().filename().string() + ".tmp-1-2");
+    WriteFile(stale, "half");
+    WriteFile(fresh, "half");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    A().Open(GAME);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+}
+
 TEST_F(SavedGameStoreTwoDevices, DamagedFilesAreMovedAsideReportedAndNeverUsed) {
     const std::string good = SavedGameFile::Encode(SavedGameMetadata{GAME, 1, "B", "", 5, 0, {}}, "coins 7");
     const struct {
