@@ -55,7 +55,8 @@ void EconomyManager::Initialize() {
         return;
     }
     if (!dataLayer) dataLayer = std::make_shared<economy::FileDataLayer>(economy::FileDataLayer::DefaultPath());
-    // A new load: the first save writes whatever the file holds now.
+    // A new load: the first save hands the data layer the state as it is
+    // (the file layer writes it only if the file holds another).
     lastSaved.reset();
     unsavedSince = -1;
     try {

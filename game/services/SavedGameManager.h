@@ -10,9 +10,10 @@
 // the local file's place only when it is newer than the last local progress,
 // and only when it loads as an economy; otherwise the local file is uploaded.
 // A local file that is replaced is kept beside it
-// (economy-data.replaced-<time>, the newest KEPT_REPLACED of them), a cloud copy that does not load is kept
-// beside it too (economy-data.cloud-refused-<time>) and reported, and empty
-// data never replaces anything. "The last local progress" is the progress
+// (economy-data.replaced-<time>, the newest KEPT_REPLACED of them), a cloud
+// copy that does not load is kept beside it too
+// (economy-data.cloud-refused-<time>) and reported, and empty data never
+// replaces anything. "The last local progress" is the progress
 // time the save records (StateSerializer's "progress", written when the
 // state changed, so a file that only came from the cloud carries the time
 // of the progress it holds, made wherever it was made); a new player's

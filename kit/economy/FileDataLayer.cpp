@@ -40,7 +40,7 @@ std::optional<EconomyState> FileDataLayer::Load(const Catalog& catalog) {
     }
 
     const auto aside = AtomicFile::MoveAside(file_, ec);
-    damage_ = Damage{error, aside};
+    damage_ = Damage{aside};
     if (ec) {
         keepOffReason_ = file_.string() + " is damaged and could not be moved aside (" + ec.message() + ")";
         Log::Error("economy: " + file_.string() + " is damaged (" + error + ") and could not be moved aside (" +

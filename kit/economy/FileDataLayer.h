@@ -38,7 +38,6 @@ public:
     // What the last Load found damaged, for the game to tell the player;
     // none when the save loaded, or there was none.
     struct Damage {
-        std::string reason;
         // Where the damaged file was moved; empty when it could not be and
         // stays in place (saves are then refused).
         std::filesystem::path keptAs;
