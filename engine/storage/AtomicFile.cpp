@@ -8,7 +8,11 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -113,6 +117,58 @@ bool AtomicFile::WriteAtomic(const std::filesystem::path& file, std::string_view
         return Fail(error, file, std::string("folder not synced: ") + std::strerror(failure));
     }
     return Saved();
+}
+
+namespace {
+// The pid of a temporary's name "<file>.tmp-<pid>-<n>"; none for any other name.
+std::optional<long> TemporaryPid(std::string_view name) {
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    const std::string_view rest = name.substr(at + 5);
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return std::nullopt;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return std::nullopt;
+    if (dash > 9) return std::nullopt;
+    return std::stol(std::string(rest.substr(0, dash)));
+}
+}  // namespace
+
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder, bool thisMachineOnly) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto pid = TemporaryPid(name);
+        if (!pid || *pid == ::getpid()) continue;
+        std::error_code statError;
+        if (!fs::is_regular_file(it->symlink_status(statError))) continue;
+        const auto written = fs::last_write_time(it->path(), statError);
+        if (statError) continue;
+        const bool old = now - written > std::chrono::seconds(STALE_TEMPORARY_SECONDS);
+        const bool ownerGone = thisMachineOnly && *pid > 0 && ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
+        if (!old && !ownerGone) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+void AtomicFile::KeepNewest(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& matches,
+                            std::size_t keep) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<fs::file_time_type, fs::path>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code statError;
+        if (!matches(it->path().filename().string()) || !fs::is_regular_file(it->symlink_status(statError))) continue;
+        const auto written = fs::last_write_time(it->path(), statError);
+        if (!statError) found.emplace_back(written, it->path());
+    }
+    if (found.size() <= keep) return;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a > b; });
+    for (std::size_t i = keep; i < found.size(); ++i) ::unlink(found[i].second.c_str());
 }
 
 std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& file, std::error_code& ec) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,21 @@ public:
     static std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string* error = nullptr,
                                               std::uintmax_t maxBytes = UINTMAX_MAX,
                                               ReadFailure* failure = nullptr);
+
+    // Temporaries WriteAtomic left behind in `folder` (a game killed or a
+    // machine stopped mid-write: "<file>.tmp-<pid>-<n>"), removed when they
+    // are provably out of use: older than STALE_TEMPORARY_SECONDS, or, for a
+    // folder only this machine writes (`thisMachineOnly`), of a process that
+    // no longer runs. Only that pattern, only in `folder` itself, never this
+    // process's own. Returns how many went.
+    static constexpr int STALE_TEMPORARY_SECONDS = 600;
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder, bool thisMachineOnly);
+
+    // Of the files in `folder` whose names `matches`, keeps the `keep`
+    // newest (by modification time, then name) and removes the rest: the
+    // copies kept aside for the player stay a few, not one per event.
+    static void KeepNewest(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& matches,
+                           std::size_t keep);
 
     // Files of the data folder changed. In the browser the page then copies
     // the folder to IndexedDB (WriteAtomic tells it; the writers that append

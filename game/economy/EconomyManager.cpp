@@ -55,7 +55,8 @@ void EconomyManager::Initialize() {
         return;
     }
     if (!dataLayer) dataLayer = std::make_shared<economy::FileDataLayer>(economy::FileDataLayer::DefaultPath());
-    // A new load: the first save writes whatever the file holds now.
+    // A new load: the first save hands the data layer the state as it is
+    // (the file layer writes it only if the file holds another).
     lastSaved.reset();
     unsavedSince = -1;
     try {
@@ -64,6 +65,14 @@ void EconomyManager::Initialize() {
         economy::Economy::wallet().onBalanceChanged.Add(&RelayBalanceChange);
     } catch (const std::exception& e) {
         Log::Error(std::string("Initialising the economy framework failed: ") + e.what());
+    }
+    // A damaged save starts the game over: the player hears it, and where the file went.
+    if (const auto file = std::dynamic_pointer_cast<economy::FileDataLayer>(dataLayer); file && file->damage()) {
+        const auto& damage = *file->damage();
+        std::string text = SAVE_DAMAGED_TEXT;
+        text += damage.keptAs.empty() ? "\nThe damaged file stays where it is:\n" + file->path().string()
+                                      : "\nThe damaged file is kept as\n" + damage.keptAs.string();
+        TellPlayer(SAVE_DAMAGED_TITLE, text + "\n" + SAVE_DAMAGED_CLOUD_TEXT);
     }
     if (economy::Economy::IsInitialised()) UpdateBoatDatabase();
 }

@@ -41,6 +41,10 @@ public:
     static constexpr float AUTOSAVE_SECONDS = 10.0f;
     static constexpr const char* SAVE_FAILED_TEXT = "Progress can't be saved: ";
     static constexpr const char* SAVE_WORKS_AGAIN_TEXT = "Progress is saved again.";
+    static constexpr const char* SAVE_DAMAGED_TITLE = "Save damaged";
+    static constexpr const char* SAVE_DAMAGED_TEXT =
+        "Your saved progress could not be read, so the game started over.";
+    static constexpr const char* SAVE_DAMAGED_CLOUD_TEXT = "If you have a cloud save, signing in brings it back.";
 
     static inline EconomyManager* Instance = nullptr;
     // Loaded by LoadCatalog at registration; read-only afterwards.

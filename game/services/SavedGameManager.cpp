@@ -1,13 +1,12 @@
 #include "game/services/SavedGameManager.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/storage/Application.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Prefs.h"
 #include "game/economy/EconomyManager.h"
@@ -86,11 +85,20 @@ std::int64_t LocalProgressTime(const std::optional<std::string>& local) {
         // A damaged file, or a new player's untouched start, holds nothing to lose.
         if (!state || *state == economy::EconomyState::Initial(*EconomyManager::catalog)) return NO_PROGRESS;
     }
+    if (const auto recorded = economy::StateSerializer::ProgressTime(*local)) return *recorded;
     const SyncNote note = ReadNote();
     if (Matches(note, *local)) return note.timeMs;
-    struct stat info {};
-    if (::stat(economy::FileDataLayer::DefaultPath().c_str(), &info) != 0) return NO_PROGRESS;
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    // A save from before progress times were kept, never exchanged since:
+    // its time is unknown, so any cloud copy counts as newer (and the local
+    // file is kept beside it).
+    return 0;
+}
+
+// When the cloud copy's progress was made: its own record, or for a copy
+// from before progress times were kept, when it was written.
+std::int64_t CloudProgressTime(const std::string& cloud, const SavedGameHandle& game) {
+    if (const auto recorded = economy::StateSerializer::ProgressTime(cloud)) return *recorded;
+    return game ? Ms(game->modificationDate) : 0;
 }
 
 // "<file>.<what>-YYYYMMDD-HHMMSS", with "-N" when taken.
@@ -139,8 +147,21 @@ void SavedGameManager::OnCreate() {
     }
     Instance = this;
     KeepAcrossScenes(sceneObject());
+    ClearStaleTemporaries();
     GameServices::Install(Engine::Get());
     OpenSavedGame();
+}
+
+void SavedGameManager::ClearStaleTemporaries() {
+    const std::filesystem::path data = Application::persistentDataPath();
+    std::vector<std::filesystem::path> folders{data, Prefs::FilePath().parent_path()};
+    // The device's own copies of the saved games, one folder per player.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(data / "saved-games", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path());
+    int removed = 0;
+    for (const auto& folder : folders) removed += AtomicFile::RemoveStaleTemporaries(folder, true);
+    if (removed > 0) Log::Info("Cleared " + std::to_string(removed) + " temporary files that killed saves left");
 }
 
 void SavedGameManager::OnEnable() {
@@ -178,14 +199,12 @@ void SavedGameManager::OnApplicationQuit() {
     // A download still under way is finished first: what it finds decides
     // whether the last upload may replace the cloud copy (while it runs,
     // uploads wait).
-    for (int round = 0; round < QUIT_ROUNDS && downloading_; ++round) {
-        GameServices::Flush();
-        GameServices::Update();
-    }
+    if (downloading_) GameServices::FinishAll();
     EconomyManager::Save();
     SaveToOnlineDatabase();
-    // The upload is written before the game goes.
-    GameServices::Flush();
+    // The upload is written before the game goes, and its completion notes
+    // what the cloud now holds, so the next start knows it went up.
+    GameServices::FinishAll();
 }
 
 void SavedGameManager::OnCloudFolderChanged() {
@@ -281,13 +300,13 @@ void SavedGameManager::ApplyDownload(SavedGameHandle game, const SavedGameData& 
     const std::filesystem::path file = economy::FileDataLayer::DefaultPath();
     const std::optional<std::string> local = ReadLocal();
     const std::string cloud = Text(data);
-    const std::int64_t cloudTime = game ? Ms(game->modificationDate) : 0;
     syncedPlayed_ = game ? game->totalTimePlayed : std::chrono::milliseconds(0);
     // An empty cloud save never overwrites local data: the local file goes up.
     if (cloud.empty()) {
         if (local) Upload(*local, true);
         return;
     }
+    const std::int64_t cloudTime = CloudProgressTime(cloud, game);
     if (local && *local == cloud) {
         NoteSynced(cloud, cloudTime);
         return;
@@ -325,6 +344,9 @@ void SavedGameManager::ApplyDownload(SavedGameHandle game, const SavedGameData& 
             return;
         }
         Log::Info("The cloud save is newer than the local progress; the local file is kept as " + backup.string());
+        AtomicFile::KeepNewest(file.parent_path(), [&](std::string_view name) {
+            return name.starts_with(file.filename().string() + ".replaced-");
+        }, KEPT_REPLACED);
     }
     if (!AtomicFile::WriteAtomic(file, cloud, &writeError)) {
         Log::Error("The cloud save could not replace the local progress: " + writeError);
@@ -387,9 +409,9 @@ void SavedGameManager::OnSavedGameUpdated(SavedGameHandle, const std::string&) {
 void SavedGameManager::NoteSynced(const std::string& bytes, std::int64_t timeMs) {
     Prefs::SetString(SyncKey(), std::to_string(gameservices::SavedGameFile::Crc32(bytes)) + " " +
                                     std::to_string(bytes.size()) + " " + std::to_string(timeMs));
-    // Written with the preferences' next save, not inside this frame: a note
-    // lost to a kill only makes the next comparison fall back on the local
-    // file's own time.
+    // Written with the preferences' next save (at quit too), not inside this
+    // frame: a note lost to a kill costs only an upload the next start makes
+    // again, as the progress's own time is in the save.
 }
 
 // ---- The chooser --------------------------------------------------------------------

@@ -10,13 +10,17 @@
 // the local file's place only when it is newer than the last local progress,
 // and only when it loads as an economy; otherwise the local file is uploaded.
 // A local file that is replaced is kept beside it
-// (economy-data.replaced-<time>), a cloud copy that does not load is kept
-// beside it too (economy-data.cloud-refused-<time>) and reported, and empty
-// data never replaces anything. "The last local progress" is when the local
-// file last changed by play: the device notes the bytes it last exchanged
-// with the cloud and their time, so a file that only came from the cloud
-// (or was only saved again unchanged) carries the cloud copy's time, and a
-// new player's untouched start counts as no progress at all.
+// (economy-data.replaced-<time>, the newest KEPT_REPLACED of them), a cloud
+// copy that does not load is kept beside it too
+// (economy-data.cloud-refused-<time>) and reported, and empty data never
+// replaces anything. "The last local progress" is the progress
+// time the save records (StateSerializer's "progress", written when the
+// state changed, so a file that only came from the cloud carries the time
+// of the progress it holds, made wherever it was made); a new player's
+// untouched start counts as no progress at all. The device also notes the
+// bytes it last exchanged with the cloud and their time (written when an
+// upload completes, at quit too), so it does not send them again, and a save
+// from before progress times were kept takes its time from that note.
 //
 // The played time grows by a minute for every whole minute of a run; the
 // menus add nothing.
@@ -37,11 +41,10 @@ public:
     static constexpr const char* CHOOSER_TITLE = "Saved Games";
     static constexpr int MAX_SHOWN = 3;
     static constexpr float TIME_INCREMENT_SECONDS = 60;
-    // Deliveries a quit waits through for a download under way (each of its
-    // steps takes one).
-    static constexpr int QUIT_ROUNDS = 16;
     // Preference keys, one per player, of the bytes last exchanged with the cloud.
     static constexpr const char* SYNC_PREF_PREFIX = "saved-game-synced-";
+    // The local files a download replaced stay this many, the newest.
+    static constexpr std::size_t KEPT_REPLACED = 5;
 
     static inline SavedGameManager* Instance = nullptr;
     static inline gameservices::SavedGameHandle mSavedGame;
@@ -90,6 +93,10 @@ private:
     void OnRunStarted();
     void OnRunEnded();
     static void OnCloudFolderChanged();
+    // At start: the temporaries killed writes left in the data and settings
+    // folders (this machine's alone, and one game's while it holds the data
+    // folder) are cleared.
+    static void ClearStaleTemporaries();
     // Uploads `bytes` (the local file) unless they are what was last
     // exchanged with the cloud, or even then when the cloud holds other bytes.
     static void Upload(const std::string& bytes, bool evenIfSynced = false);

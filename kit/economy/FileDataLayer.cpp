@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Application.h"
 #include "kit/economy/StateSerializer.h"
@@ -18,6 +19,8 @@ std::filesystem::path FileDataLayer::DefaultPath() { return Application::persist
 
 std::optional<EconomyState> FileDataLayer::Load(const Catalog& catalog) {
     keepOffReason_.clear();
+    onDisk_.reset();
+    damage_.reset();
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return std::nullopt;
     std::string error;
@@ -32,10 +35,12 @@ std::optional<EconomyState> FileDataLayer::Load(const Catalog& catalog) {
     if (text) state = StateSerializer::Deserialize(*text, catalog, &error);
     if (state) {
         WarnOfUnknownEntries(*state);
+        onDisk_ = state;
         return state;
     }
 
     const auto aside = AtomicFile::MoveAside(file_, ec);
+    damage_ = Damage{aside};
     if (ec) {
         keepOffReason_ = file_.string() + " is damaged and could not be moved aside (" + ec.message() + ")";
         Log::Error("economy: " + file_.string() + " is damaged (" + error + ") and could not be moved aside (" +
@@ -67,10 +72,16 @@ Deferred<void> FileDataLayer::Save(const EconomyState& state) {
     if (state.items.size() + state.unknownItems.size() > StateSerializer::MAX_ITEMS ||
         state.balances.size() + state.unknownBalances.size() > StateSerializer::MAX_BALANCES)
         return Deferred<void>::Failed("not saving over the earlier save: more items or balances than a save can hold");
-    const std::string text = StateSerializer::Serialize(state);
+    if (onDisk_ && *onDisk_ == state) return Deferred<void>::Fulfilled();
+    const std::string text =
+        StateSerializer::Serialize(state, static_cast<std::int64_t>(WallClock::Now() * 1000.0));
     std::string error;
     const bool written = AtomicFile::WriteAtomic(file_, text, &error,
                                                  flushToDisk_ ? AtomicFile::Flush::ToDisk : AtomicFile::Flush::Skip);
+    // A failed write may have left the file as it was or (its folder not
+    // synced) as new: the next save writes again either way.
+    if (written) onDisk_ = state;
+    else onDisk_.reset();
     return written ? Deferred<void>::Fulfilled() : Deferred<void>::Failed(error);
 }
 

@@ -39,7 +39,7 @@ std::int64_t WholeNumber(const json& value, const std::string& what) {
 
 }  // namespace
 
-std::string StateSerializer::Serialize(const EconomyState& state) {
+std::string StateSerializer::Serialize(const EconomyState& state, std::optional<std::int64_t> progressMs) {
     json items = json::array();
     for (const auto& item : state.items) items.push_back({{"definition", item.definitionKey}, {"id", item.id}});
     // Unknown entries were parsed from this same layout when loaded, so they parse again.
@@ -49,11 +49,26 @@ std::string StateSerializer::Serialize(const EconomyState& state) {
     for (const auto& [currency, raw] : state.unknownBalances)
         if (!balances.contains(currency)) balances[currency] = json::parse(raw);
     // nlohmann's default object is an ordered std::map, which sorts the keys.
-    const json root = {{"balances", std::move(balances)},
-                       {"format", FORMAT},
-                       {"items", std::move(items)},
-                       {"nextItemId", state.nextItemId}};
+    json root = {{"balances", std::move(balances)},
+                 {"format", FORMAT},
+                 {"items", std::move(items)},
+                 {"nextItemId", state.nextItemId}};
+    if (progressMs) root["progress"] = *progressMs;
     return root.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<std::int64_t> StateSerializer::ProgressTime(std::string_view text) {
+    if (text.size() > MAX_BYTES) return std::nullopt;
+    const auto parsed = JsonText::Parse(text, nullptr);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const auto it = parsed->find("progress");
+    if (it == parsed->end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned() &&
+        it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
+    const std::int64_t ms = it->get<std::int64_t>();
+    if (ms < 0) return std::nullopt;
+    return ms;
 }
 
 std::optional<EconomyState> StateSerializer::Deserialize(std::string_view text, const Catalog& catalog,

@@ -1,10 +1,15 @@
 #pragma once
-// The economy save as JSON text. Equal states always give the same bytes
-// (sorted keys, no spacing, items in inventory order), because the cloud copy
-// is compared byte for byte:
+// The economy save as JSON text. Equal states of equal progress time always
+// give the same bytes (sorted keys, no spacing, items in inventory order),
+// because the cloud copy is compared byte for byte:
 //   {"balances":{"coins":120,"gems":3},"format":1,
-//    "items":[{"definition":"raft","id":1}],"nextItemId":2}
+//    "items":[{"definition":"raft","id":1}],"nextItemId":2,"progress":1798000000000}
+// "progress" is when the progress the save holds was made: a fact of the
+// save that travels with it to other computers, where the newer progress
+// wins. Saves written before it was kept have none; readers that do not know
+// it pass over it.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +30,11 @@ public:
     static constexpr std::size_t MAX_ITEMS = 5000;
     static constexpr std::size_t MAX_BALANCES = 500;
 
-    static std::string Serialize(const EconomyState& state);
+    // `progressMs`: milliseconds since 1970 (UTC); none leaves it out.
+    static std::string Serialize(const EconomyState& state, std::optional<std::int64_t> progressMs = std::nullopt);
+    // The progress time a save's text holds; none for a save without one, or
+    // text that is no save.
+    static std::optional<std::int64_t> ProgressTime(std::string_view text);
     // The state, or nullopt with what is wrong in *error: not JSON (a
     // truncated file, a number no double can hold, nesting too deep, more
     // than MAX_BYTES), more than MAX_ITEMS items or MAX_BALANCES balances, a missing field or one of the wrong type, a negative or

@@ -159,6 +159,20 @@ void GameServices::Flush() {
     if (worker_) worker_->Drain();
 }
 
+void GameServices::FinishAll() {
+    for (int round = 0; round < FINISH_ROUNDS; ++round) {
+        Flush();
+        std::vector<std::pair<std::uint64_t, std::function<void()>>> due;
+        {
+            std::lock_guard lock(completionsMutex_);
+            due.swap(completions_);
+        }
+        if (due.empty()) return;
+        std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& entry : due) entry.second();
+    }
+}
+
 void GameServices::RunBackgroundJobsInFrames(bool inFrames) {
     if (jobsInFrames_ == inFrames) return;
     worker_.reset();

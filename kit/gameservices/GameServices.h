@@ -54,6 +54,11 @@ public:
     // Waits for every background job given so far (at quit, and where a
     // command-line tool needs the result now).
     static void Flush();
+    // At quit: waits for every background job and runs every completion now,
+    // and the work and completions those give in turn, up to FINISH_ROUNDS
+    // rounds, so what a write's completion notes is noted before the game goes.
+    static void FinishAll();
+    static constexpr int FINISH_ROUNDS = 16;
     // Tests: background jobs run inside Update, one job per frame, on the
     // main thread, so a test steps frames without waiting on a thread.
     static void RunBackgroundJobsInFrames(bool inFrames);

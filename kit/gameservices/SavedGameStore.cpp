@@ -1,6 +1,9 @@
 #include "kit/gameservices/SavedGameStore.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
 #include <ctime>
 #include <system_error>
 
@@ -50,6 +53,18 @@ bool InLineage(const SavedGameMetadata& m, const std::string& id) {
     return m.Id() == id || std::find(m.lineage.begin(), m.lineage.end(), id) != m.lineage.end();
 }
 
+// "device:version" split; none for an id of another shape.
+std::optional<std::pair<std::string, std::int64_t>> Parts(const std::string& id) {
+    const auto colon = id.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    std::int64_t version = 0;
+    const char* first = id.data() + colon + 1;
+    const char* last = id.data() + id.size();
+    const auto [end, ec] = std::from_chars(first, last, version);
+    if (ec != std::errc() || end != last || first == last) return std::nullopt;
+    return std::make_pair(id.substr(0, colon), version);
+}
+
 }  // namespace
 
 SavedGameStore::SavedGameStore(fs::path cloudFolder, fs::path localFolder, std::string player, DeviceIdentity device)
@@ -72,13 +87,35 @@ fs::path SavedGameStore::LocalCopyOf(const std::string& name) const {
 }
 
 std::vector<std::string> SavedGameStore::LineageAfter(const SavedGameMetadata& parent) {
-    std::vector<std::string> lineage{parent.Id()};
-    for (const std::string& id : parent.lineage) {
-        if (lineage.size() >= SavedGameFile::LINEAGE_LENGTH) break;
-        if (std::find(lineage.begin(), lineage.end(), id) == lineage.end()) lineage.push_back(id);
+    std::vector<std::string> ids{parent.Id()};
+    ids.insert(ids.end(), parent.lineage.begin(), parent.lineage.end());
+    return TrimLineage(ids);
+}
+
+std::vector<std::string> SavedGameStore::TrimLineage(const std::vector<std::string>& ids) {
+    std::vector<std::string> unique;
+    for (const std::string& id : ids)
+        if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+    // Each device's newest version, the newest devices' first when there are more than fit.
+    std::map<std::string, std::int64_t> newest;
+    for (const std::string& id : unique)
+        if (const auto p = Parts(id)) newest[p->first] = std::max(newest[p->first], p->second);
+    std::vector<std::string> heads;
+    for (const auto& [device, version] : newest) heads.push_back(device + ":" + std::to_string(version));
+    std::stable_sort(heads.begin(), heads.end(),
+                     [](const std::string& a, const std::string& b) { return Parts(a)->second > Parts(b)->second; });
+    if (heads.size() > SavedGameFile::LINEAGE_LENGTH) heads.resize(SavedGameFile::LINEAGE_LENGTH);
+    std::set<std::string> keep(heads.begin(), heads.end());
+    for (const std::string& id : unique) {
+        if (keep.size() >= SavedGameFile::LINEAGE_LENGTH) break;
+        keep.insert(id);
     }
+    std::vector<std::string> lineage;
+    for (const std::string& id : unique)
+        if (keep.contains(id)) lineage.push_back(id);
     return lineage;
 }
+
 
 std::optional<SavedGameVersion> SavedGameStore::ReadVersion(const fs::path& file, SavedGameVersion::Where where,
                                                             std::vector<std::string>& problems,
@@ -137,6 +174,8 @@ OpenFindings SavedGameStore::Open(const std::string& name) const {
         found.problems.push_back(std::move(link));
         return found;
     }
+    // Other computers write here too: only the temporaries old enough to be dead go.
+    AtomicFile::RemoveStaleTemporaries(folder_, false);
     found.current = ReadVersion(main, SavedGameVersion::Where::Cloud, found.problems, true);
     if (found.current && found.current->metadata.name != name) {
         found.problems.push_back(main.string() + " holds the saved game \"" + found.current->metadata.name +
@@ -209,6 +248,15 @@ StoreResult SavedGameStore::Settle(const std::string& name, const OpenFindings& 
             if (DiskCalls::Rename(copy, FreeNameBeside(copy, "kept", nowMs)) != 0)
                 result.problems.push_back("could not keep " + copy.string() + " aside: " +
                                           std::error_code(errno, std::generic_category()).message());
+        // Every version kept beside this saved game, whichever file it came from.
+        const std::string stem = main.stem().string();
+        const std::string kept = std::string(SavedGameFile::EXTENSION) + ".kept-";
+        AtomicFile::KeepNewest(folder_, [&](std::string_view file) {
+            // "<stem>.wlsave.kept-…", "<stem> (… conflicted copy …).wlsave.kept-…",
+            // "<stem>.sync-conflict-….wlsave.kept-…"; never another saved game's.
+            return file.size() > stem.size() && file.starts_with(stem) &&
+                   (file[stem.size()] == '.' || file[stem.size()] == ' ') && file.find(kept) != std::string_view::npos;
+        }, KEPT_VERSIONS);
     };
     std::string error;
     if (!found.current) return result;
@@ -254,8 +302,7 @@ StoreResult SavedGameStore::Settle(const std::string& name, const OpenFindings& 
     }
     for (const std::string& id : keep.metadata.lineage)
         if (std::find(lineage.begin(), lineage.end(), id) == lineage.end()) lineage.push_back(id);
-    if (lineage.size() > SavedGameFile::LINEAGE_LENGTH) lineage.resize(SavedGameFile::LINEAGE_LENGTH);
-    merged.lineage = std::move(lineage);
+    merged.lineage = TrimLineage(lineage);
     merged.version = newest + 1;
     merged.device = device_.id;
     merged.deviceName = device_.name;

@@ -15,14 +15,15 @@
 // A write that finds another computer's version where the one it opened was
 // leaves that version as a conflict copy first. Settling a conflict keeps the
 // chosen version as the file and every other one beside it
-// ("<file>.kept-<time>"); nothing is deleted. A file that is not a whole saved
+// ("<file>.kept-<time>"), the newest KEPT_VERSIONS of them. A file that is not a whole saved
 // game (cut short, still being synced, too large, anything else) is moved
 // aside as "<file>.corrupt-<time>" and reported, never used; so is a folder
 // in the file's place. A link in place of the player's folder (or of the
 // saved-games folder) is refused: nothing is read or written through it.
 //
 // Every operation works on the files alone and returns what it found, so it
-// runs on a worker thread; none logs or touches the game's state.
+// runs on a worker thread; none logs or touches the game's state. Opening
+// also clears the temporaries a killed write left in the player's folder.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -72,6 +73,10 @@ struct StoreResult {
 
 class SavedGameStore {
 public:
+    // The versions kept beside a saved game ("<file>.kept-<time>", and the
+    // sync tools' copies put aside) stay this many, the newest; older ones go.
+    static constexpr std::size_t KEPT_VERSIONS = 5;
+
     SavedGameStore(std::filesystem::path cloudFolder, std::filesystem::path localFolder, std::string player,
                    DeviceIdentity device);
 
@@ -100,6 +105,13 @@ public:
 
     // The lineage of a version written on top of `parent`.
     static std::vector<std::string> LineageAfter(const SavedGameMetadata& parent);
+    // At most LINEAGE_LENGTH of `ids` (newest first, as lineage lists them),
+    // in their order: every device's newest version, then the newest others.
+    // A device writes on top of its own last version, which it keeps beside
+    // (and every older game reads the lineage as ids too): so however many
+    // uploads another computer made since, a device's own last version is
+    // still in the lineage, and switching computers is no conflict.
+    static std::vector<std::string> TrimLineage(const std::vector<std::string>& ids);
 
 private:
     std::filesystem::path LocalCopyOf(const std::string& name) const;

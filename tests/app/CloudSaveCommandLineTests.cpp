@@ -41,4 +41,32 @@ TEST(CloudSaveCommandLine, ASecondDataFolderOnTheSameCloudFolderStartsWithTheFir
     EXPECT_NE(second.out.find("The cloud save is newer than the local progress"), std::string::npos) << second.out;
 }
 
+// A → B → A → B, each session piloted to its end so its last pickups are
+// still unsaved when it quits: each next session takes the one before's
+// progress, and afterwards both computers start with the last one's.
+TEST(CloudSaveCommandLine, TakingTurnsOnTwoComputersEveryOneEndsWithTheLatestProgress) {
+    wl::test::TempFolder a, b, cloud;
+    const std::string shared = " --headless --player ana --cloud-dir " + cloud.path().string() + " --data-dir ";
+    const std::filesystem::path turns[] = {a.path(), b.path(), a.path(), b.path()};
+    long long latest = 0;
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        const auto run = wl::test::RunGame(WAKELINE_BINARY, "--verbose --autoplay --seconds 30 --seed " +
+                                                                std::to_string(turn + 3) + shared + turns[turn].string());
+        ASSERT_EQ(run.status, 0) << run.out;
+        if (turn > 0) {
+            EXPECT_NE(run.out.find("The cloud save is newer than the local progress"), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(run.out.find("The local progress is newer"), std::string::npos) << run.out;
+        const long long coins = Coins(ReadFile(turns[turn] / "economy-data"));
+        EXPECT_GT(coins, latest) << "the pilot picks up coins on top of the last session's";
+        latest = coins;
+    }
+    for (const auto& computer : {a.path(), b.path()}) {
+        const auto run = wl::test::RunGame(WAKELINE_BINARY, "--seconds 5" + shared + computer.string());
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Coins(ReadFile(computer / "economy-data")), latest) << computer;
+    }
+}
+
 }  // namespace

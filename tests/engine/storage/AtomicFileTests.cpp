@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -124,6 +126,75 @@ TEST_F(AtomicFileTest, FailuresReportTheReasonAndLeaveEverythingAsItWas) {
                                                                           : folder.path() / "save.json";
         EXPECT_EQ(AtomicFile::ReadAll(old), "old save");
     }
+}
+
+// A process that ran and is gone.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(AtomicFileTest, OnlyTemporariesOutOfUseAreCleared) {
+    const std::string dead = std::to_string(DeadPid());
+    const std::string alive = std::to_string(::getppid());
+    const std::string mine = std::to_string(::getpid());
+    const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(AtomicFile::STALE_TEMPORARY_SECONDS + 60);
+    const struct {
+        std::string name;
+        bool aged;
+        bool goneHere;   // removed when only this machine writes the folder
+        bool goneShared; // removed in a folder other computers write too
+    } cases[] = {
+        {"economy-data.tmp-" + dead + "-3", false, true, false},
+        {"economy-data.tmp-" + alive + "-3", false, false, false},
+        {"economy-data.tmp-" + mine + "-3", false, false, false},
+        {"economy-data.tmp-" + alive + "-3", true, true, true},
+        {"economy-data.tmp-" + mine + "-3", true, false, false},
+        {"prefs.json.tmp-" + dead + "-12", true, true, true},
+        {"economy-data.tmp-x" + dead + "-3", true, false, false},
+        {"economy-data.tmp-" + dead, true, false, false},
+        {"economy-data.tmp-" + dead + "-", true, false, false},
+        {"economy-data.replaced-20270101-101010", true, false, false},
+        {"notes.tmp", true, false, false},
+    };
+    for (const bool hereOnly : {true, false}) {
+        SCOPED_TRACE(hereOnly ? "this machine's folder" : "a shared folder");
+        test::TempFolder folder;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const fs::path file = folder.path() / std::to_string(i) / cases[i].name;
+            fs::create_directories(file.parent_path());
+            WriteRaw(file, "x");
+            if (cases[i].aged) fs::last_write_time(file, old);
+        }
+        int removed = 0;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const fs::path sub = folder.path() / std::to_string(i);
+            removed += AtomicFile::RemoveStaleTemporaries(sub, hereOnly);
+            EXPECT_EQ(fs::exists(sub / cases[i].name), !(hereOnly ? cases[i].goneHere : cases[i].goneShared))
+                << cases[i].name << (cases[i].aged ? " (old)" : "");
+        }
+        EXPECT_EQ(removed, hereOnly ? 3 : 2);
+    }
+}
+
+TEST_F(AtomicFileTest, KeepingTheNewestRemovesOnlyOlderMatchingFiles) {
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 8; ++i) {
+        const fs::path file = temp.path() / ("economy-data.replaced-" + std::to_string(i));
+        WriteRaw(file, "x");
+        // Names and times run opposite ways: the times decide.
+        fs::last_write_time(file, now - std::chrono::minutes(i));
+    }
+    WriteRaw(temp.path() / "economy-data", "x");
+    fs::last_write_time(temp.path() / "economy-data", now - std::chrono::hours(5));
+    AtomicFile::KeepNewest(temp.path(), [](std::string_view n) { return n.starts_with("economy-data.replaced-"); }, 5);
+    EXPECT_EQ(test::TempFolder::Entries(temp.path()),
+              (std::vector<std::string>{"economy-data", "economy-data.replaced-0", "economy-data.replaced-1",
+                                        "economy-data.replaced-2", "economy-data.replaced-3",
+                                        "economy-data.replaced-4"}));
 }
 
 TEST_F(AtomicFileTest, ReadingAMissingFileNamesItAndTheReason) {

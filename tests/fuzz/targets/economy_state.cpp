@@ -1,7 +1,8 @@
 // The economy save's JSON text: any text is a state or an error, never a
 // crash, and a state that reads writes back to text that reads as the same
 // state and writes the same bytes (the cloud copy is compared byte for byte).
-// The state then goes into a wallet and an inventory as a loaded save does.
+// Its progress time, when it has one, is a whole number of 0 or more that
+// writes back as it was read. The state then goes into a wallet and an inventory as a loaded save does.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto catalog = fuzz::ShippedCatalog();
     std::string error;
-    const std::optional<EconomyState> state = StateSerializer::Deserialize(fuzz::Text(data, size), *catalog, &error);
+    const std::string_view text = fuzz::Text(data, size);
+    const std::optional<EconomyState> state = StateSerializer::Deserialize(text, *catalog, &error);
+    // The progress time a save carries is never negative, and it survives a write.
+    const std::optional<std::int64_t> progress = StateSerializer::ProgressTime(text);
+    FUZZ_CHECK(!progress || *progress >= 0);
+    if (state && progress) FUZZ_CHECK(StateSerializer::ProgressTime(StateSerializer::Serialize(*state, progress)) == progress);
     if (!state) {
         FUZZ_CHECK(!error.empty());
         return 0;

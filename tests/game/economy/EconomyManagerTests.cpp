@@ -1,3 +1,6 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <vector>
@@ -36,6 +40,8 @@
 
 namespace wl::test {
 namespace {
+
+using testing::HasSubstr;
 
 class EconomyService : public EconomyFixture {};
 
@@ -160,6 +166,37 @@ TEST(EconomyAcrossLaunches, AKilledGameKeepsAllButTheLastTenSecondsOfCoins) {
         if (mustKeep > reports.front().coins) ++roundsWithCoinsAtStake;
     }
     EXPECT_GE(roundsWithCoinsAtStake, 6) << "the pilot collected coins before most kills";
+}
+
+// A save cut short (a full disk, a crash of the machine) in the shipped
+// game: it starts over, and says so once the menu is up.
+class DamagedSaveAtStart : public HeadlessGame {};
+
+TEST_F(DamagedSaveAtStart, ThePlayerIsToldWhereTheDamagedFileWasKeptAndOfTheCloudCopy) {
+    const std::string damaged = R"({"balances":{"coins":4200,"gems":3},"format":1,"ite)";
+    std::ofstream(dataDir() / "economy-data", std::ios::binary) << damaged;
+    EXPECT_TRUE(RegisterGame({}).empty());
+    StartGame({});
+    ASSERT_TRUE(StepUntil([] { return MainMenu::ready && FindObjectOfType<PopupComponents>(); }, 1200));
+    EXPECT_EQ(EconomyManager::GetBalance("coins"), 0);
+    std::vector<std::string> kept;
+    for (const auto& name : TempFolder::Entries(dataDir()))
+        if (name.starts_with("economy-data.corrupt-")) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(AtomicFile::ReadAll(dataDir() / kept[0]), damaged) << "kept whole";
+    const PopupComponents* popup = FindObjectOfType<PopupComponents>();
+    EXPECT_EQ(popup->title->text(), EconomyManager::SAVE_DAMAGED_TITLE);
+    EXPECT_THAT(popup->text->text(), HasSubstr("could not be read, so the game started over"));
+    EXPECT_THAT(popup->text->text(), HasSubstr((dataDir() / kept[0]).string()));
+    EXPECT_THAT(popup->text->text(), HasSubstr("cloud save"));
+}
+
+TEST_F(DamagedSaveAtStart, AGoodSaveStartsWithoutAWord) {
+    EXPECT_TRUE(RegisterGame({}).empty());
+    StartGame({});
+    ASSERT_TRUE(StepUntil([] { return MainMenu::ready; }, 1200));
+    StepSeconds(2);
+    EXPECT_EQ(FindObjectOfType<PopupComponents>(), nullptr);
 }
 
 TEST_F(EconomyService, ChangesAreSavedTenSecondsAfterTheFirstOfThemNotAtEachOne) {

@@ -172,6 +172,35 @@ TEST_F(CloudSaveTwoComputers, PlayingInTurnNeverLosesAPurchase) {
     EXPECT_LT(coins, 100000) << "every purchase was paid for once, on one computer";
 }
 
+// Turns on two computers, each session uploading more often than the saved
+// game's history is long, and each quit with a pickup the autosave has not
+// taken: every session starts where the last one ended, whichever computer
+// it was on, and no turn is taken for a conflict.
+TEST_F(CloudSaveTwoComputers, TakingTurnsEverySessionStartsWithTheLatestProgressAndNoneConflicts) {
+    std::int64_t latest = 0;
+    const fs::path turns[] = {a.path(), b.path(), a.path(), b.path()};
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        Launch(turns[turn], cloud.path(), [&](Engine& e) {
+            EXPECT_EQ(EconomyManager::GetBalance("coins"), latest);
+            for (int save = 0; save < 20; ++save) {
+                EconomyManager::AddBalance("coins", 1);
+                EconomyManager::UpdateBoatDatabase();
+                Steps(e, 3);
+            }
+            EconomyManager::AddBalance("coins", 7);
+            latest = EconomyManager::GetBalance("coins");
+        });
+    }
+    for (const fs::path& computer : {a.path(), b.path()}) {
+        std::int64_t coins = -1;
+        Launch(computer, cloud.path(), [&](Engine&) { coins = EconomyManager::GetBalance("coins"); });
+        EXPECT_EQ(coins, latest) << computer;
+    }
+    EXPECT_EQ(latest, 4 * 27);
+    EXPECT_TRUE(Named(CloudFile().parent_path(), ".kept-").empty());
+}
+
 // Both computers saved before the sync tool saw the other's file: it left
 // B's as a conflict copy beside A's.
 TEST_F(CloudSaveTwoComputers, ASyncToolsConflictCopyEndsWithTheNewerProgressAndKeepsTheOther) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +68,12 @@ std::string EconomyWith(std::int64_t coins) {
     return economy::StateSerializer::Serialize(state);
 }
 
+std::int64_t CoinsIn(const std::string& save) {
+    std::string error;
+    const auto state = economy::StateSerializer::Deserialize(save, *EconomyManager::catalog, &error);
+    return state ? state->balances.at("coins") : -1;
+}
+
 // The economy service and the saved games in a scene, over the real cloud
 // folder storage (jobs run in frames) or a scripted kit.
 class SavedGameService : public EconomyFixture {
@@ -99,11 +107,13 @@ protected:
     }
     // Another computer's upload of `payload`, made `ageMs` before now (or after, when negative).
     void OtherComputerUploads(const std::string& payload, std::int64_t ageMs) {
+        OtherComputerUploadsAt(payload, gameservices::CloudSavedGames::NowMs() - ageMs);
+    }
+    void OtherComputerUploadsAt(const std::string& payload, std::int64_t modifiedMs) {
         const auto store = OtherComputer();
         auto found = store.Open(SavedGameManager::SAVED_GAME_NAME);
         const auto opened = store.Settle(SavedGameManager::SAVED_GAME_NAME, found, 0, 0);
-        ASSERT_TRUE(store.Write(SavedGameManager::SAVED_GAME_NAME, opened.metadata, payload, 600000,
-                                gameservices::CloudSavedGames::NowMs() - ageMs)
+        ASSERT_TRUE(store.Write(SavedGameManager::SAVED_GAME_NAME, opened.metadata, payload, 600000, modifiedMs)
                         .metadata);
     }
 
@@ -141,8 +151,32 @@ TEST_F(SavedGameService, QuittingSavesAndUploadsWhatThePlayerHasNow) {
     engine().ApplicationQuit();
     const auto cloudCopy = InTheCloud();
     ASSERT_TRUE(cloudCopy);
-    EXPECT_EQ(cloudCopy->payload, EconomyWith(77));
-    EXPECT_EQ(ReadFile(LocalFile()), EconomyWith(77));
+    EXPECT_EQ(cloudCopy->payload, ReadFile(LocalFile()));
+    EXPECT_EQ(CoinsIn(cloudCopy->payload), 77);
+    // The device noted what went up before it went: "crc32 size time".
+    EXPECT_EQ(Prefs::GetString(std::string(SavedGameManager::SYNC_PREF_PREFIX) + "ana"),
+              std::to_string(gameservices::SavedGameFile::Crc32(cloudCopy->payload)) + " " +
+                  std::to_string(cloudCopy->payload.size()) + " " + std::to_string(cloudCopy->metadata.modifiedMs));
+}
+
+// Until the sign-in's download has compared the cloud copy with the local
+// progress, saves send nothing up: the newer cloud copy is taken, not
+// overwritten unseen.
+TEST_F(SavedGameService, SavesDuringTheSignInsDownloadUploadNothing) {
+    Start(false);
+    OtherComputerUploads(EconomyWith(5000), -60000);
+    const std::string theirs = InTheCloud()->payload;
+    ASSERT_TRUE(GameServices::SignInAs("ana"));
+    ASSERT_TRUE(StepUntil([] { return SavedGameManager::downloading(); }, 10));
+    while (SavedGameManager::downloading()) {
+        EconomyManager::AddBalance("coins", 1);
+        EconomyManager::UpdateBoatDatabase();
+        StepFrames(1);
+        ASSERT_EQ(InTheCloud()->payload, theirs);
+    }
+    StepFrames(5);
+    EXPECT_GE(Coins(), 5000);
+    EXPECT_GE(CoinsIn(InTheCloud()->payload), 5000);
 }
 
 TEST_F(SavedGameService, AQuitDuringTheSignInsDownloadFinishesItFirst) {
@@ -174,6 +208,35 @@ TEST_F(SavedGameService, TheResolverKeepsTheNewerVersionAndTheBaseOnATie) {
         EXPECT_EQ(SavedGameManager::ConflictResolutionFunction(base, Bytes("longer data"), remote, {}), c.expected);
     }
 }
+
+// The sign-in's download against progress made here while signed out, its
+// file touched since (a copy, a backup tool): the time the save records
+// decides, never the file's, and a tie keeps the local progress.
+struct CloudAgainstLocal {
+    std::int64_t cloudLaterMs;
+    bool cloudTaken;
+};
+
+class SavedGameDownloadTime : public SavedGameService, public testing::WithParamInterface<CloudAgainstLocal> {};
+
+TEST_P(SavedGameDownloadTime, TheSavesOwnProgressTimeDecides) {
+    Start(false);
+    EconomyManager::AddBalance("coins", 10);
+    EconomyManager::UpdateBoatDatabase();
+    StepFrames(2);
+    const std::string mine = ReadFile(LocalFile());
+    const auto madeAt = economy::StateSerializer::ProgressTime(mine);
+    ASSERT_TRUE(madeAt);
+    fs::last_write_time(LocalFile(), fs::file_time_type::clock::now() + std::chrono::hours(24));
+    OtherComputerUploadsAt(EconomyWith(5000), *madeAt + GetParam().cloudLaterMs);
+    SignIn();
+    EXPECT_EQ(Coins(), GetParam().cloudTaken ? 5000 : 10);
+    EXPECT_EQ(CoinsIn(InTheCloud()->payload), GetParam().cloudTaken ? 5000 : 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(CloudLater, SavedGameDownloadTime,
+                         testing::Values(CloudAgainstLocal{-1, false}, CloudAgainstLocal{0, false},
+                                         CloudAgainstLocal{1, true}, CloudAgainstLocal{3600 * 1000, true}));
 
 TEST_F(SavedGameService, ZeroBytesNeverReplaceTheLocalFileWhichGoesUpInstead) {
     Start(true);
@@ -229,6 +292,49 @@ TEST_F(SavedGameService, ANewerCloudCopyReplacesTheLocalProgressKeepingItAside) 
     const auto backups = Named(dataDir(), "economy-data.replaced-");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(ReadFile(dataDir() / backups[0]), mine);
+}
+
+// Download after download: the local files kept aside stay the newest few.
+TEST_F(SavedGameService, ReplacedLocalFilesStayTheNewestFew) {
+    Start(false);
+    SignIn();
+    std::string last;
+    for (int i = 0; i < 8; ++i) {
+        EconomyManager::AddBalance("coins", 1);
+        EconomyManager::UpdateBoatDatabase();
+        StepFrames(5);
+        last = ReadFile(LocalFile());
+        OtherComputerUploads(EconomyWith(1000 + i), -60000 - i);
+        SavedGameManager::ReadDefaultSavedGame();
+        ASSERT_TRUE(StepUntil([] { return !SavedGameManager::downloading(); }, 200));
+        StepFrames(5);
+        ASSERT_EQ(Coins(), 1000 + i);
+    }
+    const auto backups = Named(dataDir(), "economy-data.replaced-");
+    ASSERT_EQ(backups.size(), SavedGameManager::KEPT_REPLACED);
+    bool lastKept = false;
+    for (const auto& b : backups) lastKept |= ReadFile(dataDir() / b) == last;
+    EXPECT_TRUE(lastKept) << "the newest is among them";
+}
+
+// Temporaries of saves a killed game left in the data folder go when the
+// game starts; any other file stays.
+TEST_F(SavedGameService, TheStartClearsTheTemporariesOfKilledSaves) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string pid = std::to_string(gone);
+    const std::vector<fs::path> left = {dataDir() / ("economy-data.tmp-" + pid + "-1"),
+                                        dataDir() / "saved-games" / "ana" / ("saved_5fgame.wlsave.tmp-" + pid + "-4")};
+    const fs::path other = dataDir() / "economy-data.replaced-20270101-101010";
+    for (const auto& f : left) {
+        fs::create_directories(f.parent_path());
+        std::ofstream(f) << "half";
+    }
+    std::ofstream(other) << "kept";
+    Start(false);
+    for (const auto& f : left) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(SavedGameService, AnOlderCloudCopyNeverReplacesTheLocalProgressWhichGoesUp) {

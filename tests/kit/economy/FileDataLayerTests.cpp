@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/WallClock.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DiskCalls.h"
 #include "kit/economy/Economy.h"
@@ -35,6 +36,8 @@ namespace {
 
 class FileDataLayerTest : public wl::economy::test::EconomyTest {
 protected:
+    // The calendar clock stands still unless a test moves it.
+    FileDataLayerTest() { WallClock::source = [this] { return now; }; }
     void Start() { Economy::Initialise(catalog, std::make_shared<FileDataLayer>(file)); }
 
     static void WriteRaw(const fs::path& path, const std::string& contents) {
@@ -49,6 +52,7 @@ protected:
 
     wl::test::TempFolder temp;
     fs::path file = temp.path() / "economy-data";
+    double now = 1798000000.5;
 };
 
 TEST_F(FileDataLayerTest, TheSaveIsCompactSortedJson) {
@@ -73,16 +77,45 @@ TEST_F(FileDataLayerTest, ProgressSurvivesARestartByteForByte) {
     const auto saved = Economy::Save();
     ASSERT_TRUE(saved.isFulfilled()) << saved.error();
     const std::string bytes = AtomicFile::ReadAll(file).value();
-    EXPECT_EQ(bytes, StateSerializer::Serialize(played));
+    EXPECT_EQ(bytes, StateSerializer::Serialize(played, 1798000000500));
+    EXPECT_EQ(StateSerializer::ProgressTime(bytes), 1798000000500);
 
+    // Saving what the file holds, later, leaves it and its progress time alone.
+    now += 3600;
     Economy::Uninitialise();
     Start();
     EXPECT_EQ(Economy::CurrentState(), played);
+    const auto before = fs::last_write_time(file);
     ASSERT_TRUE(Economy::Save().isFulfilled());
     EXPECT_EQ(AtomicFile::ReadAll(file), bytes);
+    EXPECT_EQ(fs::last_write_time(file), before);
     // Ids carry on after the restart instead of starting again.
     EXPECT_EQ(Economy::inventory().AddItem("canoe")->id, played.nextItemId);
+    ASSERT_TRUE(Economy::Save().isFulfilled());
+    EXPECT_EQ(StateSerializer::ProgressTime(AtomicFile::ReadAll(file).value()), 1798003600500) << "new progress, new time";
     EXPECT_TRUE(log.empty()) << log.front().second;
+}
+
+TEST_F(FileDataLayerTest, TheProgressTimeIsReadOnlyFromASaveThatHoldsOne) {
+    const std::string save = StateSerializer::Serialize(EconomyState::Initial(*catalog));
+    const struct {
+        std::string text;
+        std::optional<std::int64_t> time;
+    } cases[] = {
+        {save, std::nullopt},
+        {StateSerializer::Serialize(EconomyState::Initial(*catalog), 0), 0},
+        {StateSerializer::Serialize(EconomyState::Initial(*catalog), 1798000000500), 1798000000500},
+        {R"({"progress":-5})", std::nullopt},
+        {R"({"progress":18446744073709551615})", std::nullopt},
+        {R"({"progress":"1798000000500"})", std::nullopt},
+        {R"({"progress":1.5})", std::nullopt},
+        {R"({"progress":17980)", std::nullopt},
+        {"[1798000000500]", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StateSerializer::ProgressTime(c.text), c.time) << c.text;
+    // Readers that do not know it pass over it.
+    std::string error;
+    EXPECT_EQ(StateSerializer::Deserialize(cases[2].text, *catalog, &error), EconomyState::Initial(*catalog)) << error;
 }
 
 struct Damaged {

@@ -227,6 +227,46 @@ TEST_F(SavedGameStoreTwoDevices, WritesOnTopOfEachOthersVersionsAreNoConflict) {
     EXPECT_EQ(TempFolder::Entries(Folder()), std::vector<std::string>{Main().filename().string()});
 }
 
+// A session uploads far more often than the history is long; switching
+// computers, and back, is still no conflict, and the file stays one older
+// versions of the game read (a history no longer than theirs).
+TEST_F(SavedGameStoreTwoDevices, ManyWritesInARowOnEachComputerAreNoConflictAtTheSwitch) {
+    std::int64_t now = 1000;
+    auto opened = OpenClean(A());
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        const SavedGameStore& s = turn % 2 == 0 ? A() : B();
+        if (turn > 0) opened = OpenClean(s);
+        for (int upload = 0; upload < static_cast<int>(SavedGameFile::LINEAGE_LENGTH) + 4; ++upload) {
+            const StoreResult w = s.Write(GAME, opened, "coins " + std::to_string(upload), 0, now += 1000);
+            ASSERT_TRUE(w.metadata) << w.error;
+            opened = w.metadata;
+        }
+        EXPECT_LE(opened->lineage.size(), SavedGameFile::LINEAGE_LENGTH);
+    }
+    EXPECT_TRUE(A().Open(GAME).conflicts.empty());
+    EXPECT_TRUE(NamesStartingWith(Folder(), Main().filename().string() + ".sync-conflict-").empty());
+    std::string error;
+    EXPECT_TRUE(SavedGameFile::Decode(ReadFile(Main()), &error)) << error;
+}
+
+// The history keeps every device's newest version however long another's run.
+TEST(SavedGameLineage, TrimmingKeepsEachDevicesNewestVersion) {
+    std::vector<std::string> run;
+    for (int v = 60; v > 30; --v) run.push_back("B:" + std::to_string(v));
+    std::vector<std::string> ids = run;
+    ids.insert(ids.end(), {"A:30", "A:29", "C:12"});
+    std::vector<std::string> expected(run.begin(), run.begin() + 14);
+    expected.insert(expected.end(), {"A:30", "C:12"});
+    EXPECT_EQ(SavedGameStore::TrimLineage(ids), expected);
+    // Short ones stay as they are, repeats once.
+    EXPECT_EQ(SavedGameStore::TrimLineage({"B:3", "A:2", "B:3", "A:1"}), (std::vector<std::string>{"B:3", "A:2", "A:1"}));
+    // More devices than fit: the newest devices' versions.
+    std::vector<std::string> devices;
+    for (int d = 0; d < 20; ++d) devices.push_back("d" + std::to_string(d) + ":" + std::to_string(100 - d));
+    EXPECT_EQ(SavedGameStore::TrimLineage(devices), std::vector<std::string>(devices.begin(), devices.begin() + 16));
+}
+
 TEST_F(SavedGameStoreTwoDevices, ASyncToolsConflictCopyIsHandedOverAndTheLoserKeptBeside) {
     auto base = A().Write(GAME, std::nullopt, "coins 10", 0, 1000);
     const std::string stem = Main().stem().string();
@@ -305,6 +345,40 @@ TEST_F(SavedGameStoreTwoDevices, AWriteOverAnotherComputersNewerVersionLeavesItA
     ASSERT_EQ(found.conflicts.size(), 1u);
     EXPECT_EQ(found.conflicts[0].payload, "B's");
     EXPECT_EQ(found.conflicts[0].raw, bFile);
+}
+
+// Conflict after conflict: the versions kept beside stay the newest few, of
+// every kind, and another saved game's are left alone; a temporary a killed
+// write left long ago goes at the next open, a fresh one (another computer
+// may be writing it) stays.
+TEST_F(SavedGameStoreTwoDevices, KeptVersionsStayTheNewestFewAndDeadTemporariesGo) {
+    A().Write(GAME, std::nullopt, "start", 0, 1000);
+    const std::string otherGame = A().FileOf(std::string(GAME) + "2").filename().string() + ".kept-20200101-000000";
+    WriteFile(Folder() / otherGame, "theirs");
+    const std::string stem = Main().stem().string();
+    for (int i = 0; i < 8; ++i) {
+        const std::string copy = stem + ".sync-conflict-2026122" + std::to_string(i) + "-101010-BBBBBBB.wlsave";
+        WriteFile(Folder() / copy, SavedGameFile::Encode(SavedGameMetadata{GAME, 100 + i, "B", "b", 5000 + i, 0, {}},
+                                                          "coins " + std::to_string(i)));
+        OpenFindings found = A().Open(GAME);
+        ASSERT_EQ(found.conflicts.size(), 1u);
+        // Each time the other version wins, so the one it replaced is kept beside.
+        ASSERT_TRUE(A().Settle(GAME, found, 1, 10000 + i * 1000).metadata);
+    }
+    std::vector<std::string> kept;
+    for (const auto& name : TempFolder::Entries(Folder()))
+        if (name.find(".kept-") != std::string::npos && name != otherGame) kept.push_back(name);
+    EXPECT_EQ(kept.size(), SavedGameStore::KEPT_VERSIONS);
+    EXPECT_TRUE(fs::exists(Folder() / otherGame));
+
+    const fs::path stale = Folder() / (Main().filename().string() + ".tmp-1-1");
+    const fs::path fresh = Folder() / (Main().filename().string() + ".tmp-1-2");
+    WriteFile(stale, "half");
+    WriteFile(fresh, "half");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    A().Open(GAME);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
 }
 
 TEST_F(SavedGameStoreTwoDevices, DamagedFilesAreMovedAsideReportedAndNeverUsed) {
