@@ -33,7 +33,10 @@ void WebInput::FollowTextEntry() {
     EM_ASM({ if (Module.wakelineTextEntry) Module.wakelineTextEntry(!!$0); }, textEntry_);
 }
 
-void WebInput::SetSurface(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
+void WebInput::SetSurface(double left, double top, double cssWidth, double cssHeight, int pixelWidth,
+                          int pixelHeight) {
+    left_ = left;
+    top_ = top;
     cssWidth_ = std::max(cssWidth, 1.0);
     cssHeight_ = std::max(cssHeight, 1.0);
     pixelWidth_ = std::max(pixelWidth, 1);
@@ -79,7 +82,11 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 
 EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* self = static_cast<WebInput*>(data);
-    const Vector2 p = self->ToScreen(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+    // The press is heard on the canvas, moves and lifts on the whole page:
+    // all are measured from where the canvas sits in the window, so a canvas
+    // in the middle of a wide window reads them alike.
+    const Vector2 p = self->ToScreen(static_cast<double>(e->clientX) - self->left_,
+                                     static_cast<double>(e->clientY) - self->top_);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         self->FingerMoved(MOUSE_FINGER, p);
         return false;

@@ -19,8 +19,9 @@ namespace wl {
 
 class WebInput {
 public:
-    // CSS size of the canvas and its size in pixels.
-    void SetSurface(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);
+    // Where the canvas's top-left sits in the window and its size, in CSS
+    // pixels, and its size in pixels.
+    void SetSurface(double left, double top, double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);
     // Starts listening on the canvas named by the CSS selector.
     void Listen(const char* canvas);
     // Lets go of everything held: the page was hidden, so the releases may never come.
@@ -50,6 +51,7 @@ private:
     void FingerMoved(long pageId, Vector2 position);
     void FingerUp(long pageId, Vector2 position, bool canceled);
 
+    double left_ = 0, top_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     std::vector<Finger> fingers_;

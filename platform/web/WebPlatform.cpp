@@ -1,5 +1,7 @@
 #include "platform/web/WebPlatform.h"
 
+#include <emscripten/emscripten.h>
+
 #include <cmath>
 
 #include "engine/audio/Audio.h"
@@ -122,7 +124,11 @@ void WebPlatform::UpdateSurface() {
         emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
     if (width != Screen::width() || height != Screen::height()) Screen::SetResolution(width, height);
     Screen::SetDpi(CSS_DPI * static_cast<float>(ratio));
-    input_.SetSurface(cssWidth, cssHeight, width, height);
+    const double left = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().left; },
+                                      canvas_.c_str());
+    const double top = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().top; },
+                                     canvas_.c_str());
+    input_.SetSurface(left, top, cssWidth, cssHeight, width, height);
 }
 
 bool WebPlatform::Frame(double now) {

@@ -14,12 +14,13 @@
 // they depend on the machine. The clock's pacing is pinned by
 // tests/platform/web.
 //
-//   node browser-test.js URL SCREENS
+//   node browser-test.js URL SCREENS [STEP...]
+// With STEP names (phone, low, intro, desktop, headless), only those run.
 'use strict';
 const path = require('path');
 const { chromium } = require('playwright-core');
 
-const [url, screens] = process.argv.slice(2);
+const [url, screens, ...only] = process.argv.slice(2);
 const VIEW = { width: 360, height: 640 };
 // Where the widgets are, as fractions of the canvas (the layout scales with it).
 const SAVE_CHOICES = [0.5, 0.9];
@@ -82,11 +83,12 @@ async function dialog(page, name) {
 }
 
 // Taps until the dialog `name` opens, as a player taps again when a button
-// did not answer (the menu takes taps only once it has come in).
-async function tapFor(page, where, name) {
+// did not answer (the menu takes taps only once it has come in). `press`
+// presses a point given as fractions of the canvas: a tap by default.
+async function tapFor(page, where, name, press = w => page.touchscreen.tap(...at(w))) {
   for (let tries = 1; ; tries++) {
     const before = await status(page);
-    await page.touchscreen.tap(...at(where));
+    await press(where);
     const after = await waitFor(page, 'the dialog "' + name + '"',
                                 s => s.dialog === name || s.frames >= before.frames + 45, WAIT_SECONDS);
     if (after.dialog === name) return frames(page, 20);
@@ -113,15 +115,17 @@ async function headlessSummary(browser) {
   return summary;
 }
 
-(async () => {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
-  try {
-    const phone = async gib => {
-      const c = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-      await c.addInitScript(`Object.defineProperty(navigator, 'deviceMemory', { get: () => ${gib} })`);
-      return c;
-    };
-    const context = await phone(4);
+// A phone of `gib` GiB of memory, in portrait unless `view` says otherwise.
+async function phone(browser, gib, view = VIEW) {
+  const c = await browser.newContext({ viewport: view, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  await c.addInitScript(`Object.defineProperty(navigator, 'deviceMemory', { get: () => ${gib} })`);
+  return c;
+}
+
+const steps = {
+  // A phone's visits: consent, sign-in, a run, the tally, a reload.
+  phone: async browser => {
+    const context = await phone(browser, 4);
     // First visit: nothing saved yet, so the consent dialog comes first.
     let { page, problems, firstFrame } = await open(context, url);
     // Times are figures to read, not checks: they depend on the machine.
@@ -241,16 +245,22 @@ async function headlessSummary(browser) {
     check(!shown.paused && shown.frames > hiddenLater.frames, 'the page shown again plays on');
     check(problems.length === 0, 'no errors after the reload' + (problems.length ? ': ' + problems.join(' | ') : ''));
     await page.close();
+    await context.close();
+  },
 
-    const small = await phone(2);
+  // A phone of little memory starts at the low quality.
+  low: async browser => {
+    const small = await phone(browser, 2);
     const low = await open(small, url);
     const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
           'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
     await small.close();
+  },
 
-    // `?intro` plays the intro clip first, as the desktop does; a tap skips it.
-    const fresh = await phone(4);
+  // `?intro` plays the intro clip first, as the desktop does; a tap skips it.
+  intro: async browser => {
+    const fresh = await phone(browser, 4);
     const intro = await open(fresh, url + '?intro');
     const playing = await waitFor(intro.page, 'the intro', s => s.scenes.includes('Intro') && s.frames > 10, WAIT_SECONDS);
     await waitFor(intro.page, 'the intro to play on', s => s.frames >= playing.frames + 20, WAIT_SECONDS);
@@ -263,7 +273,47 @@ async function headlessSummary(browser) {
           (skipped.frames - tapped.frames) + ' frames after it');
     check(intro.problems.length === 0, 'no errors with the intro' + (intro.problems.length ? ': ' + intro.problems.join(' | ') : ''));
     await fresh.close();
+  },
 
+  // A desktop window wider than the game: the canvas stands in the middle,
+  // with the page's background either side. The mouse clicks and steers.
+  desktop: async browser => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const { page, problems } = await open(context, url);
+    const [left, top, width, height] = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    const on = f => [left + width * f[0], top + height * f[1]];
+    const click = f => page.mouse.click(...on(f));
+    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
+    await dialog(page, 'consent');
+    const answered = await tapFor(page, SAVE_CHOICES, '', click).catch(e => ({ dialog: e.message }));
+    check(answered.dialog === '', 'a click answers the consent dialog: ' + answered.dialog);
+    await click(START);
+    const run = await waitFor(page, 'the run to start', s => s.runs === 1, WAIT_SECONDS).catch(e => ({ runs: e.message }));
+    check(run.runs === 1, 'a click on Start starts a run: ' + run.runs);
+    if (run.runs === 1) {
+      await frames(page, 45);
+      // The boat follows the held button: right of the middle, then left of it.
+      const steer = async f => {
+        await page.mouse.move(...on(f), { steps: 4 });
+        return (await frames(page, 40)).boatX;
+      };
+      await page.mouse.move(...on([0.5, 0.75]));
+      await page.mouse.down();
+      const right = await steer([0.8, 0.75]);
+      const leftX = await steer([0.2, 0.75]);
+      await page.mouse.up();
+      await shot(page, 'desktop');
+      check(right > 0.5 && leftX < -0.5, 'the held mouse steers to its side: right ' + right + ', left ' + leftX);
+    }
+    check(problems.length === 0, 'no errors on the desktop' + (problems.length ? ': ' + problems.join(' | ') : ''));
+    await context.close();
+  },
+
+  // A seeded headless session: the same summary as the native game's.
+  headless: async browser => {
     const summary = await headlessSummary(browser);
     const strip = s => (s || '').replace(/ ms_per_frame=\S+/, '');
     console.log('browser ' + summary);
@@ -274,9 +324,20 @@ async function headlessSummary(browser) {
     } else {
       check(summary !== null, 'the seeded headless session prints its summary');
     }
-  } catch (e) {
-    console.log('FAILED: ' + e.message);
-    failures++;
+  },
+};
+
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  try {
+    for (const [name, step] of Object.entries(steps)) {
+      if (only.length && !only.includes(name)) continue;
+      // A step that fails tells why, and the others still run.
+      await step(browser).catch(e => {
+        console.log('FAILED: ' + name + ': ' + e.message);
+        failures++;
+      });
+    }
   } finally {
     await browser.close();
   }
