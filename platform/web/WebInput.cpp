@@ -106,16 +106,33 @@ EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) 
     if (key == KeyCode::None && std::strcmp(e->key, "Enter") == 0) key = KeyCode::Return;
     if (key == KeyCode::None && std::strcmp(e->key, "Backspace") == 0) key = KeyCode::Backspace;
     if (key == KeyCode::None) return false;
-    // While the game takes typed text, the keys that type go on to the text
-    // field (the game reads their text); the ones the game acts on stop here.
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    bool& held = self->keysHeld_[static_cast<std::size_t>(key)];
+    // A key the game holds is let go wherever its release comes.
+    if (!down) {
+        if (held) InputBackend::Key(key, false);
+        held = false;
+        return false;
+    }
+    // The browser's shortcuts (with Ctrl, Alt or the command key) are the
+    // browser's, and so is every key while the game's canvas has no focus.
+    if (e->ctrlKey || e->altKey || e->metaKey || !GameHasFocus()) return false;
+    // The F keys and Tab reach the game too but stay the browser's (reload,
+    // its tools, moving the focus on). While the game takes typed text, the
+    // keys that type go on to the text field (the game reads their text);
+    // the ones the game acts on stop here.
+    const bool browsers = key == KeyCode::Tab || (key >= KeyCode::F1 && key <= KeyCode::F12);
     const bool acted = key == KeyCode::Return || key == KeyCode::Backspace || key == KeyCode::Escape;
-    const bool handled = !self->textEntry_ || acted;
+    const bool handled = !browsers && (!self->textEntry_ || acted);
     // A held key repeats; the game sees one press until the release.
     if (e->repeat) return handled;
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    self->keysHeld_[static_cast<std::size_t>(key)] = down;
-    InputBackend::Key(key, down);
+    held = true;
+    InputBackend::Key(key, true);
     return handled;
+}
+
+bool WebInput::GameHasFocus() {
+    return EM_ASM_INT({ return Module.wakelineHasFocus ? (Module.wakelineHasFocus() ? 1 : 0) : 1; }) != 0;
 }
 
 KeyCode WebInput::MapKey(const char* code) {

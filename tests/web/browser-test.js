@@ -82,18 +82,23 @@ async function dialog(page, name) {
   return frames(page, 20);
 }
 
-// Taps until the dialog `name` opens, as a player taps again when a button
-// did not answer (the menu takes taps only once it has come in). `press`
-// presses a point given as fractions of the canvas: a tap by default.
-async function tapFor(page, where, name, press = w => page.touchscreen.tap(...at(w))) {
+// Taps until `test` holds for the game's status (`what` names it), as a
+// player taps again when a button did not answer (the menu takes taps only
+// once it has come in). `press` presses a point given as fractions of the
+// canvas: a tap by default.
+async function tapUntil(page, where, what, test, press = w => page.touchscreen.tap(...at(w))) {
   for (let tries = 1; ; tries++) {
     const before = await status(page);
     await press(where);
-    const after = await waitFor(page, 'the dialog "' + name + '"',
-                                s => s.dialog === name || s.frames >= before.frames + 45, WAIT_SECONDS);
-    if (after.dialog === name) return frames(page, 20);
-    if (tries === 5) throw new Error('the dialog "' + name + '" did not open: ' + JSON.stringify(after));
+    const after = await waitFor(page, what, s => test(s) || s.frames >= before.frames + 45, WAIT_SECONDS);
+    if (test(after)) return frames(page, 20);
+    if (tries === 5) throw new Error(what + ' did not come: ' + JSON.stringify(after));
   }
+}
+
+// Taps until the dialog `name` opens.
+function tapFor(page, where, name, press) {
+  return tapUntil(page, where, 'the dialog "' + name + '"', s => s.dialog === name, press);
 }
 
 function at(fraction) { return [VIEW.width * fraction[0], VIEW.height * fraction[1]]; }
@@ -248,13 +253,20 @@ const steps = {
     await context.close();
   },
 
-  // A phone of little memory starts at the low quality.
+  // A phone of little memory, held sideways: it starts at the low quality,
+  // and two fingers beside the game zoom the page as on any other page.
   low: async browser => {
-    const small = await phone(browser, 2);
+    const small = await phone(browser, 2, { width: VIEW.height, height: VIEW.width });
     const low = await open(small, url);
     const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
           'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
+    const cdp = await small.newCDPSession(low.page);
+    // Headless Chromium pinches only as a touchpad does; it minds the page's
+    // zoom limits all the same.
+    await cdp.send('Input.synthesizePinchGesture', { x: 40, y: VIEW.width / 2, scaleFactor: 2, gestureSourceType: 'mouse' });
+    const zoom = await low.page.evaluate(() => window.visualViewport.scale);
+    check(zoom > 1.5, 'a pinch zooms the page: scale ' + zoom);
     await small.close();
   },
 
@@ -290,11 +302,10 @@ const steps = {
     await dialog(page, 'consent');
     const answered = await tapFor(page, SAVE_CHOICES, '', click).catch(e => ({ dialog: e.message }));
     check(answered.dialog === '', 'a click answers the consent dialog: ' + answered.dialog);
-    await click(START);
-    const run = await waitFor(page, 'the run to start', s => s.runs === 1, WAIT_SECONDS).catch(e => ({ runs: e.message }));
+    const run = await tapUntil(page, START, 'the run', s => s.runs === 1, click).catch(e => ({ runs: e.message }));
     check(run.runs === 1, 'a click on Start starts a run: ' + run.runs);
     if (run.runs === 1) {
-      await frames(page, 45);
+      await frames(page, 25);
       // The boat follows the held button: right of the middle, then left of it.
       const steer = async f => {
         await page.mouse.move(...on(f), { steps: 4 });
@@ -308,6 +319,26 @@ const steps = {
       await shot(page, 'desktop');
       check(right > 0.5 && leftX < -0.5, 'the held mouse steers to its side: right ' + right + ', left ' + leftX);
     }
+
+    // The browser keeps its own keys (reload, the address, the tools, moving
+    // the focus on); the game takes its keys only while the canvas has the
+    // focus, which a click gives it.
+    check(await page.evaluate(() => document.activeElement === Module.canvas), 'a click gives the canvas the focus');
+    const taken = (code, key, more) => page.evaluate(([code, key, more]) => {
+      const e = new KeyboardEvent('keydown', Object.assign({ code, key, bubbles: true, cancelable: true }, more));
+      const kept = !document.activeElement.dispatchEvent(e);
+      document.activeElement.dispatchEvent(new KeyboardEvent('keyup', Object.assign({ code, key, bubbles: true }, more)));
+      return kept;
+    }, [code, key, more]);
+    for (const [code, key, more, game] of [['F5', 'F5', {}, false], ['KeyR', 'r', { ctrlKey: true }, false],
+                                            ['KeyL', 'l', { ctrlKey: true }, false], ['F12', 'F12', {}, false],
+                                            ['Tab', 'Tab', {}, false], ['ArrowLeft', 'ArrowLeft', {}, true],
+                                            ['Space', ' ', {}, true]]) {
+      const name = (more.ctrlKey ? 'Ctrl+' : '') + code;
+      check(await taken(code, key, more) === game, name + (game ? ' is the game\'s' : ' is left to the browser'));
+    }
+    await page.evaluate(() => document.activeElement.blur());
+    check(!await taken('ArrowLeft', 'ArrowLeft', {}), 'the game\'s keys are the page\'s when the canvas has no focus');
     check(problems.length === 0, 'no errors on the desktop' + (problems.length ? ': ' + problems.join(' | ') : ''));
     await context.close();
   },
