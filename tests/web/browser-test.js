@@ -131,6 +131,10 @@ const steps = {
   // A phone's visits: consent, sign-in, a run, the tally, a reload.
   phone: async browser => {
     const context = await phone(browser, 4);
+    await context.addInitScript(() => {
+      const persist = StorageManager.prototype.persist;
+      StorageManager.prototype.persist = function () { window.persistAsked = true; return persist.call(this); };
+    });
     // First visit: nothing saved yet, so the consent dialog comes first.
     let { page, problems, firstFrame } = await open(context, url);
     // Times are figures to read, not checks: they depend on the machine.
@@ -209,6 +213,30 @@ const steps = {
     const score = (await status(page)).bestScore;
     await page.waitForFunction(() => (Module.savesStored || 0) > 0, null, { timeout: WAIT_SECONDS * 1000 });
     check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+
+    // A second tab finds the saves in use and says so, without starting the
+    // game; taking over stops the first tab, which stores what it has, and
+    // the second plays on the same coins. The first, stopped, stores nothing.
+    const other = await context.newPage();
+    await other.goto(url);
+    const told = await other.waitForSelector('#play-here', { state: 'visible', timeout: WAIT_SECONDS * 1000 })
+      .then(() => true, () => false);
+    check(told && await other.evaluate(() => !window.FS), 'a second tab says the game is open elsewhere and waits');
+    if (told) {
+      await other.click('#play-here');
+      await other.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: WAIT_SECONDS * 1000 });
+      const stoppedAt = await status(page);
+      const taken = await waitFor(other, 'the menu in the second tab', s => s.scenes.includes('Menu'), WAIT_SECONDS);
+      check(taken.coins === coins, 'the tab that took over has the coins: ' + taken.coins + ' of ' + coins);
+      check(await page.isVisible('#play-here'), 'the first tab says it is played elsewhere now');
+      // A save the stopped tab still makes is never copied to the browser's storage.
+      const storedBefore = await page.evaluate(() => Module.savesStored);
+      await page.evaluate(() => { FS.writeFile('/save/prefs.json', '{}'); Module.wakelineSaved(); });
+      await frames(other, 30);
+      check((await status(page)).frames <= stoppedAt.frames + 1, 'the first tab\'s game stopped');
+      check(await page.evaluate(() => Module.savesStored) === storedBefore, 'the stopped tab stores nothing over the saves');
+    }
+    await other.close();
     await page.close();
 
     // Second visit: the coins and the consent answer came back from IndexedDB.
@@ -249,7 +277,24 @@ const steps = {
       .catch(e => ({ paused: true, frames: -1, error: e.message }));
     check(!shown.paused && shown.frames > hiddenLater.frames, 'the page shown again plays on');
     check(problems.length === 0, 'no errors after the reload' + (problems.length ? ': ' + problems.join(' | ') : ''));
+
+    // Offline: the service worker kept the game's files, so a visit without
+    // a network opens the game and plays, with the saves.
+    check(await page.evaluate(() => window.persistAsked === true), 'the page asks the browser to keep the saves');
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: WAIT_SECONDS * 1000 })
+      .catch(() => {});
     await page.close();
+    await context.setOffline(true);
+    const offline = await open(context, url).catch(e => ({ error: e.message }));
+    if (offline.error) {
+      check(false, 'the game opens offline: ' + offline.error);
+    } else {
+      const played = await waitFor(offline.page, 'the menu offline', s => s.scenes.includes('Menu'), WAIT_SECONDS);
+      await frames(offline.page, 30);
+      check(played.coins === coins, 'the game opens offline, with the saves: ' + played.coins + ' coins');
+      await offline.page.close();
+    }
+    await context.setOffline(false);
     await context.close();
   },
 
