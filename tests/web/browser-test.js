@@ -306,6 +306,9 @@ const steps = {
     const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
           'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
+    // The low quality draws fewer pixels than the screen has: 1.5 a CSS pixel, not 2.
+    const drawn = await low.page.evaluate(() => [Module.canvas.height, Module.canvas.getBoundingClientRect().height]);
+    check(drawn[0] === Math.round(drawn[1] * 1.5), 'the low quality draws 1.5 pixels a CSS pixel: ' + drawn.join(' for '));
     const cdp = await small.newCDPSession(low.page);
     // Headless Chromium pinches only as a touchpad does; it minds the page's
     // zoom limits all the same.
