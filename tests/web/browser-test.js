@@ -139,6 +139,10 @@ const steps = {
     let { page, problems, firstFrame } = await open(context, url);
     // Times are figures to read, not checks: they depend on the machine.
     console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
+    // What the first visit downloaded, as served (compressed where the server compressed it).
+    const served = await page.evaluate(() => performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0));
+    console.log('figure: first_load_bytes=' + served);
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
     // The quality as the menu comes: a slow machine's frames lower it later on.
