@@ -31,6 +31,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameApp.h"
 #include "game/economy/EconomyManager.h"
+#include "game/player/Player.h"
 #include "game/ui/PopupComponents.h"
 #include "game/ui/PopupManager.h"
 #include "kit/gameservices/GameServices.h"
@@ -154,10 +155,10 @@ std::string OpenDialog(long long& ownBest) {
 // What the page's tests read (Module.wakelineStatus()): the frames shown, the
 // scenes loaded, the session's totals, the wallet, the device memory the
 // browser tells and the quality level it chose, the signed-in player, the
-// session's best score, the dialog on top (and the player's best on the
-// leaderboards shown, the name typed in the sign-in dialog), and the median
-// and 95th percentile of the latest frames' intervals and costs, as one JSON
-// object.
+// session's best score, where the boat is across the water (0 with no boat),
+// the dialog on top (and the player's best on the leaderboards shown, the
+// name typed in the sign-in dialog), and the median and 95th percentile of
+// the latest frames' intervals and costs, as one JSON object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
     static std::string status;
     std::string scenes;
@@ -181,6 +182,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wakeline_status() {
              std::to_string(SystemInfo::systemMemorySize()) + ",\"quality\":" +
              std::to_string(QualitySettings::GetQualityLevel()) + ",\"player\":" +
              Quoted(gameservices::GameServices::PlayerName()) + ",\"bestScore\":" + std::to_string(r.bestScore) +
+             ",\"boatX\":" + std::to_string(Player::Instance ? Player::Instance->transform().position().x : 0.0f) +
              ",\"dialog\":" + Quoted(dialog) + ",\"boardBest\":" + std::to_string(boardBest) + ",\"signInName\":" +
              Quoted(signIn ? signIn->name() : std::string()) + "," + pacing + "}";
     return status.c_str();

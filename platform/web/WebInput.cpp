@@ -33,7 +33,10 @@ void WebInput::FollowTextEntry() {
     EM_ASM({ if (Module.wakelineTextEntry) Module.wakelineTextEntry(!!$0); }, textEntry_);
 }
 
-void WebInput::SetSurface(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
+void WebInput::SetSurface(double left, double top, double cssWidth, double cssHeight, int pixelWidth,
+                          int pixelHeight) {
+    left_ = left;
+    top_ = top;
     cssWidth_ = std::max(cssWidth, 1.0);
     cssHeight_ = std::max(cssHeight, 1.0);
     pixelWidth_ = std::max(pixelWidth, 1);
@@ -79,7 +82,11 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 
 EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* self = static_cast<WebInput*>(data);
-    const Vector2 p = self->ToScreen(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+    // The press is heard on the canvas, moves and lifts on the whole page:
+    // all are measured from where the canvas sits in the window, so a canvas
+    // in the middle of a wide window reads them alike.
+    const Vector2 p = self->ToScreen(static_cast<double>(e->clientX) - self->left_,
+                                     static_cast<double>(e->clientY) - self->top_);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         self->FingerMoved(MOUSE_FINGER, p);
         return false;
@@ -99,16 +106,33 @@ EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) 
     if (key == KeyCode::None && std::strcmp(e->key, "Enter") == 0) key = KeyCode::Return;
     if (key == KeyCode::None && std::strcmp(e->key, "Backspace") == 0) key = KeyCode::Backspace;
     if (key == KeyCode::None) return false;
-    // While the game takes typed text, the keys that type go on to the text
-    // field (the game reads their text); the ones the game acts on stop here.
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    bool& held = self->keysHeld_[static_cast<std::size_t>(key)];
+    // A key the game holds is let go wherever its release comes.
+    if (!down) {
+        if (held) InputBackend::Key(key, false);
+        held = false;
+        return false;
+    }
+    // The browser's shortcuts (with Ctrl, Alt or the command key) are the
+    // browser's, and so is every key while the game's canvas has no focus.
+    if (e->ctrlKey || e->altKey || e->metaKey || !GameHasFocus()) return false;
+    // The F keys and Tab reach the game too but stay the browser's (reload,
+    // its tools, moving the focus on). While the game takes typed text, the
+    // keys that type go on to the text field (the game reads their text);
+    // the ones the game acts on stop here.
+    const bool browsers = key == KeyCode::Tab || (key >= KeyCode::F1 && key <= KeyCode::F12);
     const bool acted = key == KeyCode::Return || key == KeyCode::Backspace || key == KeyCode::Escape;
-    const bool handled = !self->textEntry_ || acted;
+    const bool handled = !browsers && (!self->textEntry_ || acted);
     // A held key repeats; the game sees one press until the release.
     if (e->repeat) return handled;
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    self->keysHeld_[static_cast<std::size_t>(key)] = down;
-    InputBackend::Key(key, down);
+    held = true;
+    InputBackend::Key(key, true);
     return handled;
+}
+
+bool WebInput::GameHasFocus() {
+    return EM_ASM_INT({ return Module.wakelineHasFocus ? (Module.wakelineHasFocus() ? 1 : 0) : 1; }) != 0;
 }
 
 KeyCode WebInput::MapKey(const char* code) {

@@ -6,7 +6,9 @@
 // arrive in CSS pixels from the canvas's top-left and become drawable pixels
 // from its bottom-left. Typed text comes from the page: while the game asks
 // for text entry the page puts a hidden text field under the player's taps,
-// so a phone shows its keyboard, and hands its text to the game.
+// so a phone shows its keyboard, and hands its text to the game. Keys are
+// the game's only while the page's focus is on it and no Ctrl, Alt or
+// command key is down; the F keys and Tab stay the browser's as well.
 #include <emscripten/html5.h>
 
 #include <array>
@@ -19,8 +21,9 @@ namespace wl {
 
 class WebInput {
 public:
-    // CSS size of the canvas and its size in pixels.
-    void SetSurface(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);
+    // Where the canvas's top-left sits in the window and its size, in CSS
+    // pixels, and its size in pixels.
+    void SetSurface(double left, double top, double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);
     // Starts listening on the canvas named by the CSS selector.
     void Listen(const char* canvas);
     // Lets go of everything held: the page was hidden, so the releases may never come.
@@ -45,11 +48,14 @@ private:
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
 
+    // Whether the page's focus is on the game (its canvas or its text field).
+    static bool GameHasFocus();
     Vector2 ToScreen(double x, double y) const;
     void FingerDown(long pageId, Vector2 position);
     void FingerMoved(long pageId, Vector2 position);
     void FingerUp(long pageId, Vector2 position, bool canceled);
 
+    double left_ = 0, top_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     std::vector<Finger> fingers_;

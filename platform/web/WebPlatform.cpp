@@ -1,11 +1,16 @@
 #include "platform/web/WebPlatform.h"
 
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModel.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Application.h"
@@ -18,6 +23,11 @@ namespace wl {
 namespace {
 // A CSS inch holds 96 CSS pixels.
 constexpr float CSS_DPI = 96.0f;
+// The most canvas pixels drawn per CSS pixel, by quality level: a phone of
+// device scale 3 draws at 1.5 or 2 unless it plays at the high quality, so a
+// frame is a third to a half of the pixels; a slow phone's lowered quality
+// lowers it too.
+constexpr std::array<double, QualitySettings::LEVEL_COUNT> MAX_PIXEL_RATIO = {1.5, 2.0, 3.0};
 }  // namespace
 
 std::unique_ptr<WebPlatform> WebPlatform::Create(const std::string& canvas, std::string& error) {
@@ -113,7 +123,8 @@ void WebPlatform::UpdateSurface() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
     if (cssWidth <= 0 || cssHeight <= 0) return;
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const int level = std::clamp(QualitySettings::GetQualityLevel(), 0, QualitySettings::LEVEL_COUNT - 1);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO[static_cast<std::size_t>(level)]);
     const int width = static_cast<int>(std::lround(cssWidth * ratio));
     const int height = static_cast<int>(std::lround(cssHeight * ratio));
     int currentWidth = 0, currentHeight = 0;
@@ -122,7 +133,11 @@ void WebPlatform::UpdateSurface() {
         emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
     if (width != Screen::width() || height != Screen::height()) Screen::SetResolution(width, height);
     Screen::SetDpi(CSS_DPI * static_cast<float>(ratio));
-    input_.SetSurface(cssWidth, cssHeight, width, height);
+    const double left = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().left; },
+                                      canvas_.c_str());
+    const double top = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().top; },
+                                     canvas_.c_str());
+    input_.SetSurface(left, top, cssWidth, cssHeight, width, height);
 }
 
 bool WebPlatform::Frame(double now) {

@@ -14,12 +14,13 @@
 // they depend on the machine. The clock's pacing is pinned by
 // tests/platform/web.
 //
-//   node browser-test.js URL SCREENS
+//   node browser-test.js URL SCREENS [STEP...]
+// With STEP names (phone, low, intro, desktop, headless), only those run.
 'use strict';
 const path = require('path');
 const { chromium } = require('playwright-core');
 
-const [url, screens] = process.argv.slice(2);
+const [url, screens, ...only] = process.argv.slice(2);
 const VIEW = { width: 360, height: 640 };
 // Where the widgets are, as fractions of the canvas (the layout scales with it).
 const SAVE_CHOICES = [0.5, 0.9];
@@ -81,17 +82,23 @@ async function dialog(page, name) {
   return frames(page, 20);
 }
 
-// Taps until the dialog `name` opens, as a player taps again when a button
-// did not answer (the menu takes taps only once it has come in).
-async function tapFor(page, where, name) {
+// Taps until `test` holds for the game's status (`what` names it), as a
+// player taps again when a button did not answer (the menu takes taps only
+// once it has come in). `press` presses a point given as fractions of the
+// canvas: a tap by default.
+async function tapUntil(page, where, what, test, press = w => page.touchscreen.tap(...at(w))) {
   for (let tries = 1; ; tries++) {
     const before = await status(page);
-    await page.touchscreen.tap(...at(where));
-    const after = await waitFor(page, 'the dialog "' + name + '"',
-                                s => s.dialog === name || s.frames >= before.frames + 45, WAIT_SECONDS);
-    if (after.dialog === name) return frames(page, 20);
-    if (tries === 5) throw new Error('the dialog "' + name + '" did not open: ' + JSON.stringify(after));
+    await press(where);
+    const after = await waitFor(page, what, s => test(s) || s.frames >= before.frames + 45, WAIT_SECONDS);
+    if (test(after)) return frames(page, 20);
+    if (tries === 5) throw new Error(what + ' did not come: ' + JSON.stringify(after));
   }
+}
+
+// Taps until the dialog `name` opens.
+function tapFor(page, where, name, press) {
+  return tapUntil(page, where, 'the dialog "' + name + '"', s => s.dialog === name, press);
 }
 
 function at(fraction) { return [VIEW.width * fraction[0], VIEW.height * fraction[1]]; }
@@ -113,19 +120,29 @@ async function headlessSummary(browser) {
   return summary;
 }
 
-(async () => {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
-  try {
-    const phone = async gib => {
-      const c = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-      await c.addInitScript(`Object.defineProperty(navigator, 'deviceMemory', { get: () => ${gib} })`);
-      return c;
-    };
-    const context = await phone(4);
+// A phone of `gib` GiB of memory, in portrait unless `view` says otherwise.
+async function phone(browser, gib, view = VIEW) {
+  const c = await browser.newContext({ viewport: view, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  await c.addInitScript(`Object.defineProperty(navigator, 'deviceMemory', { get: () => ${gib} })`);
+  return c;
+}
+
+const steps = {
+  // A phone's visits: consent, sign-in, a run, the tally, a reload.
+  phone: async browser => {
+    const context = await phone(browser, 4);
+    await context.addInitScript(() => {
+      const persist = StorageManager.prototype.persist;
+      StorageManager.prototype.persist = function () { window.persistAsked = true; return persist.call(this); };
+    });
     // First visit: nothing saved yet, so the consent dialog comes first.
     let { page, problems, firstFrame } = await open(context, url);
     // Times are figures to read, not checks: they depend on the machine.
     console.log('figure: first_frame_ms=' + firstFrame.toFixed(0));
+    // What the first visit downloaded, as served (compressed where the server compressed it).
+    const served = await page.evaluate(() => performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0));
+    console.log('figure: first_load_bytes=' + served);
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 720 && canvas[1] === 1280, 'the canvas has the device pixel ratio: ' + canvas.join('x'));
     // The quality as the menu comes: a slow machine's frames lower it later on.
@@ -200,6 +217,30 @@ async function headlessSummary(browser) {
     const score = (await status(page)).bestScore;
     await page.waitForFunction(() => (Module.savesStored || 0) > 0, null, { timeout: WAIT_SECONDS * 1000 });
     check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+
+    // A second tab finds the saves in use and says so, without starting the
+    // game; taking over stops the first tab, which stores what it has, and
+    // the second plays on the same coins. The first, stopped, stores nothing.
+    const other = await context.newPage();
+    await other.goto(url);
+    const told = await other.waitForSelector('#play-here', { state: 'visible', timeout: WAIT_SECONDS * 1000 })
+      .then(() => true, () => false);
+    check(told && await other.evaluate(() => !window.FS), 'a second tab says the game is open elsewhere and waits');
+    if (told) {
+      await other.click('#play-here');
+      await other.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: WAIT_SECONDS * 1000 });
+      const stoppedAt = await status(page);
+      const taken = await waitFor(other, 'the menu in the second tab', s => s.scenes.includes('Menu'), WAIT_SECONDS);
+      check(taken.coins === coins, 'the tab that took over has the coins: ' + taken.coins + ' of ' + coins);
+      check(await page.isVisible('#play-here'), 'the first tab says it is played elsewhere now');
+      // A save the stopped tab still makes is never copied to the browser's storage.
+      const storedBefore = await page.evaluate(() => Module.savesStored);
+      await page.evaluate(() => { FS.writeFile('/save/prefs.json', '{}'); Module.wakelineSaved(); });
+      await frames(other, 30);
+      check((await status(page)).frames <= stoppedAt.frames + 1, 'the first tab\'s game stopped');
+      check(await page.evaluate(() => Module.savesStored) === storedBefore, 'the stopped tab stores nothing over the saves');
+    }
+    await other.close();
     await page.close();
 
     // Second visit: the coins and the consent answer came back from IndexedDB.
@@ -240,17 +281,50 @@ async function headlessSummary(browser) {
       .catch(e => ({ paused: true, frames: -1, error: e.message }));
     check(!shown.paused && shown.frames > hiddenLater.frames, 'the page shown again plays on');
     check(problems.length === 0, 'no errors after the reload' + (problems.length ? ': ' + problems.join(' | ') : ''));
-    await page.close();
 
-    const small = await phone(2);
+    // Offline: the service worker kept the game's files, so a visit without
+    // a network opens the game and plays, with the saves.
+    check(await page.evaluate(() => window.persistAsked === true), 'the page asks the browser to keep the saves');
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: WAIT_SECONDS * 1000 })
+      .catch(() => {});
+    await page.close();
+    await context.setOffline(true);
+    const offline = await open(context, url).catch(e => ({ error: e.message }));
+    if (offline.error) {
+      check(false, 'the game opens offline: ' + offline.error);
+    } else {
+      const played = await waitFor(offline.page, 'the menu offline', s => s.scenes.includes('Menu'), WAIT_SECONDS);
+      await frames(offline.page, 30);
+      check(played.coins === coins, 'the game opens offline, with the saves: ' + played.coins + ' coins');
+      await offline.page.close();
+    }
+    await context.setOffline(false);
+    await context.close();
+  },
+
+  // A phone of little memory, held sideways: it starts at the low quality,
+  // and two fingers beside the game zoom the page as on any other page.
+  low: async browser => {
+    const small = await phone(browser, 2, { width: VIEW.height, height: VIEW.width });
     const low = await open(small, url);
     const lowStatus = await waitFor(low.page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
     check(lowStatus.memoryMb === 2048 && lowStatus.quality === 0,
           'a phone of 2 GiB starts at the low quality: ' + lowStatus.memoryMb + ' MiB, level ' + lowStatus.quality);
+    // The low quality draws fewer pixels than the screen has: 1.5 a CSS pixel, not 2.
+    const drawn = await low.page.evaluate(() => [Module.canvas.height, Module.canvas.getBoundingClientRect().height]);
+    check(drawn[0] === Math.round(drawn[1] * 1.5), 'the low quality draws 1.5 pixels a CSS pixel: ' + drawn.join(' for '));
+    const cdp = await small.newCDPSession(low.page);
+    // Headless Chromium pinches only as a touchpad does; it minds the page's
+    // zoom limits all the same.
+    await cdp.send('Input.synthesizePinchGesture', { x: 40, y: VIEW.width / 2, scaleFactor: 2, gestureSourceType: 'mouse' });
+    const zoom = await low.page.evaluate(() => window.visualViewport.scale);
+    check(zoom > 1.5, 'a pinch zooms the page: scale ' + zoom);
     await small.close();
+  },
 
-    // `?intro` plays the intro clip first, as the desktop does; a tap skips it.
-    const fresh = await phone(4);
+  // `?intro` plays the intro clip first, as the desktop does; a tap skips it.
+  intro: async browser => {
+    const fresh = await phone(browser, 4);
     const intro = await open(fresh, url + '?intro');
     const playing = await waitFor(intro.page, 'the intro', s => s.scenes.includes('Intro') && s.frames > 10, WAIT_SECONDS);
     await waitFor(intro.page, 'the intro to play on', s => s.frames >= playing.frames + 20, WAIT_SECONDS);
@@ -263,7 +337,66 @@ async function headlessSummary(browser) {
           (skipped.frames - tapped.frames) + ' frames after it');
     check(intro.problems.length === 0, 'no errors with the intro' + (intro.problems.length ? ': ' + intro.problems.join(' | ') : ''));
     await fresh.close();
+  },
 
+  // A desktop window wider than the game: the canvas stands in the middle,
+  // with the page's background either side. The mouse clicks and steers.
+  desktop: async browser => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const { page, problems } = await open(context, url);
+    const [left, top, width, height] = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    const on = f => [left + width * f[0], top + height * f[1]];
+    const click = f => page.mouse.click(...on(f));
+    await waitFor(page, 'the menu', s => s.scenes.includes('Menu'), WAIT_SECONDS);
+    await dialog(page, 'consent');
+    const answered = await tapFor(page, SAVE_CHOICES, '', click).catch(e => ({ dialog: e.message }));
+    check(answered.dialog === '', 'a click answers the consent dialog: ' + answered.dialog);
+    const run = await tapUntil(page, START, 'the run', s => s.runs === 1, click).catch(e => ({ runs: e.message }));
+    check(run.runs === 1, 'a click on Start starts a run: ' + run.runs);
+    if (run.runs === 1) {
+      await frames(page, 25);
+      // The boat follows the held button: right of the middle, then left of it.
+      const steer = async f => {
+        await page.mouse.move(...on(f), { steps: 4 });
+        return (await frames(page, 40)).boatX;
+      };
+      await page.mouse.move(...on([0.5, 0.75]));
+      await page.mouse.down();
+      const right = await steer([0.8, 0.75]);
+      const leftX = await steer([0.2, 0.75]);
+      await page.mouse.up();
+      await shot(page, 'desktop');
+      check(right > 0.5 && leftX < -0.5, 'the held mouse steers to its side: right ' + right + ', left ' + leftX);
+    }
+
+    // The browser keeps its own keys (reload, the address, the tools, moving
+    // the focus on); the game takes its keys only while the canvas has the
+    // focus, which a click gives it.
+    check(await page.evaluate(() => document.activeElement === Module.canvas), 'a click gives the canvas the focus');
+    const taken = (code, key, more) => page.evaluate(([code, key, more]) => {
+      const e = new KeyboardEvent('keydown', Object.assign({ code, key, bubbles: true, cancelable: true }, more));
+      const kept = !document.activeElement.dispatchEvent(e);
+      document.activeElement.dispatchEvent(new KeyboardEvent('keyup', Object.assign({ code, key, bubbles: true }, more)));
+      return kept;
+    }, [code, key, more]);
+    for (const [code, key, more, game] of [['F5', 'F5', {}, false], ['KeyR', 'r', { ctrlKey: true }, false],
+                                            ['KeyL', 'l', { ctrlKey: true }, false], ['F12', 'F12', {}, false],
+                                            ['Tab', 'Tab', {}, false], ['ArrowLeft', 'ArrowLeft', {}, true],
+                                            ['Space', ' ', {}, true]]) {
+      const name = (more.ctrlKey ? 'Ctrl+' : '') + code;
+      check(await taken(code, key, more) === game, name + (game ? ' is the game\'s' : ' is left to the browser'));
+    }
+    await page.evaluate(() => document.activeElement.blur());
+    check(!await taken('ArrowLeft', 'ArrowLeft', {}), 'the game\'s keys are the page\'s when the canvas has no focus');
+    check(problems.length === 0, 'no errors on the desktop' + (problems.length ? ': ' + problems.join(' | ') : ''));
+    await context.close();
+  },
+
+  // A seeded headless session: the same summary as the native game's.
+  headless: async browser => {
     const summary = await headlessSummary(browser);
     const strip = s => (s || '').replace(/ ms_per_frame=\S+/, '');
     console.log('browser ' + summary);
@@ -274,9 +407,20 @@ async function headlessSummary(browser) {
     } else {
       check(summary !== null, 'the seeded headless session prints its summary');
     }
-  } catch (e) {
-    console.log('FAILED: ' + e.message);
-    failures++;
+  },
+};
+
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  try {
+    for (const [name, step] of Object.entries(steps)) {
+      if (only.length && !only.includes(name)) continue;
+      // A step that fails tells why, and the others still run.
+      await step(browser).catch(e => {
+        console.log('FAILED: ' + name + ': ' + e.message);
+        failures++;
+      });
+    }
   } finally {
     await browser.close();
   }
