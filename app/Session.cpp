@@ -262,6 +262,7 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     w.pauseOnFocusLoss = options.screenshot.empty();
     w.fixedStep = !options.screenshot.empty();
     const bool recording = !options.record.empty();
+    w.fitToScreen = options.screenshot.empty() && !recording;
     if (recording) {
         w.stepSeconds = 1.0 / RECORD_FPS;
         w.audio = false;  // the recording mixes the sound itself

@@ -30,6 +30,10 @@ struct SdlWindowOptions {
     // Time steps by exactly one frame period per frame, without waiting, so a
     // seeded screenshot run draws the same picture however fast the machine is.
     bool fixedStep = false;
+    // Asked larger than the screen, the window opens smaller with the same
+    // shape, whole on the screen. Screenshots and recordings want the exact
+    // size asked, whatever the screen.
+    bool fitToScreen = true;
     std::string title = "Wakeline";
     // Above 0: time steps by exactly this many seconds a frame, whatever
     // frame rate the game asks for, without waiting (recordings).

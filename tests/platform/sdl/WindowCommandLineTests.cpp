@@ -115,6 +115,26 @@ TEST(WindowCommandLine, ScreenshotOfARunShowsABrightSea) {
     EXPECT_GT(img.GreyDeviation(), 0.04f) << "waves, clouds and boat: not a flat fill";
 }
 
+// A window asked larger than the screen opens whole on it: the same shape,
+// as large as the screen's free area allows, nothing of it off screen.
+TEST(WindowCommandLine, AWindowLargerThanTheScreenFitsOnItKeepingItsShape) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run for a 1920x1080 screen";
+    test::TempFolder data;
+    const Result r = RunGame("--window 720x1280 --frames 3 --verbose --data-dir " + data.path().string(),
+                             "xvfb-run -a -s '-screen 0 1920x1080x24' env -u WAYLAND_DISPLAY");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::size_t line = r.out.find("window: ");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    int w = 0, h = 0, x = -1, y = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + line, "window: %dx%d at %d,%d", &w, &h, &x, &y), 4) << r.out;
+    EXPECT_EQ(h, 1080) << r.out;
+    EXPECT_NEAR(w, 1080 * 720 / 1280, 1) << "the shape of 720x1280\n" << r.out;
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + w, 1920);
+    EXPECT_LE(y + h, 1080);
+}
+
 TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
     test::TempFolder data;
     const Result r = RunGame("--frames 5 --data-dir " + data.path().string(),
