@@ -135,6 +135,20 @@ TEST(WindowCommandLine, AWindowLargerThanTheScreenFitsOnItKeepingItsShape) {
     EXPECT_LE(y + h, 1080);
 }
 
+// A machine without a working sound card plays silently with one line of
+// ours saying so, and nothing of the sound library's own.
+TEST(WindowCommandLine, NoSoundCardIsOneWarningOfOurs) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    test::TempFolder data;
+    const Result r = RunGame("--frames 3 --data-dir " + data.path().string(),
+                             "env SDL_AUDIODRIVER=alsa ALSA_CARD=WakelineNoSuchCard");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    const std::size_t warning = r.out.find("[warning] audio: no output device");
+    ASSERT_NE(warning, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("audio", r.out.find('\n', warning)), std::string::npos) << "one line\n" << r.out;
+}
+
 TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
     test::TempFolder data;
     const Result r = RunGame("--frames 5 --data-dir " + data.path().string(),
