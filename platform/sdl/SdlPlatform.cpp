@@ -219,6 +219,21 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     return p;
 }
 
+bool SdlPlatform::ShowError(const std::string& title, const std::string& message) {
+    if (NoDisplayNamed()) return false;
+    PreferTheNamedDisplay();
+    // With the display's own driver started, SDL draws the box itself rather
+    // than look for a desktop's dialog program first. Ctrl-C or a logout
+    // still ends the game while the box waits.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool ok = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+    if (!ok) Log::Info(std::string("the window telling it could not be shown: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    return ok;
+}
+
 SdlPlatform::~SdlPlatform() {
     // Objects and their components go first, then the GPU side, then the window.
     engine_.reset();

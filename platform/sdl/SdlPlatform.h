@@ -45,6 +45,9 @@ public:
     // Null with the reason in `error` (no display, no GL 3.3 core context,
     // a shader that does not build).
     static std::unique_ptr<SdlPlatform> Create(const SdlWindowOptions& options, std::string& error);
+    // A window telling the player why the game cannot start, waiting for
+    // them to close it; false (nothing shown) without a display.
+    static bool ShowError(const std::string& title, const std::string& message);
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
