@@ -263,6 +263,7 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     w.fixedStep = !options.screenshot.empty();
     const bool recording = !options.record.empty();
     w.fitToScreen = options.screenshot.empty() && !recording;
+    w.deviceInput = options.screenshot.empty();
     if (recording) {
         w.stepSeconds = 1.0 / RECORD_FPS;
         w.audio = false;  // the recording mixes the sound itself

@@ -285,6 +285,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+    if (!options_.deviceInput) return;
     if (gamepad_.Handle(e)) return;
     input_.Handle(e);
 }

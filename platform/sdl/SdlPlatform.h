@@ -34,6 +34,10 @@ struct SdlWindowOptions {
     // shape, whole on the screen. Screenshots and recordings want the exact
     // size asked, whatever the screen.
     bool fitToScreen = true;
+    // Off, the desktop's pointer, keyboard, touch screen and pads reach
+    // nothing: a seeded screenshot run draws the same picture wherever the
+    // pointer wanders and whatever windows come and go over it.
+    bool deviceInput = true;
     std::string title = "Wakeline";
     // Above 0: time steps by exactly this many seconds a frame, whatever
     // frame rate the game asks for, without waiting (recordings).

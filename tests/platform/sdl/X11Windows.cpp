@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <thread>
+
 namespace wl::test {
 
 std::vector<std::string> TopLevelWindowNames() {
@@ -24,6 +27,19 @@ std::vector<std::string> TopLevelWindowNames() {
     }
     XCloseDisplay(display);
     return names;
+}
+
+bool WanderPointer(const std::atomic<bool>& wandering, int pauseMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const int w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
+    for (int i = 0; wandering; ++i) {
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, (i * 37) % w, (i * 53) % h);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    XCloseDisplay(display);
+    return true;
 }
 
 }  // namespace wl::test
