@@ -63,7 +63,9 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     const std::filesystem::path shot = test::TestOutputDir() / "run.png";
     std::filesystem::remove(shot);
     // The pilot starts its run some 290 frames in, after the consent dialog;
-    // the rest leaves the distance counter time to come down on a slow machine.
+    // the rest leaves the distance counter time to come down. Frames step
+    // exactly and the desktop's pointer is kept out, so every machine draws
+    // this same picture.
     const Result r = RunGame("--skip-intro --window 540x960 --frames 450 --autoplay --seed 1 --screenshot " + shot.string() +
                              " --data-dir " + data.path().string() + " --summary");
     ASSERT_EQ(r.status, 0) << r.out;
