@@ -39,7 +39,8 @@ TEST(SecondCopy, ASecondGameOnAFolderInUseTellsWhyInAWindow) {
     const DataFolderLock running(dir.path());
     ASSERT_TRUE(running.held()) << running.problem();
     const std::string out = (dir.path().parent_path() / (dir.path().filename().string() + ".out")).string();
-    const std::string command = std::string("exec ") + WAKELINE_BINARY + " --data-dir '" + dir.path().string() +
+    // --verbose: a box SDL cannot show (an X server without its core fonts) says why.
+    const std::string command = std::string("exec ") + WAKELINE_BINARY + " --verbose --data-dir '" + dir.path().string() +
                                 "' >'" + out + "' 2>&1";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     // In a process group of its own, so ending it ends the box's helper too.
