@@ -262,6 +262,8 @@ bool RunWindowed(const SessionOptions& options, Totals& t) {
     w.pauseOnFocusLoss = options.screenshot.empty();
     w.fixedStep = !options.screenshot.empty();
     const bool recording = !options.record.empty();
+    w.fitToScreen = options.screenshot.empty() && !recording;
+    w.deviceInput = options.screenshot.empty();
     if (recording) {
         w.stepSeconds = 1.0 / RECORD_FPS;
         w.audio = false;  // the recording mixes the sound itself
@@ -502,6 +504,13 @@ int RunSession(const SessionOptions& options) {
     if (lock.heldByAnother()) {
         std::fprintf(stderr, "wakeline: another Wakeline game is already using %s; close it first, or give this one a "
                      "folder of its own with --data-dir\n", Application::persistentDataPath().c_str());
+        std::fflush(stderr);
+        // Started from the desktop, nobody reads the console: a window says it too.
+        if (!options.headless)
+            SdlPlatform::ShowError("Wakeline is already open",
+                                   "Wakeline is already running, and two games on one player's progress would save "
+                                   "over each other.\n\nSwitch to the open game, or close it and start again.\n\n(Its "
+                                   "data folder: " + Application::persistentDataPath().string() + ")");
         return 1;
     }
     if (!lock.held()) Log::Warning(lock.problem() + "; a second game on the same folder would not be noticed");

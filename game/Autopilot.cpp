@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/storage/Application.h"
 #include "game/hazards/Enemy.h"
@@ -16,9 +17,11 @@
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/services/LogManager.h"
+#include "game/services/NotificationManager.h"
 #include "game/ui/MainMenu.h"
 #include "kit/privacy/ConsentDialog.h"
 #include "game/ui/PopupComponents.h"
+#include "game/ui/PopupManager.h"
 #include "kit/review/RatingDialog.h"
 #include "kit/review/StoreReview.h"
 
@@ -134,7 +137,7 @@ void Autopilot::OnUpdate() {
         idle_ = 0;
     }
     const float dt = Time::deltaTime;
-    if (DismissRatingDialog(dt) || DismissLogPopups(dt)) {
+    if (DismissRatingDialog(dt) || DismissLogPopups(dt) || TakeCoinGift(dt)) {
         Release();
         return;
     }
@@ -197,6 +200,25 @@ bool Autopilot::DismissLogPopups(float dt) {
             break;
         }
     }
+    return true;
+}
+
+bool Autopilot::TakeCoinGift(float dt) {
+    PopupComponents* gift = nullptr;
+    if (PopupManager::Instance)
+        for (const Ref<SceneObject>& popup : PopupManager::Instance->openPopups) {
+            auto* parts = popup ? popup->GetComponentInChildren<PopupComponents>() : nullptr;
+            if (parts && !parts->closing && parts->confirm && parts->title &&
+                parts->title->text() == NotificationManager::GIFT_TITLE)
+                gift = parts;
+        }
+    if (!gift) {
+        giftShown_ = 0;
+        return false;
+    }
+    if ((giftShown_ += dt) < DIALOG_READ_TIME) return true;
+    giftShown_ = 0;
+    gift->confirm->Press();
     return true;
 }
 

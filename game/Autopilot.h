@@ -11,7 +11,7 @@
 // reads for a moment and answers first: every toggle on, or (for
 // `--no-consent`) every toggle off, then the save button.
 // clear and puts it down when danger comes close. It answers the rating
-// dialog with "Later" and confirms log popups. It reacts with a delay and
+// dialog with "Later", confirms log popups and takes a coin gift. It reacts with a delay and
 // now and then hesitates, so runs end as a player's do.
 #include <cstdint>
 
@@ -63,6 +63,8 @@ private:
     // the log popups of a --dev session; true while one is up.
     bool DismissRatingDialog(float dt);
     bool DismissLogPopups(float dt);
+    // A coin gift it reads for a moment and takes; true while it is up.
+    bool TakeCoinGift(float dt);
     void Press(const Vector2& screen);
     void Release();
 
@@ -81,6 +83,7 @@ private:
     Vector2 lastPointer_{-1.0f};
     float dialogShown_ = 0;
     float logPopupShown_ = 0;
+    float giftShown_ = 0;
 };
 
 }  // namespace wl

@@ -44,6 +44,7 @@ const char* FirstScene() { return MainScene::NAME; }
 
 void StartGame(const GameOptions& options) {
     EconomyManager::OnBalanceChanged.Add(&RunStats::WalletChanged);
+    if (options.movie) MovieSet::PrepareShot(options.pilotConsent);
     SceneManager::LoadScene(options.intro ? IntroScene::NAME : FirstScene());
     if (!options.player.empty()) gameservices::GameServices::SignInAs(options.player);
     if (!options.devScenario.empty()) {

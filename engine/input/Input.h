@@ -53,7 +53,8 @@ public:
 
     // What was typed this frame as text (UTF-8): the keyboard's layout and
     // Shift applied, or what a phone's keyboard sent. Backends deliver text
-    // only while a widget asks for text entry.
+    // only while a widget asks for text entry. Each Backspace pressed then
+    // is a '\b' in it, where it came among the characters.
     static const std::string& inputString() { return inputString_; }
     // A widget that takes typed text asks for it while it is open, and
     // stops when it closes (each Begin matched by one End); backends open

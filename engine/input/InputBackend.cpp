@@ -53,6 +53,9 @@ void InputBackend::Apply(const InputEvent& e) {
             break;
         case InputEvent::Type::Key:
             if (e.key > KeyCode::None && e.key < KeyCode::Count) Input::keys_[static_cast<std::size_t>(e.key)].Set(e.down);
+            // A text field erases as often as Backspace was pressed, in its
+            // place among the typed characters, however many came in a frame.
+            if (e.key == KeyCode::Backspace && e.down && Input::textEntryWanted()) Input::inputString_ += '\b';
             break;
         case InputEvent::Type::Scroll:
             Input::scrollDelta_ += e.position;

@@ -6,10 +6,19 @@
 #include "game/recording/CinematicCamera.h"
 #include "game/recording/MovieMode.h"
 #include "game/recording/MovieSettings.h"
+#include "game/run/FpsCounter.h"
 #include "game/run/GameManager.h"
+#include "game/services/AppConsent.h"
 #include "game/ui/MainMenu.h"
 
 namespace wl {
+
+void MovieSet::PrepareShot(PilotConsent consent) {
+    FpsCounter::hidden = true;
+    if (consent == PilotConsent::Unanswered || AppConsent::LoadAppConsent()) return;
+    const ConsentStatus status = consent == PilotConsent::AllOn ? ConsentStatus::Granted : ConsentStatus::Revoked;
+    AppConsent::Save(AppConsent{status, status, status});
+}
 
 void MovieSet::OnStart() { StartRoutine(Play()); }
 

@@ -10,8 +10,10 @@
 
 namespace wl {
 
+void FpsCounter::ResetStatics() { hidden = false; }
+
 void FpsCounter::OnCreate() {
-    if (!Application::isDevelopmentBuild) {
+    if (!Application::isDevelopmentBuild || hidden) {
         Destroy(sceneObject());
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The development frame-rate readout: frames per second over the last half
-// second, in its own text. Outside development builds it removes its object
-// as it is created, so players never see it.
+// second, in its own text. Outside development builds, and while a trailer
+// is filmed, it removes its object as it is created, so it is never seen.
+#include "engine/base/Statics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -13,10 +14,15 @@ class FpsCounter : public Component {
 public:
     static constexpr float REFRESH_SECONDS = 0.5f;
 
+    // Set before the scenes load for `--movie`: the shot shows the game only.
+    static inline bool hidden = false;
+
     Ref<Text> text;
 
     void OnCreate() override;
     void OnUpdate() override;
+
+    WL_STATICS_RESET(FpsCounter);
 
 private:
     int frames_ = 0;

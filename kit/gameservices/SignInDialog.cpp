@@ -96,9 +96,14 @@ void SignInDialog::Cancel() { Finish(std::nullopt); }
 void SignInDialog::OnUpdate() {
     if (finished_) return;
     // Typed text, not key codes: the keyboard's layout, Shift and a phone's
-    // keyboard all arrive as the characters the player meant.
-    for (char c : Input::inputString()) Type(c);
-    if (Input::GetKeyDown(KeyCode::Backspace)) Erase();
+    // keyboard all arrive as the characters the player meant, with each
+    // Backspace among them as '\b'.
+    for (char c : Input::inputString()) {
+        if (c == '\b')
+            Erase();
+        else
+            Type(c);
+    }
     if (Input::GetKeyDown(KeyCode::Return)) Confirm();
     if (Input::GetKeyDown(KeyCode::Escape)) Cancel();
     // A caret that blinks at the end of the name.

@@ -4,9 +4,14 @@
 
 namespace wl::gif {
 
-GifDecodeJob::GifDecodeJob(std::filesystem::path file) {
-    auto work = [this, path = std::move(file)] {
-        result_ = GifDecoder::DecodeFile(path, [this] { return stop_.load(std::memory_order_relaxed); });
+GifDecodeJob::GifDecodeJob(std::filesystem::path file)
+    : GifDecodeJob(Work([path = std::move(file)](const std::function<bool()>& stop) {
+          return GifDecoder::DecodeFile(path, stop);
+      })) {}
+
+GifDecodeJob::GifDecodeJob(Work decode) {
+    auto work = [this, decode = std::move(decode)] {
+        result_ = decode([this] { return stop_.load(std::memory_order_relaxed); });
         if (result_.clip) result_.firstFrame = result_.clip->frames.front().rgba;
         done_.store(true, std::memory_order_release);
     };

@@ -5,6 +5,7 @@
 // frame and waits for it.
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -15,7 +16,11 @@ namespace wl::gif {
 
 class GifDecodeJob {
 public:
+    // What the worker runs: a decode that asks `stop` between frames.
+    using Work = std::function<GifResult(const std::function<bool()>& stop)>;
+
     explicit GifDecodeJob(std::filesystem::path file);
+    explicit GifDecodeJob(Work work);
     ~GifDecodeJob();
     GifDecodeJob(const GifDecodeJob&) = delete;
     GifDecodeJob& operator=(const GifDecodeJob&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlMixerAudioDevice.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,10 +12,32 @@
 
 namespace wl {
 
+namespace {
+
+// ALSA prints its own complaints (a missing card, an unknown device) straight
+// to the terminal as SDL probes it; the game says in one line of its own
+// when there is no sound. SDL loads ALSA itself, so the game reaches ALSA's
+// error handler the same way, and does nothing where ALSA is missing.
+void AlsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return set && set(&AlsaSaysNothing) == 0;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 SdlMixerAudioDevice::~SdlMixerAudioDevice() { Close(); }
 
 bool SdlMixerAudioDevice::Open(std::string& error) {
     if (open_) return true;
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return false;

@@ -23,6 +23,7 @@
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlMixerAudioDevice.h"
 #include "platform/sdl/WindowIcon.h"
+#include "platform/sdl/WindowPlacement.h"
 
 namespace wl {
 
@@ -128,6 +129,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     p->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
                     std::max(options.height, 1)};
+    SDL_Rect usable{};
+    const bool fit = options.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (fit) p->windowed_ = FitWindow(options.width, options.height, usable);
     SDL_Rect at = p->windowed_;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -140,8 +144,30 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // The window manager's frame is known once the window is shown: the
+    // title bar must fit on the screen too.
+    if (WindowFrame f; fit && SDL_GetWindowBordersSize(p->window_, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
+                       (f.top || f.left || f.bottom || f.right)) {
+        p->windowed_ = FitWindow(options.width, options.height, usable, f);
+        if (!options.fullscreen) {
+            SDL_SetWindowSize(p->window_, p->windowed_.w, p->windowed_.h);
+            SDL_SetWindowPosition(p->window_, p->windowed_.x, p->windowed_.y);
+        }
+    }
     // F11 leaves full screen for the size asked for.
     if (options.fullscreen) SDL_SetWindowSize(p->window_, p->windowed_.w, p->windowed_.h);
+    if (!options.fullscreen) {
+        SDL_Rect now{};
+        SDL_GetWindowPosition(p->window_, &now.x, &now.y);
+        SDL_GetWindowSize(p->window_, &now.w, &now.h);
+        const bool smaller = now.w != options.width || now.h != options.height;
+        Log::Info("window: " + std::to_string(now.w) + "x" + std::to_string(now.h) + " at " + std::to_string(now.x) +
+                  "," + std::to_string(now.y) +
+                  (smaller ? " (" + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                                 " was asked; the screen has room for " + std::to_string(usable.w) + "x" +
+                                 std::to_string(usable.h) + ")"
+                           : ""));
+    }
     if (std::string iconError; !WindowIcon::Apply(p->window_, WindowIcon::File(), iconError))
         Log::Warning("the window has no icon: " + iconError);
     p->context_ = SDL_GL_CreateContext(p->window_);
@@ -191,6 +217,21 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     });
     if (options.audio) Audio::SetDevice(std::make_unique<SdlMixerAudioDevice>());
     return p;
+}
+
+bool SdlPlatform::ShowError(const std::string& title, const std::string& message) {
+    if (NoDisplayNamed()) return false;
+    PreferTheNamedDisplay();
+    // With the display's own driver started, SDL draws the box itself rather
+    // than look for a desktop's dialog program first. Ctrl-C or a logout
+    // still ends the game while the box waits.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool ok = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+    if (!ok) Log::Info(std::string("the window telling it could not be shown: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    return ok;
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -244,6 +285,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+    if (!options_.deviceInput) return;
     if (gamepad_.Handle(e)) return;
     input_.Handle(e);
 }

@@ -30,6 +30,14 @@ struct SdlWindowOptions {
     // Time steps by exactly one frame period per frame, without waiting, so a
     // seeded screenshot run draws the same picture however fast the machine is.
     bool fixedStep = false;
+    // Asked larger than the screen, the window opens smaller with the same
+    // shape, whole on the screen. Screenshots and recordings want the exact
+    // size asked, whatever the screen.
+    bool fitToScreen = true;
+    // Off, the desktop's pointer, keyboard, touch screen and pads reach
+    // nothing: a seeded screenshot run draws the same picture wherever the
+    // pointer wanders and whatever windows come and go over it.
+    bool deviceInput = true;
     std::string title = "Wakeline";
     // Above 0: time steps by exactly this many seconds a frame, whatever
     // frame rate the game asks for, without waiting (recordings).
@@ -41,6 +49,9 @@ public:
     // Null with the reason in `error` (no display, no GL 3.3 core context,
     // a shader that does not build).
     static std::unique_ptr<SdlPlatform> Create(const SdlWindowOptions& options, std::string& error);
+    // A window telling the player why the game cannot start, waiting for
+    // them to close it; false (nothing shown) without a display.
+    static bool ShowError(const std::string& title, const std::string& message);
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

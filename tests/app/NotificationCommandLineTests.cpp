@@ -123,3 +123,22 @@ TEST(NotificationCommandLine, ANotificationOpenedWhileTheGameIsOpenIsHandedToIt)
 }
 
 }  // namespace
+
+namespace {
+long long WalletCoins(const std::filesystem::path& dir) {
+    const std::string economy = ReadFile(dir / "economy-data");
+    const auto at = economy.find("\"coins\":");
+    return at == std::string::npos ? -1 : std::atoll(economy.c_str() + at + 8);
+}
+}  // namespace
+
+// The pilot takes the gift as a player does: it confirms the popup, and the
+// coins are paid. A run of 20 s picks up far fewer than 250.
+TEST(NotificationCommandLine, APilotedSessionOpenedByACoinGiftIsPaidTheGift) {
+    TempFolder dir;
+    WriteConsent(dir.path());
+    const GameRun r = RunWakeline("--headless --autoplay --seconds 20 --seed 5 --summary --data-dir " + dir.path().string() +
+                                  " --open-notification remote --notification-data coins=250");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_GE(WalletCoins(dir.path()), 250) << ReadFile(dir.path() / "economy-data") << "\n" << r.out;
+}

@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/GameApp.h"
 #include "game/economy/PlayerTemplateManager.h"
@@ -26,10 +27,14 @@
 #include "game/recording/CinematicCamera.h"
 #include "game/recording/MovieMode.h"
 #include "game/recording/MovieSettings.h"
+#include "game/run/FpsCounter.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
 #include "game/scenery/Sun.h"
+#include "game/services/AppConsent.h"
 #include "game/ui/MainMenu.h"
+#include "kit/privacy/ConsentDialog.h"
+#include "tests/support/Consent.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace wl::test {
@@ -116,6 +121,26 @@ TEST_F(MovieRigSession, TheMovieSessionStartsARunWithTheRigHoldingTheFieldSpeedB
     EXPECT_LE(GameManager::gameSpeed, GameManager::baseGameSpeed + GameManager::gameSpeedBoost + 0.05f);
     EXPECT_TRUE(FindObjectsOfType<Pickup>().empty()) << "movie mode clears the coins and gems away";
     EXPECT_GT(GameManager::meters, 1.0f);
+}
+
+// A trailer films the game only: on a new data folder the consent is
+// answered as the pilot answers it, without the dialog ever showing, and
+// the development frame-rate readout shows in no frame.
+TEST_F(MovieRigSession, TheMovieSessionFilmsNeitherTheConsentDialogNorTheFrameRateReadout) {
+    Application::isDevelopmentBuild = true;
+    Prefs::DeleteKey(AppConsent::StorageKey);
+    Start(true);
+    int dialogFrames = 0, readoutFrames = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        if (privacy::ConsentDialog::open > 0) ++dialogFrames;
+        if (FindObjectOfType<FpsCounter>()) ++readoutFrames;
+        return FindObjectOfType<CinematicCamera>() != nullptr;
+    }));
+    EXPECT_EQ(dialogFrames, 0);
+    EXPECT_EQ(privacy::ConsentDialog::opened, 0);
+    EXPECT_EQ(readoutFrames, 0);
+    EXPECT_EQ(AppConsent::current, AllGranted()) << "answered as the pilot answers";
+    EXPECT_TRUE(Prefs::HasKey(AppConsent::StorageKey));
 }
 
 TEST_F(MovieRigSession, ZParadesTheBoatsWithShrinkingWaitsAndXRestartsTheDistanceAndPhases) {

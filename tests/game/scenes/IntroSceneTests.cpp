@@ -69,7 +69,10 @@ TEST_F(IntroStart, PlaysTheClipLoopingThenLoadsMainSixSecondsLater) {
     StepSeconds(0.6f);
     EXPECT_EQ(player->GetComponent<Image>()->color(), Color::white()) << "faded up over half a second";
     StepSeconds(5.3f);
-    EXPECT_GT(player->clipPlayer->currentFrame(), 0);
+    // 5.9 s in, past the clip's 5.76 s: it shows its first frames again
+    // (a clip played once would stay on its last, the 72nd).
+    EXPECT_GE(player->clipPlayer->currentFrame(), 0);
+    EXPECT_LT(player->clipPlayer->currentFrame(), 6) << "the clip starts over";
     EXPECT_EQ(Active(), IntroScene::NAME) << "the 5.76 s clip loops until the six seconds are up";
     StepSeconds(0.2f);
     EXPECT_EQ(Active(), "Main");

@@ -221,6 +221,40 @@ TEST_F(Services, TheNameDialogTakesTypedTextNotKeyCodes) {
     EXPECT_FALSE(Input::textEntryWanted());
 }
 
+// Keys come faster than frames (a fast typist, a slow frame): every press
+// of the frame counts, in the order typed.
+TEST_F(Services, TheNameDialogTakesEveryKeyOfAFrameInOrder) {
+    struct Press {
+        const char* text;  // null: Backspace
+    };
+    struct Case {
+        const char* before;
+        std::vector<Press> presses;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"sailor7", {{nullptr}, {nullptr}, {nullptr}, {nullptr}, {nullptr}}, "sa"},
+        {"abc", {{"d"}, {nullptr}, {nullptr}, {"e"}}, "abe"},
+    };
+    GameServices::Initialize();
+    StepFrames(1);
+    SignInDialog* dialog = SignInDialog::Current();
+    ASSERT_NE(dialog, nullptr);
+    for (const Case& c : cases) {
+        dialog->SetName(c.before);
+        for (const Press& p : c.presses) {
+            if (p.text) {
+                InputBackend::Text(p.text);
+            } else {
+                InputBackend::Key(KeyCode::Backspace, true);
+                InputBackend::Key(KeyCode::Backspace, false);
+            }
+        }
+        StepFrames(1);
+        EXPECT_EQ(dialog->name(), c.after) << c.before;
+    }
+}
+
 TEST_F(Services, ClosingTheDialogIsAFailedSignIn) {
     GameServices::Initialize();
     GameServices::Initialize();  // a second press while it is asking asks nothing more

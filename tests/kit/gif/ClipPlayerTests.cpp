@@ -1,6 +1,9 @@
 // The clip player widget and the worker that decodes a clip for it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/storage/Application.h"
@@ -144,8 +147,30 @@ TEST(GifDecodeJob, HandsTheClipOverOnceAndAFailureWithItsReason) {
     EXPECT_NE(m->error.find("none.gif"), std::string::npos) << m->error;
 }
 
-TEST(GifDecodeJob, DroppedAtOnceItStopsItsWorker) {
-    for (int i = 0; i < 4; ++i) GifDecodeJob job(Application::streamingAssetsPath() / "GIFs" / "intro.gif");
+// Dropped mid-decode, the job asks its worker to stop and is gone only once
+// the worker is: nothing of it runs on after. A worker never asked gives up
+// after a while, so a job that forgets to ask fails rather than hangs.
+TEST(GifDecodeJob, DroppedMidDecodeItStopsItsWorkerAndWaitsForIt) {
+    std::atomic<bool> started{false}, asked{false}, finished{false};
+    {
+        GifDecodeJob job([&](const std::function<bool()>& stop) {
+            started = true;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < giveUp) {
+                if (stop()) {
+                    asked = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the last frame's work
+            finished = true;
+            return gif::GifResult{};
+        });
+        while (!started) std::this_thread::yield();
+    }
+    EXPECT_TRUE(asked) << "the worker was asked to stop";
+    EXPECT_TRUE(finished) << "the job waited for its worker";
 }
 
 }  // namespace

@@ -171,6 +171,12 @@ TEST(GifDecoder, TheShippedIntroClipDecodesToSixSecondsOfPortraitFrames) {
     EXPECT_EQ(r.clip->frames.size(), 72u);
     EXPECT_NEAR(r.clip->length(), 5.76f, 0.01f);
     EXPECT_FALSE(GifDecoder::DecodeFile(Application::streamingAssetsPath() / "GIFs" / "missing.gif").clip);
+    // A stop asked for ends the decode there and then, as a failure.
+    int asked = 0;
+    r = GifDecoder::DecodeFile(Application::streamingAssetsPath() / "GIFs" / "intro.gif", [&] { return ++asked == 3; });
+    EXPECT_FALSE(r.clip);
+    EXPECT_NE(r.error.find("stopped"), std::string::npos) << r.error;
+    EXPECT_EQ(asked, 3);
 }
 
 TEST(GifClip, PlaysEachFrameForItsDelayAndLoops) {

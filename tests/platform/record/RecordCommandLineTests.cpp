@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/platform/record/FrameReader.h"
 #include "tests/platform/record/Probe.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
@@ -63,6 +64,13 @@ TEST(RecordCommandLine, AMovieSessionWritesEveryFrameOfItsLengthAtTheWindowsSize
     EXPECT_EQ(v.audioCodec, "aac");
     EXPECT_NEAR(v.audioSeconds, 2.0, 0.05);
     EXPECT_GT(LoudestDb(file), -40) << "the music and the sounds are on the track";
+    // Upright: two seconds in, the menu's light Upgrades bar is along the
+    // bottom, and the sea where it would be upside down.
+    const test::VideoFrame last = test::ReadVideoFrame(file, 59);
+    ASSERT_FALSE(last.empty()) << last.error;
+    const auto bar = last.MeanOf(0.2, 0.93, 0.75, 0.96), mirrored = last.MeanOf(0.2, 0.04, 0.75, 0.07);
+    EXPECT_GT(bar.r, 160) << bar.g << " " << bar.b;
+    EXPECT_LT(mirrored.r, bar.r - 60) << mirrored.g << " " << mirrored.b;
 
     // Stepped frames: the same seed mixes the same sound, however the frames were paced.
     test::TempFolder again;

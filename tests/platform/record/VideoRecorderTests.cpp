@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/record/VideoRecorder.h"
+#include "tests/platform/record/FrameReader.h"
 #include "tests/platform/record/Probe.h"
 #include "tests/support/TempFolder.h"
 
@@ -69,6 +70,40 @@ TEST(VideoRecorderFiles, BothContainersHoldEveryFrameAtTheRateWithTheSoundBeside
         EXPECT_EQ(v.height, H);
         EXPECT_EQ(v.frames, 45) << v.output;
         EXPECT_NEAR(v.fileSeconds, 1.5, 0.02) << v.output;
+    }
+}
+
+// Rows come bottom first, as GL reads them; the file's picture is upright,
+// in its colours: red sky over a blue sea, with a green boat bottom left.
+TEST(VideoRecorderFiles, ThePictureComesOutUprightInItsColours) {
+    for (const char* name : {"upright.mp4", "upright.webm"}) {
+        SCOPED_TRACE(name);
+        test::TempFolder dir;
+        const auto file = dir.path() / name;
+        std::string error;
+        auto r = VideoRecorder::Open(file, {W, H, FPS, RATE}, error);
+        ASSERT_TRUE(r) << error;
+        std::vector<std::uint8_t> pixels(W * H * 4);
+        for (int y = 0; y < H; ++y)  // y = 0 is the bottom row
+            for (int x = 0; x < W; ++x) {
+                std::uint8_t* p = &pixels[static_cast<std::size_t>((y * W + x) * 4)];
+                const bool sky = y >= H / 2, boat = !sky && x < W / 4 && y < H / 4;
+                p[0] = sky ? 220 : 20;
+                p[1] = boat ? 220 : 20;
+                p[2] = sky || boat ? 20 : 220;
+                p[3] = 255;
+            }
+        for (int f = 0; f < 3; ++f) ASSERT_TRUE(r->AddFrame(pixels.data(), W, H));
+        ASSERT_TRUE(r->Finish(error)) << error;
+        const test::VideoFrame v = test::ReadVideoFrame(file, 1);
+        ASSERT_FALSE(v.empty()) << v.error;
+        const auto sky = v.MeanOf(0.1, 0.1, 0.9, 0.4), sea = v.MeanOf(0.4, 0.6, 0.9, 0.9),
+                   boat = v.MeanOf(0.03, 0.8, 0.2, 0.97);
+        EXPECT_GT(sky.r, 180);
+        EXPECT_LT(sky.b, 60);
+        EXPECT_GT(sea.b, 180);
+        EXPECT_LT(sea.r, 60);
+        EXPECT_GT(boat.g, 180) << "bottom left, not mirrored";
     }
 }
 

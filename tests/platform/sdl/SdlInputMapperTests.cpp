@@ -173,6 +173,26 @@ TEST_F(SdlInputMapperTest, TextInputIsTypedTextBesideTheKeys) {
     EXPECT_EQ(Input::inputString(), "");
 }
 
+// While a widget takes typed text, each Backspace of the frame is a '\b'
+// among the typed characters, where it was pressed.
+TEST_F(SdlInputMapperTest, EveryBackspaceOfAFrameIsInTheTypedTextInOrder) {
+    SdlInputMapper m;
+    Input::BeginTextEntry();
+    Send(m, TextInput("a"));
+    for (int i = 0; i < 5; ++i) {
+        Send(m, Key(true, SDLK_BACKSPACE));
+        Send(m, Key(false, SDLK_BACKSPACE));
+    }
+    Send(m, TextInput("b"));
+    StepFrames(1);
+    EXPECT_EQ(Input::inputString(), "a\b\b\b\b\bb");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+    Input::EndTextEntry();
+    Send(m, Key(true, SDLK_BACKSPACE));
+    StepFrames(1);
+    EXPECT_EQ(Input::inputString(), "") << "no text without a widget asking for it";
+}
+
 TEST_F(SdlInputMapperTest, ReleaseAllLetsGoOfKeysButtonsAndFingers) {
     SdlInputMapper m;
     Use(m);

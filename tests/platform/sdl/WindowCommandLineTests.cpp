@@ -63,7 +63,9 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     const std::filesystem::path shot = test::TestOutputDir() / "run.png";
     std::filesystem::remove(shot);
     // The pilot starts its run some 290 frames in, after the consent dialog;
-    // the rest leaves the distance counter time to come down on a slow machine.
+    // the rest leaves the distance counter time to come down. Frames step
+    // exactly and the desktop's pointer is kept out, so every machine draws
+    // this same picture.
     const Result r = RunGame("--skip-intro --window 540x960 --frames 450 --autoplay --seed 1 --screenshot " + shot.string() +
                              " --data-dir " + data.path().string() + " --summary");
     ASSERT_EQ(r.status, 0) << r.out;
@@ -113,6 +115,40 @@ TEST(WindowCommandLine, ScreenshotOfARunShowsABrightSea) {
     EXPECT_GT(img.FractionWhere(lower, brightSea), 0.7f) << "the sea fills the lower half";
     EXPECT_LT(img.FractionWhere(lower, [](const Color& c) { return c.grayscale() < 0.2f; }), 0.01f) << "no dark patches";
     EXPECT_GT(img.GreyDeviation(), 0.04f) << "waves, clouds and boat: not a flat fill";
+}
+
+// A window asked larger than the screen opens whole on it: the same shape,
+// as large as the screen's free area allows, nothing of it off screen.
+TEST(WindowCommandLine, AWindowLargerThanTheScreenFitsOnItKeepingItsShape) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run for a 1920x1080 screen";
+    test::TempFolder data;
+    const Result r = RunGame("--window 720x1280 --frames 3 --verbose --data-dir " + data.path().string(),
+                             "xvfb-run -a -s '-screen 0 1920x1080x24' env -u WAYLAND_DISPLAY");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::size_t line = r.out.find("window: ");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    int w = 0, h = 0, x = -1, y = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + line, "window: %dx%d at %d,%d", &w, &h, &x, &y), 4) << r.out;
+    EXPECT_EQ(h, 1080) << r.out;
+    EXPECT_NEAR(w, 1080 * 720 / 1280, 1) << "the shape of 720x1280\n" << r.out;
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + w, 1920);
+    EXPECT_LE(y + h, 1080);
+}
+
+// A machine without a working sound card plays silently with one line of
+// ours saying so, and nothing of the sound library's own.
+TEST(WindowCommandLine, NoSoundCardIsOneWarningOfOurs) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    test::TempFolder data;
+    const Result r = RunGame("--frames 3 --data-dir " + data.path().string(),
+                             "env SDL_AUDIODRIVER=alsa ALSA_CARD=WakelineNoSuchCard");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    const std::size_t warning = r.out.find("[warning] audio: no output device");
+    ASSERT_NE(warning, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("audio", r.out.find('\n', warning)), std::string::npos) << "one line\n" << r.out;
 }
 
 TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {

@@ -1,0 +1,45 @@
+#include "tests/platform/sdl/X11Windows.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+namespace wl::test {
+
+std::vector<std::string> TopLevelWindowNames() {
+    std::vector<std::string> names;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return names;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XTextProperty text{};
+            if (XGetWMName(display, children[i], &text) && text.value) {
+                names.emplace_back(reinterpret_cast<const char*>(text.value));
+                XFree(text.value);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return names;
+}
+
+bool WanderPointer(const std::atomic<bool>& wandering, int pauseMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const int w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
+    for (int i = 0; wandering; ++i) {
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, (i * 37) % w, (i * 53) % h);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
+}  // namespace wl::test
