@@ -7,6 +7,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
@@ -367,6 +369,94 @@ TEST_F(ShippedMenu, ZenModeFoldsTheWalletAwayForTheRunAndBringsItBackAfterTheLos
     EXPECT_TRUE(MeterCounter::isShown);
     EXPECT_EQ(back.anchoredPosition(), home) << "back in its place beside the tally's card";
 }
+
+
+// The store holds more offers than its view shows. Each way a player scrolls
+// brings the last currency pack into the view, where it can be bought.
+enum class Scrolling { MouseDrag, FingerSwipe, Wheel, Keys };
+
+class StoreScrolling : public ShippedMenu, public ::testing::WithParamInterface<Scrolling> {
+protected:
+    economy::PurchaseButton& LastPack() {
+        economy::PurchaseButton* last = nullptr;
+        for (economy::PurchaseButton* b : menu->store->GetComponentsInChildren<economy::PurchaseButton>(true))
+            if (b->transactionKey == "coinPackLarge") last = b;
+        if (!last) throw std::runtime_error("no coinPackLarge offer");
+        return *last;
+    }
+    // The whole price button inside the list's view.
+    bool InView(economy::PurchaseButton& b) {
+        const Box view = BoxOf(RectTransform::Of(list->sceneObject()));
+        const Box button = BoxOf(RectTransform::Of(b.sceneObject()));
+        return button.left >= view.left && button.right <= view.right && button.bottom >= view.bottom &&
+               button.top <= view.top;
+    }
+    Vector2 ListPoint(float along) {  // 0 the list's bottom, 1 its top, in screen pixels
+        const Box view = BoxOf(RectTransform::Of(list->sceneObject()));
+        return {(view.left + view.right) / 2, view.bottom + (view.top - view.bottom) * along};
+    }
+    void Play(const InputScript& script) {
+        InputScript::Play(script);
+        StepUntil([] { return InputScript::pendingCount() == 0; });
+        StepSeconds(0.5f);
+    }
+    economy::StoreList* list = nullptr;
+};
+
+TEST_P(StoreScrolling, BringsTheLastPackIntoViewWhereATapBuysIt) {
+    Launch();
+    menu->OnClickStore();
+    StepSeconds(1);
+    list = menu->store->GetComponentInChildren<economy::StoreList>();
+    ASSERT_NE(list, nullptr);
+    economy::PurchaseButton& pack = LastPack();
+    ASSERT_FALSE(InView(pack)) << "the list holds more than its view";
+    EconomyManager::AddBalance("gems", 70);
+    StepSeconds(1.2f);
+    for (int attempt = 0; attempt < 12 && !InView(pack); ++attempt) {
+        InputScript script;
+        switch (GetParam()) {
+            case Scrolling::MouseDrag:
+                script.AtFrame(1, InputEvent::Mouse(ListPoint(0.2f)));
+                script.AtFrame(2, InputEvent::MouseButton(0, true));
+                for (int i = 1; i <= 10; ++i)
+                    script.AtFrame(2 + i, InputEvent::Mouse(ListPoint(0.2f + 0.06f * static_cast<float>(i))));
+                script.AtFrame(13, InputEvent::MouseButton(0, false));
+                break;
+            case Scrolling::FingerSwipe:
+                script.Swipe(1, ListPoint(0.2f), ListPoint(0.8f), 10);
+                break;
+            case Scrolling::Wheel:
+                script.AtFrame(1, InputEvent::Mouse(ListPoint(0.5f)));
+                script.AtFrame(2, InputEvent::Scroll({0, -1}));  // the wheel turned towards the player
+                break;
+            case Scrolling::Keys:
+                script.Press(1, KeyCode::DownArrow);
+                break;
+        }
+        Play(script);
+    }
+    ASSERT_TRUE(InView(pack));
+    if (GetParam() == Scrolling::Keys) {
+        EXPECT_EQ(FocusNavigator::focused(), pack.button()) << "the focus went down the list onto the last price";
+        InputScript press;
+        Play(press.Press(1, KeyCode::Return));
+    } else {
+        InputScript tap;
+        Play(tap.Tap(1, RectTransform::Of(pack.sceneObject()).position()));
+    }
+    EXPECT_EQ(EconomyManager::GetBalance("gems"), 0);
+    EXPECT_EQ(EconomyManager::GetBalance("coins"), 5000);
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Scrolling>& info) {
+    static const char* const names[] = {"MouseDrag", "FingerSwipe", "Wheel", "Keys"};
+    return names[static_cast<int>(info.param)];
+}
+INSTANTIATE_TEST_SUITE_P(EachWay, StoreScrolling,
+                         ::testing::Values(Scrolling::MouseDrag, Scrolling::FingerSwipe, Scrolling::Wheel,
+                                           Scrolling::Keys),
+                         NameOf);
 
 }  // namespace
 }  // namespace wl::test
