@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputBackend.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
@@ -161,6 +163,43 @@ TEST_F(KeysInTheShippedGame, ReturnOnTheFocusedStartButtonStartsARun) {
     EXPECT_TRUE(StepUntil([] { return GameManager::Instance && GameManager::Instance->playing; }, 600));
     StepFrames(2);
     EXPECT_FALSE(FocusNavigator::enabled) << "the arrows steer the boat during the run";
+}
+
+// The run's corner button is easy to hit by accident: it pauses the run
+// under the same popup as Esc, and only "Menu" there leaves the run.
+TEST_F(KeysInTheShippedGame, TheRunsCornerButtonAsksBeforeLeavingTheRun) {
+    Ref<GameManager> gm = &StartRun();
+    StepSeconds(2);  // the button has bounced in
+    ASSERT_TRUE(gm->backToMenuButton && gm->backToMenuButton->activeInHierarchy());
+    const auto tap = [this](SceneObject& target) {
+        InputScript script;
+        InputScript::Play(script.Tap(1, RectTransform::Of(target).position()));
+        StepFrames(4);
+    };
+    const auto popupButton = [](bool confirm) -> SceneObject& {
+        auto* parts = PopupManager::TopPopup()->GetComponentInChildren<PopupComponents>(true);
+        return (confirm ? parts->confirm : parts->decline)->sceneObject();
+    };
+
+    tap(*gm->backToMenuButton);
+    ASSERT_TRUE(BackKey::paused()) << "a tap in the corner pauses, it does not leave";
+    EXPECT_TRUE(gm->playing);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    ASSERT_TRUE(PopupManager::IsOpen(BackKey::PAUSE_TITLE));
+    StepSeconds(0.5f);  // the popup has bounced in
+    EXPECT_EQ(Caption(popupButton(true).GetComponent<Button>()), BackKey::RESUME_TEXT);
+    tap(popupButton(true));
+    EXPECT_FALSE(BackKey::paused());
+    const float meters = GameManager::meters;
+    StepSeconds(2);
+    EXPECT_GT(GameManager::meters, meters) << "Resume carries on with the run";
+
+    tap(*gm->backToMenuButton);
+    ASSERT_TRUE(PopupManager::IsOpen(BackKey::PAUSE_TITLE));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Caption(popupButton(false).GetComponent<Button>()), BackKey::MENU_TEXT);
+    tap(popupButton(false));
+    EXPECT_TRUE(BackInTheMenu(gm));
 }
 
 }  // namespace
