@@ -17,6 +17,7 @@
 
 namespace wl {
 
+class SceneObject;
 struct SceneryTuning;
 
 struct Palette {
@@ -75,6 +76,13 @@ public:
     static std::shared_ptr<Material> Solid(const Color& color);
     static std::shared_ptr<Material> Glowing(const Color& color);
     static std::shared_ptr<Material> Sea(const Color& color, const char* shader, const char* name);
+
+    // The sea as the scenes lay it under the camera: the portrait field's
+    // width of water with more of it either side for a wide window (to about
+    // 32:9; the camera's clear colour is the sea's beyond that), drawn with
+    // `shader`. The sides are children in the sea's own place, so they share
+    // its waves, switch with its quality and are culled away in a portrait view.
+    static SceneObject& SeaObject(const char* name, const Color& color, const char* shader);
 
     // The scene's light and clear colour that go with the palette.
     static void ApplyLighting();

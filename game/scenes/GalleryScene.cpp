@@ -22,6 +22,7 @@
 #include "game/economy/BoatInventoryManager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
+#include "game/run/PortraitFraming.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/RotateOverTime.h"
 #include "game/scenes/Art.h"
@@ -58,27 +59,19 @@ public:
     }
 };
 
-SceneObject& Water(const char* name, const Color& color, const char* shader) {
-    SceneObject& o = SceneObject::Create(name);
-    o.transform().SetPosition({0, 10, 0.6f});
-    o.transform().SetEulerAngles({-90, 0, 0});
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = Art::Sea(40, 90);
-    r.SetSharedMaterial(Art::Sea(color, shader, name));
-    r.castShadows = false;
-    return o;
-}
-
 void BuildWorld(const Tuning& t) {
     SceneObject& camObj = SceneObject::Create("Main Camera");
     camObj.tag = "MainCamera";
     camObj.transform().SetPosition({0, -9, -32});
     camObj.transform().SetEulerAngles({-14, 0, 0});
-    camObj.AddComponent<Camera>().backgroundColor = t.scenery.water;
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.backgroundColor = t.scenery.water;
+    // Framed like the run: a wide window shows more sea at the sides.
+    camObj.AddComponent<PortraitFraming>().referenceFieldOfView = cam.fieldOfView;
 
     auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
-    water.highQuality = &Water("Water", t.scenery.water, "Water");
-    water.lowQuality = &Water("Water Simple", t.scenery.water, "SimpleWater");
+    water.highQuality = &Art::SeaObject("Water", t.scenery.water, "Water");
+    water.lowQuality = &Art::SeaObject("Water Simple", t.scenery.water, "SimpleWater");
 
     SceneObject& sun = SceneObject::Create("Sun");
     sun.transform().SetEulerAngles({50, -30, 0});
@@ -106,6 +99,8 @@ void BuildWorld(const Tuning& t) {
 
 void BuildInterface() {
     Canvas& canvas = Canvas::Create("Gallery Canvas");
+    // The whole portrait layout fits any window; a wide one has sea either side.
+    canvas.scaleMode = CanvasScaleMode::Expand;
     RectTransform& root = ui::Stretched("Gallery", canvas.rectTransform());
     SceneObject& o = root.sceneObject();
 
