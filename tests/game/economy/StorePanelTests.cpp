@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -290,9 +291,11 @@ TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
             if (*it) return (*it)->GetComponentInChildren<PopupComponents>(true);
         return nullptr;
     };
-    struct Case { void (MainMenu::*open)(); std::string offer; std::string title; };
-    const Case cases[] = {{&MainMenu::OnClickUpgrades, "coinsPerPickupLevel1", "Not enough Coins"},
-                          {&MainMenu::OnClickStore, "buy-motorboat", "Not enough Gems"}};
+    struct Case { void (MainMenu::*open)(); std::string offer; std::string title; std::string text; };
+    const Case cases[] = {{&MainMenu::OnClickUpgrades, "coinsPerPickupLevel1", "Not enough Coins",
+                           "Coins per pickup, level 1 costs 100 Coins. You need 100 more Coins."},
+                          {&MainMenu::OnClickStore, "buy-motorboat", "Not enough Gems",
+                           "Motorboat costs 60 Gems. You need 60 more Gems."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offer);
         ASSERT_TRUE(menu);
@@ -303,12 +306,14 @@ TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
             if (b->transactionKey == c.offer) buy = b;
         ASSERT_NE(buy, nullptr);
         EXPECT_FALSE(buy->showsAffordable());
+        const int errors = Log::Count(LogType::Error);
         buy->button()->Press();
         StepFrames(2);
+        EXPECT_EQ(Log::Count(LogType::Error), errors) << "too little money is no error";
         PopupComponents* popup = lastPopup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->title->text(), c.title);
-        EXPECT_NE(popup->text->text().find("more to go"), std::string::npos) << popup->text->text();
+        EXPECT_EQ(popup->text->text(), c.text);
         ASSERT_TRUE(menu);
         (menu.get()->*c.open)();
         StepSeconds(1);
