@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -70,21 +73,44 @@ TEST_F(Menu, AStartPressedBeforeTheMenuIsReadyStillStartsARunAndButtonsThenIgnor
     EXPECT_FALSE(menu->store->activeSelf());
 }
 
+// An open panel sends the upgrade bar wholly past the window's right edge,
+// in portrait as in a wide window; a second open while it slides sends it
+// further, and the close brings it back.
 TEST_F(Menu, EachOpenPanelMovesTheUpgradeBarOutAndAnyCloseBringsItBack) {
-    StepSeconds(2);
     RectTransform& bar = *menu->upgradeBar;
-    const float x = bar.anchoredPosition().x;
-    menu->OnClickInventory();
-    StepFrames(2);
-    menu->OnClickStore();
-    StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(bar.anchoredPosition().x, x + 1000);
-    EXPECT_TRUE(menu->store->activeSelf());
-    EXPECT_TRUE(menu->inventory->activeSelf());
-    menu->OnClickStore();
-    StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(bar.anchoredPosition().x, -20);
-    EXPECT_FALSE(menu->store->activeSelf());
+    const auto leftEdge = [&bar] {
+        float left = bar.GetCorners()[0].x;
+        for (const Vector2& c : bar.GetCorners()) left = std::min(left, c.x);
+        return left;
+    };
+    for (const Vector2 size : {Vector2{1080, 1920}, Vector2{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y));
+        StepSeconds(2);
+        const float x = bar.anchoredPosition().x;
+        EXPECT_FLOAT_EQ(x, -20);
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_GE(leftEdge(), static_cast<float>(Screen::width())) << "no part of the bar in view";
+        const float out = bar.anchoredPosition().x;
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_FLOAT_EQ(bar.anchoredPosition().x, x);
+
+        menu->OnClickInventory();
+        StepFrames(2);
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_GT(bar.anchoredPosition().x, out) << "the moves add up";
+        EXPECT_TRUE(menu->store->activeSelf());
+        EXPECT_TRUE(menu->inventory->activeSelf());
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_FLOAT_EQ(bar.anchoredPosition().x, -20);
+        EXPECT_FALSE(menu->store->activeSelf());
+        menu->OnClickInventory();
+        StepSeconds(1.1f);
+    }
 }
 
 TEST_F(Menu, StartEndsTheIdleAnimationAndTucksAwayAnIdleTemporaryOffer) {
