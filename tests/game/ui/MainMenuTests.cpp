@@ -8,6 +8,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/MenuScene.h"
 #include "engine/anim/Animator.h"
 #include "game/economy/TemporaryUpgrade.h"
@@ -111,6 +112,41 @@ TEST_F(Menu, EachOpenPanelMovesTheUpgradeBarOutAndAnyCloseBringsItBack) {
         menu->OnClickInventory();
         StepSeconds(1.1f);
     }
+}
+
+// The upgrade bar's video offer says what it gives beside its coin, every
+// word of it inside the bar and clear of the coin's ring.
+TEST_F(Menu, TheDoubleCoinsOfferSaysWhatItGivesClearOfItsCoin) {
+    StepSeconds(3);
+    TemporaryUpgrade* offer = FindObjectOfType<TemporaryUpgrade>();
+    ASSERT_NE(offer, nullptr);
+    struct Box {
+        float left, bottom, right, top;
+        bool Inside(const Box& o) const { return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top; }
+        bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    };
+    const auto boxOf = [](RectTransform& rt) {
+        const auto c = rt.GetCorners();
+        Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const Vector2& p : c) b = {std::min(b.left, p.x), std::min(b.bottom, p.y), std::max(b.right, p.x), std::max(b.top, p.y)};
+        return b;
+    };
+    RectTransform* ring = nullptr;
+    for (RectTransform* rt : offer->GetComponentsInChildren<RectTransform>(true))
+        if (rt->sceneObject().name == "Ring") ring = rt;
+    ASSERT_NE(ring, nullptr);
+    const Box bar = boxOf(*menu->upgradeBar);
+    std::string words;
+    for (Text* t : offer->GetComponentsInChildren<Text>()) {
+        if (t == offer->timeLabel.get() || t->text().empty()) continue;  // the time shows only once it runs
+        SCOPED_TRACE(t->text());
+        words += t->text() + " ";
+        const Box text = boxOf(t->rectTransform());
+        EXPECT_TRUE(text.Inside(bar));
+        EXPECT_FALSE(text.Overlaps(boxOf(*ring))) << "clear of the coin";
+    }
+    EXPECT_NE(words.find("\u00d72 coins"), std::string::npos) << words;
+    EXPECT_NE(words.find("5 min"), std::string::npos) << words;
 }
 
 TEST_F(Menu, StartEndsTheIdleAnimationAndTucksAwayAnIdleTemporaryOffer) {
