@@ -1,6 +1,7 @@
 #pragma once
 // The floating "+N" over a collected pickup, on the world-space canvas: pops
-// up into place while the pickup's drift carries it down, then fades.
+// up into place while the pickup's drift carries it down, then fades, with
+// the shadow drawn under it.
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 

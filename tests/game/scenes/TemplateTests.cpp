@@ -8,6 +8,9 @@
 #include "game/hazards/Enemy.h"
 #include "game/hazards/Pickup.h"
 #include "game/hazards/PickupText.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
 #include "game/scenery/WorldCanvas.h"
 #include "game/scenes/Templates.h"
 #include "tests/support/HeadlessGame.h"
@@ -80,6 +83,43 @@ TEST_F(GameTemplates, FloatingTextsKeepTheirCanvasSizeOnTheWorldCanvas) {
         const Vector3 scale = text->transform().lossyScale();
         EXPECT_FLOAT_EQ(scale.x, WorldCanvas::SCALE) << path;
         EXPECT_FLOAT_EQ(scale.y, WorldCanvas::SCALE) << path;
+    }
+}
+
+// The white "+N" of a collected pickup reads over a white cloud too: a dark
+// copy of it is drawn under it, offset, and fades with it.
+TEST_F(GameTemplates, ACollectedAmountCarriesADarkShadowThatFadesWithIt) {
+    engine().BeginConstruction();
+    Canvas& world = Canvas::Create("World Canvas", CanvasRenderMode::WorldSpace);
+    world.transform().SetLocalScale(Vector3(WorldCanvas::SCALE));
+    world.sceneObject().AddComponent<WorldCanvas>();
+    engine().EndConstruction();
+    for (const char* path : {"Pickups/Coin", "Pickups/Gem"}) {
+        SCOPED_TRACE(path);
+        const Ref<SceneObject> pickup = Make(path, {0, 0, 0});
+        ASSERT_TRUE(pickup);
+        StepFrames(1);
+        auto* collectable = pickup->GetComponentInChildren<Pickup>(true);
+        ASSERT_NE(collectable, nullptr);
+        collectable->Collect();
+        StepFrames(1);
+        auto* text = world.GetComponentInChildren<PickupText>(true);
+        ASSERT_NE(text, nullptr);
+        const std::vector<Text*> texts = text->GetComponentsInChildren<Text>(true);
+        ASSERT_EQ(texts.size(), 2u);
+        Text& shadow = *texts.front();  // drawn first, under the amount
+        Text& amount = *texts.back();
+        EXPECT_EQ(text->tmp.get(), &amount);
+        ASSERT_FALSE(amount.text().empty());
+        EXPECT_EQ(amount.text().front(), '+');
+        EXPECT_EQ(shadow.text(), amount.text());
+        EXPECT_GT(amount.color().grayscale(), 0.9f) << "a light face";
+        EXPECT_LT(shadow.color().grayscale(), 0.25f) << "a dark shadow";
+        EXPECT_NE(shadow.rectTransform().anchoredPosition(), amount.rectTransform().anchoredPosition());
+        StepSeconds(1.8f);
+        EXPECT_LT(amount.alpha(), 0.01f);
+        EXPECT_LT(shadow.alpha(), 0.01f) << "no shadow left behind";
+        StepSeconds(0.5f);  // gone before the next pickup's
     }
 }
 
