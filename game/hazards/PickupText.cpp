@@ -1,7 +1,6 @@
 #include "game/hazards/PickupText.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -30,21 +29,19 @@ void PickupText::OnStart() {
         return;
     }
     RectTransform& rect = RectTransform::Of(sceneObject());
-    // The amount is the text drawn on top; any under it is its shadow and shows the same.
-    const std::vector<Text*> texts = GetComponentsInChildren<Text>(true);
-    tmp = texts.empty() ? nullptr : texts.back();
+    tmp = GetComponentInChildren<Text>(true);
     originalPosY = rect.anchoredPosition().y;
     const int amount = textType == PickupTextType::Coin ? UpgradeManager::CoinsPerPickup : UpgradeManager::GemsPerPickup;
     std::string shown = std::to_string(amount);
     shown.insert(shown.begin(), '+');  // GCC 12 misreports "+" + string as overlapping
-    for (Text* t : texts) t->SetText(shown);
+    if (tmp) tmp->SetText(std::move(shown));
 
     rect.SetAnchoredPositionY(originalPosY - POP_DROP);
     const Vector3 s = transform().localScale();
     transform().SetLocalScale({s.x, 0, s.z});
     ShiftY(rect, POP_DROP, 0.7f).Ease(Ease::OutElastic);
     UiTweens::ScaleY(rect, 1, 0.8f).Ease(Ease::OutBounce);
-    for (Text* t : texts) UiTweens::Fade(*t, 0, 0.6f).Delay(1).Ease(Ease::InOutBounce);
+    if (tmp) UiTweens::Fade(*tmp, 0, 0.6f).Delay(1).Ease(Ease::InOutBounce);
 }
 
 }  // namespace wl

@@ -1,7 +1,6 @@
 #pragma once
 // The floating "+N" over a collected pickup, on the world-space canvas: pops
-// up into place while the pickup's drift carries it down, then fades, with
-// the shadow drawn under it.
+// up into place while the pickup's drift carries it down, then fades.
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 

@@ -21,6 +21,8 @@ class SceneObject;
 struct SceneryTuning;
 
 struct Palette {
+    // Under white labels over the scene (the "+N" of pickups), so they read over white clouds.
+    static constexpr Color LABEL_SHADOW{0.04f, 0.12f, 0.25f, 0.85f};
     static constexpr Color DEEP_WATER{0.05f, 0.52f, 0.86f, 1};
     static constexpr Color FOAM{0.93f, 0.98f, 1.0f, 1};
     static constexpr Color DARK_WOOD{0.62f, 0.36f, 0.17f, 1};

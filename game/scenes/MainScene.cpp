@@ -154,6 +154,7 @@ void BuildRunCounters(const Tuning& t) {
         amount.SetFontSize(60);
         amount.SetAlignment(TextAlignment::Left);
         amount.raycastTarget = false;
+        amount.SetShadow(Palette::LABEL_SHADOW, {4, -5});
         auto& badge = rect.sceneObject().AddComponent<PickupUpgradeCounter>();
         badge.textType = b.type;
         badge.hideRot = {0, 0, 90};

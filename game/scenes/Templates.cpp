@@ -61,9 +61,6 @@ SceneObject& AddModel(SceneObject& parent, const char* name, std::shared_ptr<Mes
     return o;
 }
 
-const Color PICKUP_SHADOW{0.04f, 0.12f, 0.25f, 0.85f};
-constexpr Vector2 PICKUP_SHADOW_OFFSET{3, -4};
-
 // The "+N" the collect effect hands to the world canvas: the currency's icon
 // with the amount beside it, in canvas units (50 to a world unit).
 void AddFloatingText(SceneObject& root, PickupTextType type) {
@@ -76,22 +73,16 @@ void AddFloatingText(SceneObject& root, PickupTextType type) {
     rect.sceneObject().AddComponent<Image>().SetSprite(type == PickupTextType::Coin ? InterfaceSprites::COIN
                                                                                      : InterfaceSprites::GEM);
     rect.sceneObject().AddComponent<PickupText>().textType = type;
-    // A dark copy under the white amount keeps it readable over a white cloud as over the sea.
-    for (const bool shadow : {true, false}) {
-        RectTransform& label = RectTransform::Create(shadow ? "Amount Shadow" : "Amount", &rect);
-        label.SetAnchors({1, 0.5f}, {1, 0.5f});
-        label.SetPivot({0, 0.5f});
-        label.SetSizeDelta({120, 60});
-        if (shadow) label.SetAnchoredPosition(PICKUP_SHADOW_OFFSET);
-        auto& text = label.sceneObject().AddComponent<Text>();
-        text.SetFontSize(44);
-        text.SetAlignment(TextAlignment::Left);
-        text.raycastTarget = false;
-        if (shadow) {
-            text.SetColor(PICKUP_SHADOW);
-            text.SetFaceDilation(0.3f);
-        }
-    }
+    RectTransform& label = RectTransform::Create("Amount", &rect);
+    label.SetAnchors({1, 0.5f}, {1, 0.5f});
+    label.SetPivot({0, 0.5f});
+    label.SetSizeDelta({120, 60});
+    auto& text = label.sceneObject().AddComponent<Text>();
+    text.SetFontSize(44);
+    text.SetAlignment(TextAlignment::Left);
+    text.raycastTarget = false;
+    // Readable over a white cloud as over the sea.
+    text.SetShadow(Palette::LABEL_SHADOW, {3, -4});
 }
 
 void AddEffect(SceneObject& root, const Color& color, int burst, float life) {

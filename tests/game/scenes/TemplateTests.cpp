@@ -8,6 +8,7 @@
 #include "game/hazards/Enemy.h"
 #include "game/hazards/Pickup.h"
 #include "game/hazards/PickupText.h"
+#include "game/hazards/PickupUpgradeCounter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Canvas.h"
@@ -86,9 +87,9 @@ TEST_F(GameTemplates, FloatingTextsKeepTheirCanvasSizeOnTheWorldCanvas) {
     }
 }
 
-// The white "+N" of a collected pickup reads over a white cloud too: a dark
-// copy of it is drawn under it, offset, and fades with it.
-TEST_F(GameTemplates, ACollectedAmountCarriesADarkShadowThatFadesWithIt) {
+// The white "+N" of a collected pickup, and the run's "+N" badges, read over
+// a white cloud too: they carry a dark shadow.
+TEST_F(GameTemplates, EveryWhiteAmountOverTheSceneCarriesADarkShadow) {
     engine().BeginConstruction();
     Canvas& world = Canvas::Create("World Canvas", CanvasRenderMode::WorldSpace);
     world.transform().SetLocalScale(Vector3(WorldCanvas::SCALE));
@@ -105,21 +106,23 @@ TEST_F(GameTemplates, ACollectedAmountCarriesADarkShadowThatFadesWithIt) {
         StepFrames(1);
         auto* text = world.GetComponentInChildren<PickupText>(true);
         ASSERT_NE(text, nullptr);
-        const std::vector<Text*> texts = text->GetComponentsInChildren<Text>(true);
-        ASSERT_EQ(texts.size(), 2u);
-        Text& shadow = *texts.front();  // drawn first, under the amount
-        Text& amount = *texts.back();
-        EXPECT_EQ(text->tmp.get(), &amount);
+        ASSERT_TRUE(text->tmp);
+        Text& amount = *text->tmp;
         ASSERT_FALSE(amount.text().empty());
         EXPECT_EQ(amount.text().front(), '+');
-        EXPECT_EQ(shadow.text(), amount.text());
         EXPECT_GT(amount.color().grayscale(), 0.9f) << "a light face";
-        EXPECT_LT(shadow.color().grayscale(), 0.25f) << "a dark shadow";
-        EXPECT_NE(shadow.rectTransform().anchoredPosition(), amount.rectTransform().anchoredPosition());
-        StepSeconds(1.8f);
-        EXPECT_LT(amount.alpha(), 0.01f);
-        EXPECT_LT(shadow.alpha(), 0.01f) << "no shadow left behind";
+        EXPECT_LT(amount.shadowColor().grayscale(), 0.25f) << "a dark shadow";
+        EXPECT_GT(amount.shadowColor().a, 0.5f);
+        EXPECT_NE(amount.shadowOffset(), Vector2(0.0f));
         StepSeconds(0.5f);  // gone before the next pickup's
+    }
+    // The run's own "+N" badges under the back button do too.
+    StartGame({});
+    ASSERT_TRUE(StepUntil([] { return FindObjectsOfType<PickupUpgradeCounter>(true).size() == 2; }, 600));
+    for (PickupUpgradeCounter* badge : FindObjectsOfType<PickupUpgradeCounter>(true)) {
+        ASSERT_TRUE(badge->tmp);
+        EXPECT_LT(badge->tmp->shadowColor().grayscale(), 0.25f);
+        EXPECT_GT(badge->tmp->shadowColor().a, 0.5f);
     }
 }
 
