@@ -283,6 +283,15 @@ std::shared_ptr<Material> Art::VertexColoured() {
     return material;
 }
 
+std::shared_ptr<Material> Art::CloudMaterial() {
+    static const auto material = [] {
+        auto m = std::make_shared<Material>("Standard", "Cloud");
+        m->SetColor("_EmissionColor", Palette::CLOUD_GLOW);
+        return m;
+    }();
+    return material;
+}
+
 std::shared_ptr<Material> Art::Solid(const Color& color) {
     auto m = std::make_shared<Material>("Standard");
     m->SetColor(color);

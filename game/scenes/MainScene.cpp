@@ -241,7 +241,7 @@ void BuildScene(const Tuning& t) {
         c.transform().SetLocalScale(Art::CLOUD_SCALE);
         auto& r = c.AddComponent<MeshRenderer>();
         r.mesh = Art::Cloud(static_cast<std::uint32_t>(&at - clouds) + 1);
-        r.SetSharedMaterial(Art::VertexColoured());
+        r.SetSharedMaterial(Art::CloudMaterial());
         auto& cloud = c.AddComponent<Cloud>();
         // Warmest in the middle of dawn and dusk, should a build switch tinting on.
         const GradientColorKey glow[] = {
