@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -22,6 +23,10 @@ constexpr float SNAP_DISTANCE = 0.01f;
 RectTransform& ScrollRect::viewport() {
     if (RectTransform* v = viewport_.get()) return *v;
     return RectTransform::Of(sceneObject());
+}
+
+void ScrollRect::OnCreate() {
+    if (!GetComponent<Graphic>()) sceneObject().AddComponent<Image>().SetColor({1, 1, 1, 0});
 }
 
 void ScrollRect::SetVelocity(Vector2 v) {

@@ -4,8 +4,10 @@
 // springs it back (elasticity is the spring's time in seconds); clamped
 // movement stops at the ends; inertia lets it glide on after a flick. The
 // mouse wheel over the view scrolls it too, and a control inside the content
-// that takes the keyboard's or the pad's focus is scrolled into view. The
-// content must be a direct child of the viewport.
+// that takes the keyboard's or the pad's focus is scrolled into view. A
+// view without a graphic of its own is given a clear one, so drags and the
+// wheel land on it anywhere, between rows and over text. The content must
+// be a direct child of the viewport.
 #include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -58,6 +60,7 @@ public:
     // The scroll view whose content holds the object, or null.
     static ScrollRect* Holding(const SceneObject& object);
 
+    void OnCreate() override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;

@@ -1,7 +1,6 @@
 #include "kit/economy/StoreList.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -15,8 +14,6 @@ StoreList& StoreList::Build(RectTransform& parent, Vector2 size) {
     viewport.SetSizeDelta(size);
     SceneObject& o = viewport.sceneObject();
     o.AddComponent<RectMask2D>();
-    // Drags anywhere on the list scroll it, between the offers too.
-    o.AddComponent<Image>().SetColor({1, 1, 1, 0});
 
     // The column hangs from the viewport's top edge and grows downwards.
     RectTransform& content = RectTransform::Create("Content", &viewport);

@@ -11,6 +11,8 @@
 #include "engine/input/InputBackend.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
@@ -200,6 +202,36 @@ TEST_F(KeysInTheShippedGame, TheRunsCornerButtonAsksBeforeLeavingTheRun) {
     EXPECT_EQ(Caption(popupButton(false).GetComponent<Button>()), BackKey::MENU_TEXT);
     tap(popupButton(false));
     EXPECT_TRUE(BackInTheMenu(gm));
+}
+
+// A popup's text longer than its view (the credits) scrolls under the
+// wheel and a drag, over the words as between them.
+TEST_F(KeysInTheShippedGame, ALongPopupTextScrollsUnderTheWheelAndADrag) {
+    MainMenu* menu = FindObjectOfType<MainMenu>();
+    menu->OnClickOptions();
+    StepSeconds(1);
+    FindObjectOfType<OptionsMenu>()->OnCredits();
+    StepSeconds(1);
+    SceneObject* popup = PopupManager::TopPopup();
+    ASSERT_NE(popup, nullptr);
+    ScrollRect* body = popup->GetComponentInChildren<ScrollRect>();
+    ASSERT_TRUE(body && body->content());
+    RectTransform& text = *body->content();
+    ASSERT_GT(text.rect().height, RectTransform::Of(body->sceneObject()).rect().height) << "longer than its view";
+    const Vector2 middle = RectTransform::Of(body->sceneObject()).position();
+    const float top = text.anchoredPosition().y;
+
+    InputScript wheel;
+    wheel.AtFrame(1, InputEvent::Mouse(middle)).AtFrame(2, InputEvent::Scroll({0, -2}));
+    InputScript::Play(wheel);
+    StepFrames(4);
+    const float wheeled = text.anchoredPosition().y;
+    EXPECT_GT(wheeled, top + 100) << "the wheel towards the player shows what lies below";
+
+    InputScript drag;
+    InputScript::Play(drag.Swipe(1, middle + Vector2(0, 100), middle - Vector2(0, 60), 8));
+    StepFrames(12);
+    EXPECT_LT(text.anchoredPosition().y, wheeled - 100) << "a drag down takes it back up";
 }
 
 }  // namespace
