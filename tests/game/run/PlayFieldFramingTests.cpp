@@ -68,9 +68,10 @@ protected:
     }
     // The game scene built again, as a return to the menu does.
     void Reload() {
-        GameManager* old = GameManager::Instance;
+        // A Ref, not the address: the new controller may well take the old one's memory.
+        Ref<GameManager> old = GameManager::Instance;
         SceneManager::LoadScene(MainScene::NAME);
-        ASSERT_TRUE(StepUntil([old] { return GameManager::Instance && GameManager::Instance != old; }, 20));
+        ASSERT_TRUE(StepUntil([&old] { return !old && GameManager::Instance; }, 20));
         StepFrames(2);
     }
     static void ExpectSameEdges(const ScreenEdges& a, const ScreenEdges& b) {
