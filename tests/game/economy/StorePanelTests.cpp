@@ -160,6 +160,34 @@ TEST_F(StoreScene, TappingABoatEntryChoosesItAndTintsTheOthers) {
     EXPECT_EQ(Entry("canoe").view()->icon()->color(), tint);
 }
 
+// More boats than the list shows: the rows below its view come up under a
+// finger, and an entry brought up that way is chosen by a tap.
+TEST_F(StoreScene, ABoatListLongerThanItsViewScrollsToItsLastEntry) {
+    for (const char* boat : {"canoe", "rowboat", "sailboat", "motorboat", "steamer"})
+        economy::Economy::inventory().AddItem(boat);
+    EconomyManager::UpdateBoatDatabase();
+    StepFrames(2);
+    RectTransform& view = RectTransform::Of(boats->sceneObject());
+    RectTransform& last = *Entry("steamer").GetComponent<RectTransform>();
+    const auto inView = [&] {
+        const auto v = view.GetCorners();
+        for (const Vector2& c : last.GetCorners())
+            if (c.x < v[0].x - 0.5f || c.y < v[0].y - 0.5f || c.x > v[2].x + 0.5f || c.y > v[2].y + 0.5f) return false;
+        return true;
+    };
+    ASSERT_FALSE(inView()) << "the second row lies below the view";
+    const Vector2 centre = view.position();
+    for (int swipe = 0; swipe < 3 && !inView(); ++swipe) {
+        InputScript script;
+        InputScript::Play(script.Swipe(1, centre - Vector2(0, 150), centre + Vector2(0, 150), 10));
+        StepFrames(14);
+        StepSeconds(1);
+    }
+    ASSERT_TRUE(inView());
+    Tap(last);
+    EXPECT_EQ(PlayerTemplateManager::currentKey, "steamer");
+}
+
 // The chosen boat's entry reads clearly: its tile keeps its dark colour under
 // the boat's full-colour picture and white name, and a check marks it alone.
 TEST_F(StoreScene, TheChosenBoatShowsItsNameOnItsTileAndCarriesTheCheck) {
