@@ -295,7 +295,8 @@ void BuildTemporaryUpgrade(RectTransform& bar) {
     const int minutes = static_cast<int>(RewardedAd::BEFORE_LEVEL_SECONDS / 60);
     ui::Label("Upgrade Time", rt, {-165, -28}, {190, 44}, "for " + std::to_string(minutes) + " min", 30, INK);
 
-    RectTransform& panel = ui::Rect("Time Panel", rt, {-150, 0}, {220, 80});
+    // Beside the words, over the bar's own caption while it shows.
+    RectTransform& panel = ui::Rect("Time Panel", rt, {-270, 0}, {220, 80});
     panel.SetPivot({1, 0.5f});
     ui::Picture("Back", panel, {0, 0}, {220, 80}, InterfaceSprites::PANEL, {0.1f, 0.2f, 0.35f, 0.9f}).raycastTarget =
         false;

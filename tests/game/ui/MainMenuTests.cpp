@@ -147,6 +147,17 @@ TEST_F(Menu, TheDoubleCoinsOfferSaysWhatItGivesClearOfItsCoin) {
     }
     EXPECT_NE(words.find("\u00d72 coins"), std::string::npos) << words;
     EXPECT_NE(words.find("5 min"), std::string::npos) << words;
+
+    // Once the upgrade runs, the time left pops out beside the words, not over them.
+    offer->ActiveUI();
+    StepSeconds(1.2f);
+    ASSERT_TRUE(offer->timePanel);
+    const Box time = boxOf(*offer->timePanel);
+    EXPECT_TRUE(time.Inside(bar));
+    for (Text* t : offer->GetComponentsInChildren<Text>())
+        if (t != offer->timeLabel.get()) {
+            EXPECT_FALSE(time.Overlaps(boxOf(t->rectTransform()))) << t->text();
+        }
 }
 
 TEST_F(Menu, StartEndsTheIdleAnimationAndTucksAwayAnIdleTemporaryOffer) {
