@@ -48,6 +48,7 @@ const char* const KEYS_FILES_AND_ENVIRONMENT = R"(Keys:
   Mouse or finger            hold to steer towards it and slow down; let go and the water rushes faster
   Left/Right or A/D          steer in a run (held, like a finger); Down or S slows down
   Arrow keys, Return         in the menus: move the focus between controls, press the focused one
+  Mouse wheel, drag          scroll the list under the pointer (the store, the boats, a long text)
   F11, Alt+Enter             full screen on and off
   Esc                        back: closes the top popup or panel; pauses a run (Resume, Menu)
   Gamepad                    left stick or d-pad steers and moves the focus; south button (A) presses;

@@ -5,7 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputBackend.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "kit/economy/StoreList.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/ui/CloudFolderPanel.h"
@@ -41,7 +44,7 @@ const std::vector<std::string>& DevScenarios::Names() {
     static const std::vector<std::string> names{"menu",       "store",      "boats",   "upgrades",  "options",
                                                 "credits",    "panels",     "tally",   "consent",   "privacy-notice",
                                                 "store-free", "gallery",    "rating",  "gift",      "log-popup",
-                                                "signin",     "leaderboard", "savedgames", "privacy",  "cloud-folder"};
+                                                "signin",     "leaderboard", "savedgames", "privacy",  "cloud-folder", "store-end"};
     return names;
 }
 
@@ -122,6 +125,18 @@ Routine DevScenarios::Play() {
         for (TabButton* tab : FindObjectsOfType<TabButton>())
             if (tab->sceneObject().name == "Free") tab->Click();
         co_await WaitForSeconds{PANEL_SECONDS};
+        screenShown = true;
+    } else if (name_ == "store-end") {
+        // The store's list turned to its end with the wheel over it, notch by notch.
+        menu->OnClickStore();
+        co_await WaitForSeconds{PANEL_SECONDS};
+        if (auto* list = FindObjectOfType<economy::StoreList>())
+            InputBackend::SetMousePosition(RectTransform::Of(list->sceneObject()).position());
+        for (int notch = 0; notch < 12; ++notch) {
+            InputBackend::Scroll({0, -1});
+            co_await WaitForSeconds{0.05f};
+        }
+        co_await WaitForSeconds{0.5f};
         screenShown = true;
     } else if (name_ == "gallery") {
         menu->OnClickGallery();

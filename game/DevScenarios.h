@@ -19,7 +19,8 @@ public:
     // "consent": the consent dialog (a first launch's, else the options'
     // one); "privacy-notice": its privacy notice open over it. The other
     // scenarios answer a first launch's dialog with every toggle off.
-    // "store-free": the store on its free videos page. "gallery": the gallery
+    // "store-free": the store on its free videos page; "store-end": the store's
+    // list turned to its end with the mouse wheel. "gallery": the gallery
     // scene with its boat list open.
     // "rating": the rating dialog over the menu. "gift": the coin gift of an
     // opened reminder (with notifications allowed). "log-popup": an error's

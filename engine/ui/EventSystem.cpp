@@ -144,6 +144,12 @@ void EventSystem::ProcessFrame() {
                 Move(Acquire(PointerEventData::MOUSE_ID), mouse);
         }
     }
+    // The wheel scrolls the view under the mouse.
+    const Vector2 wheel = Input::mouseScrollDelta();
+    if (wheel != Vector2(0.0f)) {
+        const Vector2 mouse(Input::mousePosition());
+        if (auto* h = dynamic_cast<ScrollHandler*>(FindHandler<ScrollHandler>(Raycast(mouse)))) h->OnScroll(wheel, mouse);
+    }
     // Fingers that vanished without ending (a focus loss) are canceled.
     std::vector<int> lost;
     for (const auto& p : pointers_)

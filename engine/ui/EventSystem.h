@@ -3,7 +3,8 @@
 // read, it ray casts every pointer that went down, moved or came up against
 // the canvases' ray-cast targets, front first (higher sort order, then later
 // in draw order), and sends press, release, click (press and release on the
-// same widget), and drag events.
+// same widget), and drag events. The mouse wheel scrolls the widget under
+// the mouse.
 //
 // A graphic catches a pointer when it is a ray-cast target, every canvas
 // group above it blocks ray casts and their alpha product is above zero (an

@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
@@ -62,6 +64,17 @@ const CanvasItem* ItemOf(Selectable& selectable) {
     return nullptr;
 }
 
+bool Inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height; }
+
+// A control scrolled out of its list's view is reachable where the list is:
+// the list scrolls it into view once it has the focus.
+bool ReachableByScrolling(Selectable& selectable, const Rect& view) {
+    const ScrollRect* list = ScrollRect::Holding(selectable.sceneObject());
+    if (!list || !(view.width > 0) || !(view.height > 0)) return false;
+    const Graphic* hit = EventSystem::Raycast(Centre(view));
+    return hit && Within(hit->sceneObject(), list->sceneObject());
+}
+
 }  // namespace
 
 void FocusNavigator::ResetStatics() {
@@ -75,6 +88,7 @@ bool FocusNavigator::Reachable(Selectable& selectable, Rect& rect) {
     const CanvasItem* item = ItemOf(selectable);
     if (!item || !ScreenRect(*item, rect)) return false;
     const Vector2 c = Centre(rect);
+    if (item->clipped && !Inside(item->clip, c)) return ReachableByScrolling(selectable, item->clip);
     if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(Screen::width()) || c.y > static_cast<float>(Screen::height()))
         return false;
     Graphic* hit = EventSystem::Raycast(c);

@@ -6,7 +6,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace wl {
 
@@ -20,6 +23,10 @@ constexpr float SNAP_DISTANCE = 0.01f;
 RectTransform& ScrollRect::viewport() {
     if (RectTransform* v = viewport_.get()) return *v;
     return RectTransform::Of(sceneObject());
+}
+
+void ScrollRect::OnCreate() {
+    if (!GetComponent<Graphic>()) sceneObject().AddComponent<Image>().SetColor({1, 1, 1, 0});
 }
 
 void ScrollRect::SetVelocity(Vector2 v) {
@@ -115,20 +122,72 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::OnScroll(Vector2 delta, Vector2) {
-    if (!content_ || !std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
-    // A wheel scrolls vertically; a horizontal-only view takes it sideways.
+    if (!content_ || !isActiveAndEnabled() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+    // The wheel turned away from the player shows what is above: the content
+    // moves down. Sideways, the view moves the way the wheel tilts.
+    Vector2 move = -delta;
+    // A vertical wheel scrolls a horizontal-only view: towards the player is onwards (right).
     if (vertical && !horizontal)
-        delta = {0, delta.y != 0 ? delta.y : delta.x};
+        move = {0, delta.y != 0 ? -delta.y : delta.x};
     else if (horizontal && !vertical)
-        delta = {delta.x != 0 ? delta.x : delta.y, 0};
-    Vector2 position = content_->anchoredPosition() + delta * scrollSensitivity;
-    if (movementType == ScrollMovement::Clamped) position += CalculateOffset(position - content_->anchoredPosition());
+        move = {delta.x != 0 ? -delta.x : delta.y, 0};
+    Vector2 position = content_->anchoredPosition() + move * scrollSensitivity;
+    // A notch never carries the content past its ends: there is no finger to let go.
+    if (movementType != ScrollMovement::Unrestricted) position += CalculateOffset(position - content_->anchoredPosition());
+    StopMovement();
+    SetContentPosition(position);
+}
+
+ScrollRect* ScrollRect::Holding(const SceneObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        if (auto* scroll = t->sceneObject().GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
+            const RectTransform* c = scroll->content();
+            for (const Transform* u = &object.transform(); c && u; u = u->parent())
+                if (u == &c->transform()) return scroll;
+        }
+    return nullptr;
+}
+
+void ScrollRect::ScrollIntoView(RectTransform& target) {
+    RectTransform* c = content_.get();
+    if (!c) return;
+    const Bounds view = ViewBounds();
+    Vector2 lo(Mathf::INF), hi(-Mathf::INF);
+    for (const Vector2 corner : target.GetCorners()) {
+        Vector2 local;
+        if (!viewport().DrawingToLocal(corner, local)) return;
+        lo = glm::min(lo, local);
+        hi = glm::max(hi, local);
+    }
+    Vector2 move(0.0f);
+    const bool axes[2] = {horizontal, vertical};
+    for (int a = 0; a < 2; ++a) {
+        if (!axes[a]) continue;
+        // Too big to fit: its top (or left) end comes first.
+        if (hi[a] - lo[a] > view.max[a] - view.min[a])
+            move[a] = a == 1 ? view.max[a] - hi[a] : view.min[a] - lo[a];
+        else if (lo[a] < view.min[a])
+            move[a] = view.min[a] - lo[a];
+        else if (hi[a] > view.max[a])
+            move[a] = view.max[a] - hi[a];
+    }
+    if (move == Vector2(0.0f)) return;
+    Vector2 position = c->anchoredPosition() + move;
+    if (movementType != ScrollMovement::Unrestricted) position += CalculateOffset(position - c->anchoredPosition());
+    StopMovement();
     SetContentPosition(position);
 }
 
 void ScrollRect::OnLateUpdate() {
     RectTransform* c = content_.get();
     if (!c) return;
+    // Only when the focus moves, so a drag or the wheel can still leave a focused row behind.
+    Selectable* focus = FocusNavigator::focused();
+    if (focus != lastFocused_.get()) {
+        lastFocused_ = focus;
+        if (focus && !dragging_ && Holding(focus->sceneObject()) == this)
+            ScrollIntoView(RectTransform::Of(focus->sceneObject()));
+    }
     const float dt = Time::unscaledDeltaTime;
     if (!(dt > 0)) return;
     const Vector2 offset = CalculateOffset(Vector2(0.0f));

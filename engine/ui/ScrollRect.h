@@ -3,7 +3,11 @@
 // movement lets the content go past its ends with growing resistance and
 // springs it back (elasticity is the spring's time in seconds); clamped
 // movement stops at the ends; inertia lets it glide on after a flick. The
-// content must be a direct child of the viewport.
+// mouse wheel over the view scrolls it too, and a control inside the content
+// that takes the keyboard's or the pad's focus is scrolled into view. A
+// view without a graphic of its own is given a clear one, so drags and the
+// wheel land on it anywhere, between rows and over text. The content must
+// be a direct child of the viewport.
 #include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,6 +18,7 @@
 namespace wl {
 
 class RectTransform;
+class Selectable;
 
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 
@@ -28,7 +33,8 @@ public:
     bool inertia = true;
     // Fraction of the speed left after one second of gliding.
     float decelerationRate = 0.135f;
-    float scrollSensitivity = 1.0f;
+    // Canvas units the content moves per notch of the wheel.
+    float scrollSensitivity = 80.0f;
 
     RectTransform* content() const { return content_.get(); }
     void SetContent(RectTransform* content) { content_ = content; }
@@ -48,10 +54,18 @@ public:
     // How far the content is past its ends (0 when inside).
     Vector2 Overshoot();
 
+    // Moves the content the least that brings `target` (inside the content)
+    // wholly into the view, or as much of it as fits.
+    void ScrollIntoView(RectTransform& target);
+    // The scroll view whose content holds the object, or null.
+    static ScrollRect* Holding(const SceneObject& object);
+
+    void OnCreate() override;
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    // `delta` in wheel notches: y up is away from the player, x to the right.
     void OnScroll(Vector2 delta, Vector2 position) override;
     void OnLateUpdate() override;
     void OnDisable() override;
@@ -75,6 +89,7 @@ private:
     Vector2 contentStartPosition_{0.0f};
     Vector2 previousPosition_{0.0f};
     Vector2 lastNormalized_{-1.0f};
+    Ref<Selectable> lastFocused_;
 };
 
 }  // namespace wl

@@ -11,6 +11,11 @@
 
 namespace wl {
 
+namespace {
+// How much bolder the shadow is than the face, in dilation.
+constexpr float SHADOW_SWELL = 0.25f;
+}  // namespace
+
 void Text::Changed() {
     layoutDirty_ = true;
     preferredWidthDirty_ = true;
@@ -103,6 +108,11 @@ float Text::preferredHeight() {
     return TextLayout::Build(codepoints_, font(), unclipped, {rectTransform().rect().width, 0}).size.y;
 }
 
+void Text::SetShadow(const Color& color, Vector2 offset) {
+    if (std::isfinite(offset.x) && std::isfinite(offset.y)) shadowOffset_ = offset;
+    shadowColor_ = color;
+}
+
 void Text::Populate(UiDrawList& out, const Color& color) {
     Font& f = font();
     const Texture* atlas = f.atlasTexture();
@@ -110,20 +120,25 @@ void Text::Populate(UiDrawList& out, const Color& color) {
     const TextLayout& l = layout();
     const Vector2 origin = rectTransform().rect().min();
     const float scale = settings_.fontSize / Font::ATLAS_PIXEL_SIZE;
-    if (isBasic())
-        out.SetMaterial(atlas, UiMaterial::BasicText);
-    else
-        out.SetMaterial(atlas, UiMaterial::SdfText, faceDilation_, weight_);
-    for (const PlacedGlyph& g : l.glyphs) {
-        const GlyphInfo* info = f.Glyph(g.codepoint);
-        if (!info || info->size.x <= 0) continue;
-        const Vector2 mn = origin + g.pen + info->offset * scale;
-        const Vector2 mx = mn + info->size * scale;
-        out.AddQuad({Vector2(mn.x, mn.y), Vector2(mn.x, mx.y), Vector2(mx.x, mx.y), Vector2(mx.x, mn.y)},
-                    {Vector2(info->uvMin.x, info->uvMin.y), Vector2(info->uvMin.x, info->uvMax.y),
-                     Vector2(info->uvMax.x, info->uvMax.y), Vector2(info->uvMax.x, info->uvMin.y)},
-                    color);
-    }
+    const auto glyphs = [&](Vector2 at, const Color& tint, float swell) {
+        if (isBasic())
+            out.SetMaterial(atlas, UiMaterial::BasicText);
+        else
+            out.SetMaterial(atlas, UiMaterial::SdfText, std::clamp(faceDilation_ + swell, -1.0f, 1.0f), weight_);
+        for (const PlacedGlyph& g : l.glyphs) {
+            const GlyphInfo* info = f.Glyph(g.codepoint);
+            if (!info || info->size.x <= 0) continue;
+            const Vector2 mn = at + g.pen + info->offset * scale;
+            const Vector2 mx = mn + info->size * scale;
+            out.AddQuad({Vector2(mn.x, mn.y), Vector2(mn.x, mx.y), Vector2(mx.x, mx.y), Vector2(mx.x, mn.y)},
+                        {Vector2(info->uvMin.x, info->uvMin.y), Vector2(info->uvMin.x, info->uvMax.y),
+                         Vector2(info->uvMax.x, info->uvMax.y), Vector2(info->uvMax.x, info->uvMin.y)},
+                        tint);
+        }
+    };
+    const Color shadow{shadowColor_.r, shadowColor_.g, shadowColor_.b, shadowColor_.a * color.a};
+    if (shadow.a > 0) glyphs(origin + shadowOffset_, shadow, SHADOW_SWELL);
+    glyphs(origin, color, 0);
 }
 
 }  // namespace wl

@@ -2,7 +2,7 @@
 // A text widget drawn with signed-distance glyphs: string, font, size,
 // alignment, wrapping inside its rect, overflow, and the face dilation and
 // weight material values the menus animate (dilation -1 thins the glyphs
-// away, +1 swells them by the full distance range).
+// away, +1 swells them by the full distance range), and a drop shadow.
 #include <memory>
 #include <string>
 
@@ -40,6 +40,14 @@ public:
     float weight() const { return weight_; }
     void SetWeight(float value);
 
+    // A copy of the glyphs drawn under them, `offset` away in the rect's
+    // units, a little bolder, in `color` times the text's own alpha (so it
+    // fades with the text): light text then reads on light ground too. A
+    // clear colour (the default) draws none.
+    void SetShadow(const Color& color, Vector2 offset);
+    const Color& shadowColor() const { return shadowColor_; }
+    Vector2 shadowOffset() const { return shadowOffset_; }
+
     // The plain kind: same glyphs, fixed edge; some screens tell the two apart.
     virtual bool isBasic() const { return false; }
 
@@ -60,6 +68,8 @@ private:
     TextSettings settings_;
     float faceDilation_ = 0.0f;
     float weight_ = 0.0f;
+    Color shadowColor_{0, 0, 0, 0};
+    Vector2 shadowOffset_{0.0f};
     TextLayout layout_;
     bool layoutDirty_ = true;
     Vector2 layoutRectSize_{-1.0f};

@@ -30,25 +30,45 @@ void StoreManager::OnTransactionSucceed(const economy::TransactionDefinition& tr
 }
 
 void StoreManager::OnTransactionFail(const economy::TransactionDefinition& transaction, const std::string& error) {
-    Log::Error("Purchase of " + transaction.key + " failed: " + error);
     AnalyticsManager::LogErrorEvent("Purchase of " + transaction.key + " failed: " + error);
-    TellPlayer(transaction, error);
+    Refused("Purchase of " + transaction.key + " failed: " + error, transaction, error);
 }
+
+namespace {
+
+// The first price the wallet cannot pay, or null.
+const economy::Exchange* Shortfall(const economy::TransactionDefinition& transaction) {
+    if (!EconomyManager::isInit()) return nullptr;
+    for (const economy::Exchange& cost : transaction.costs.currencies)
+        if (EconomyManager::GetBalance(cost.key) < cost.amount) return &cost;
+    return nullptr;
+}
+
+}  // namespace
 
 std::pair<std::string, std::string> StoreManager::Explain(const economy::TransactionDefinition& transaction,
                                                           const std::string& error) {
     const std::string what = transaction.name.empty() ? std::string("That") : transaction.name;
-    if (EconomyManager::isInit())
-        for (const economy::Exchange& cost : transaction.costs.currencies) {
-            const std::int64_t held = EconomyManager::GetBalance(cost.key);
-            if (held >= cost.amount) continue;
-            const economy::CurrencyDefinition* currency = economy::Economy::catalog().FindCurrency(cost.key);
-            const std::string name = currency && !currency->name.empty() ? currency->name : cost.key;
-            return {"Not enough " + name, what + " costs " + std::to_string(cost.amount) + " " + name + ". You have " +
-                                              std::to_string(held) + ": " + std::to_string(cost.amount - held) +
-                                              " more to go."};
-        }
+    if (const economy::Exchange* cost = Shortfall(transaction)) {
+        const economy::CurrencyDefinition* currency = economy::Economy::catalog().FindCurrency(cost->key);
+        const std::string name = currency && !currency->name.empty() ? currency->name : cost->key;
+        const std::int64_t missing = cost->amount - EconomyManager::GetBalance(cost->key);
+        // One more of "Coins" is one more Coin.
+        const std::string missingName =
+            missing == 1 && name.size() > 1 && name.back() == 's' ? name.substr(0, name.size() - 1) : name;
+        return {"Not enough " + name, what + " costs " + std::to_string(cost->amount) + " " + name + ". You need " +
+                                          std::to_string(missing) + " more " + missingName + "."};
+    }
     return {"Not bought", what + " could not be bought: " + error};
+}
+
+void StoreManager::Refused(const std::string& line, const economy::TransactionDefinition& transaction,
+                           const std::string& error) {
+    if (Shortfall(transaction))
+        Log::Info(line);
+    else
+        Log::Error(line);
+    TellPlayer(transaction, error);
 }
 
 void StoreManager::TellPlayer(const economy::TransactionDefinition& transaction, const std::string& error) {

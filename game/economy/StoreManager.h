@@ -35,6 +35,11 @@ public:
                                                        const std::string& error);
     // Shows Explain's words in a popup (none without a popup manager).
     static void TellPlayer(const economy::TransactionDefinition& transaction, const std::string& error);
+    // Logs `line` about a failed purchase and tells the player why: too
+    // little money is information (the player only has to earn more), any
+    // other reason an error.
+    static void Refused(const std::string& line, const economy::TransactionDefinition& transaction,
+                        const std::string& error);
 
 private:
     // Dropped with the store, so an offer outliving it reports to no one.

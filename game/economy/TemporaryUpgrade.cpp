@@ -22,7 +22,7 @@ namespace wl {
 void TemporaryUpgrade::OnCreate() {
     if (type == TempUpgradeType::CoinsMultiplier) {
         field = &UpgradeManager::GetCoinsPerPickupMultiplier;
-        if (upgradeLabel) upgradeLabel->SetText("x2");
+        if (upgradeLabel) upgradeLabel->SetText(COINS_CAPTION);
     }
     if (timePanel) timePanel->transform().SetLocalScale({0, 1, 1});
     if (percentImage) percentImage->SetFillAmount(0);

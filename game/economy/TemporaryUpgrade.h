@@ -1,5 +1,5 @@
 #pragma once
-// The upgrade bar's offer of a temporary upgrade ("x2" coins per pickup for
+// The upgrade bar's offer of a temporary upgrade ("×2 coins" per pickup for
 // five minutes) for a rewarded video. Idle it shows a dimmed icon and a
 // bouncing video hint; once the upgrade begins it shows the time left, a
 // draining fill and a gentle pulse, and goes idle again when the time is up.
@@ -23,6 +23,8 @@ enum class TempUpgradeType { CoinsMultiplier = 0 };
 class TemporaryUpgrade : public Component {
 public:
     static constexpr float IDLE_ICON_ALPHA = 0.65f;
+    // What the coins multiplier gives, on its label.
+    static constexpr const char* COINS_CAPTION = "\u00d72 coins";
 
     TempUpgradeType type = TempUpgradeType::CoinsMultiplier;
     Ref<Text> timeLabel;

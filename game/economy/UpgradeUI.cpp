@@ -29,8 +29,7 @@ void UpgradeUI::OnEnable() {
     // A press the wallet cannot pay for says why, as a press of UpgradeButton does.
     if (economy::PurchaseButton* buy = transactionItemView ? transactionItemView->purchaseButton() : nullptr)
         failed_ = buy->onPurchaseFailed.Connect([](const economy::TransactionDefinition& t, const std::string& error) {
-            Log::Error("Upgrade " + t.key + " not bought: " + error);
-            StoreManager::TellPlayer(t, error);
+            StoreManager::Refused("Upgrade " + t.key + " not bought: " + error, t, error);
         });
     UpgradeManager::OnUpdateUpgrades.Add(this, &UpgradeUI::UpdateWithNextUpgrade);
 }

@@ -10,7 +10,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/meshes/CloudPuffMesh.h"
 #include "engine/render/meshes/HullMesh.h"
@@ -281,6 +283,15 @@ std::shared_ptr<Material> Art::VertexColoured() {
     return material;
 }
 
+std::shared_ptr<Material> Art::CloudMaterial() {
+    static const auto material = [] {
+        auto m = std::make_shared<Material>("Standard", "Cloud");
+        m->SetColor("_EmissionColor", Palette::CLOUD_GLOW);
+        return m;
+    }();
+    return material;
+}
+
 std::shared_ptr<Material> Art::Solid(const Color& color) {
     auto m = std::make_shared<Material>("Standard");
     m->SetColor(color);
@@ -291,6 +302,25 @@ std::shared_ptr<Material> Art::Glowing(const Color& color) {
     auto m = Solid(color);
     m->SetColor("_EmissionColor", color * Palette::PICKUP_GLOW);
     return m;
+}
+
+SceneObject& Art::SeaObject(const char* name, const Color& color, const char* shader) {
+    constexpr float WIDTH = 40, LENGTH = 90, REACH = 88;
+    SceneObject& o = SceneObject::Create(name);
+    o.transform().SetPosition({0, 10, 0.6f});
+    o.transform().SetEulerAngles({-90, 0, 0});  // the plane faces the camera
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = Sea(WIDTH, LENGTH);
+    r.SetSharedMaterial(Sea(color, shader, name));
+    r.castShadows = false;
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& part = SceneObject::Create(side < 0 ? "Sea Left" : "Sea Right", &o.transform());
+        auto& pr = part.AddComponent<MeshRenderer>();
+        pr.mesh = SeaSide(side * WIDTH * 0.5f, side * REACH, LENGTH);
+        pr.SetSharedMaterial(r.sharedMaterial());
+        pr.castShadows = false;
+    }
+    return o;
 }
 
 std::shared_ptr<Material> Art::Sea(const Color& color, const char* shader, const char* name) {

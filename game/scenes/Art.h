@@ -17,9 +17,12 @@
 
 namespace wl {
 
+class SceneObject;
 struct SceneryTuning;
 
 struct Palette {
+    // Under white labels over the scene (the "+N" of pickups), so they read over white clouds.
+    static constexpr Color LABEL_SHADOW{0.04f, 0.12f, 0.25f, 0.85f};
     static constexpr Color DEEP_WATER{0.05f, 0.52f, 0.86f, 1};
     static constexpr Color FOAM{0.93f, 0.98f, 1.0f, 1};
     static constexpr Color DARK_WOOD{0.62f, 0.36f, 0.17f, 1};
@@ -33,7 +36,10 @@ struct Palette {
     static constexpr Color GLASS{0.35f, 0.78f, 0.95f, 1};
     static constexpr Color SOOT{0.18f, 0.16f, 0.17f, 1};
     static constexpr Color SAIL{1.0f, 0.98f, 0.9f, 1};
-    static constexpr Color CLOUD{1.0f, 1.0f, 1.0f, 1};
+    // Clouds are a cool white that glows a little, so even their shaded sides
+    // stay a light sky blue, never the grey of the rocks.
+    static constexpr Color CLOUD{0.94f, 0.97f, 1.0f, 1};
+    static constexpr Color CLOUD_GLOW{0.24f, 0.26f, 0.3f, 1};
     // Ambient light: a sky-blue fill so faces turned from the sun stay bright.
     static constexpr Color AMBIENT{0.55f, 0.6f, 0.68f, 1};
     // Share of a surface's colour it shows without any light: keeps the sea and
@@ -72,9 +78,18 @@ public:
     // Materials: lit white for vertex-coloured models, a lit colour with a
     // little glow for pickups, the sea's.
     static std::shared_ptr<Material> VertexColoured();
+    // Vertex coloured, with the clouds' glow.
+    static std::shared_ptr<Material> CloudMaterial();
     static std::shared_ptr<Material> Solid(const Color& color);
     static std::shared_ptr<Material> Glowing(const Color& color);
     static std::shared_ptr<Material> Sea(const Color& color, const char* shader, const char* name);
+
+    // The sea as the scenes lay it under the camera: the portrait field's
+    // width of water with more of it either side for a wide window (to about
+    // 32:9; the camera's clear colour is the sea's beyond that), drawn with
+    // `shader`. The sides are children in the sea's own place, so they share
+    // its waves, switch with its quality and are culled away in a portrait view.
+    static SceneObject& SeaObject(const char* name, const Color& color, const char* shader);
 
     // The scene's light and clear colour that go with the palette.
     static void ApplyLighting();

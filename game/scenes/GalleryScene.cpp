@@ -11,17 +11,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceSprites.h"
-#include "engine/ui/LayoutUtility.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BoatInventoryManager.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/PlayerTemplateManager.h"
+#include "game/run/PortraitFraming.h"
 #include "game/run/WaterQuality.h"
 #include "game/scenery/RotateOverTime.h"
 #include "game/scenes/Art.h"
@@ -48,37 +45,19 @@ constexpr float BOAT_SCALE = 1.2f;
 // Each boat starts turned a little further than the last, so they never line up.
 constexpr float START_YAW_STEP = 50;
 
-// Keeps the list's content as tall as its rows, so the scroll view knows its ends.
-class FitContentHeight : public Component {
-public:
-    void OnLateUpdate() override {
-        RectTransform& rt = RectTransform::Of(sceneObject());
-        const float height = LayoutUtility::PreferredSize(rt, 1);
-        if (height != rt.sizeDelta().y) rt.SetSizeDelta({rt.sizeDelta().x, height});
-    }
-};
-
-SceneObject& Water(const char* name, const Color& color, const char* shader) {
-    SceneObject& o = SceneObject::Create(name);
-    o.transform().SetPosition({0, 10, 0.6f});
-    o.transform().SetEulerAngles({-90, 0, 0});
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = Art::Sea(40, 90);
-    r.SetSharedMaterial(Art::Sea(color, shader, name));
-    r.castShadows = false;
-    return o;
-}
-
 void BuildWorld(const Tuning& t) {
     SceneObject& camObj = SceneObject::Create("Main Camera");
     camObj.tag = "MainCamera";
     camObj.transform().SetPosition({0, -9, -32});
     camObj.transform().SetEulerAngles({-14, 0, 0});
-    camObj.AddComponent<Camera>().backgroundColor = t.scenery.water;
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.backgroundColor = t.scenery.water;
+    // Framed like the run: a wide window shows more sea at the sides.
+    camObj.AddComponent<PortraitFraming>().referenceFieldOfView = cam.fieldOfView;
 
     auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
-    water.highQuality = &Water("Water", t.scenery.water, "Water");
-    water.lowQuality = &Water("Water Simple", t.scenery.water, "SimpleWater");
+    water.highQuality = &Art::SeaObject("Water", t.scenery.water, "Water");
+    water.lowQuality = &Art::SeaObject("Water Simple", t.scenery.water, "SimpleWater");
 
     SceneObject& sun = SceneObject::Create("Sun");
     sun.transform().SetEulerAngles({50, -30, 0});
@@ -106,6 +85,8 @@ void BuildWorld(const Tuning& t) {
 
 void BuildInterface() {
     Canvas& canvas = Canvas::Create("Gallery Canvas");
+    // The whole portrait layout fits any window; a wide one has sea either side.
+    canvas.scaleMode = CanvasScaleMode::Expand;
     RectTransform& root = ui::Stretched("Gallery", canvas.rectTransform());
     SceneObject& o = root.sceneObject();
 
@@ -121,26 +102,7 @@ void BuildInterface() {
                               {0.95f, 0.97f, 1, 1});
     RectTransform& panel = back.rectTransform();
     ui::Label("Heading", panel, {0, 410}, {800, 110}, "Your boats", 72, INK);
-    RectTransform& list = ui::Rect("Boat Scroll", panel, {0, -40}, LIST_SIZE);
-    list.sceneObject().AddComponent<RectMask2D>();
-    Image& hit = list.sceneObject().AddComponent<Image>();  // drags anywhere on the list scroll it
-    hit.SetColor({1, 1, 1, 0});
-    RectTransform& content = RectTransform::Create("Grid", &list);
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetPivot({0.5f, 1});
-    content.SetSizeDelta({0, LIST_SIZE.y});
-    auto& cells = content.sceneObject().AddComponent<GridLayoutGroup>();
-    cells.cellSize = StorePanels::BOAT_CELL;
-    cells.spacing = {20, 20};
-    cells.padding = {20, 20, 20, 20};
-    cells.childAlignment = TextAnchor::UpperCenter;
-    content.sceneObject().AddComponent<FitContentHeight>();
-    ScrollRect& scroll = list.sceneObject().AddComponent<ScrollRect>();
-    scroll.horizontal = false;
-    scroll.SetContent(&content);
-    BoatInventoryManager& boats = list.sceneObject().AddComponent<BoatInventoryManager>();
-    boats.inventoryItemTemplate = &StorePanels::BoatEntry();
-    boats.gridParent = &content.transform();
+    RectTransform::Of(StorePanels::BuildBoatList(panel, LIST_SIZE).sceneObject()).SetAnchoredPosition({0, -40});
 
     Button& close = ui::MakeButton("Close Button", root, {0, -860}, {320, 130}, "Close", {0.85f, 0.4f, 0.35f, 1});
 

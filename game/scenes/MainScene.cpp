@@ -87,33 +87,6 @@ SceneObject& Tagged(const char* name, const char* tag, Transform* parent) {
     return o;
 }
 
-// The sea under the portrait field, and how far it reaches to either side
-// for a wide window (to about 32:9; the camera's clear colour is the sea's
-// beyond that).
-constexpr float SEA_WIDTH = 40;
-constexpr float SEA_LENGTH = 90;
-constexpr float SEA_REACH = 88;
-
-SceneObject& Water(const char* name, const Color& color, const char* shader) {
-    SceneObject& o = SceneObject::Create(name);
-    o.transform().SetPosition({0, 10, 0.6f});
-    o.transform().SetEulerAngles({-90, 0, 0});  // the plane faces the camera
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = Art::Sea(SEA_WIDTH, SEA_LENGTH);
-    r.SetSharedMaterial(Art::Sea(color, shader, name));
-    r.castShadows = false;
-    // The sides are children in the sea's own place, so they share its
-    // waves, switch with its quality and are culled away in a portrait view.
-    for (float side : {-1.0f, 1.0f}) {
-        SceneObject& part = SceneObject::Create(side < 0 ? "Sea Left" : "Sea Right", &o.transform());
-        auto& pr = part.AddComponent<MeshRenderer>();
-        pr.mesh = Art::SeaSide(side * SEA_WIDTH * 0.5f, side * SEA_REACH, SEA_LENGTH);
-        pr.SetSharedMaterial(r.sharedMaterial());
-        pr.castShadows = false;
-    }
-    return o;
-}
-
 // The run's counters on a screen overlay of their own: the distance at the
 // top centre with a wave either side (portrait only), the "+N" badges for a
 // coin and a gem at the top right, under the back button (the wallet has the
@@ -181,6 +154,7 @@ void BuildRunCounters(const Tuning& t) {
         amount.SetFontSize(60);
         amount.SetAlignment(TextAlignment::Left);
         amount.raycastTarget = false;
+        amount.SetShadow(Palette::LABEL_SHADOW, {4, -5});
         auto& badge = rect.sceneObject().AddComponent<PickupUpgradeCounter>();
         badge.textType = b.type;
         badge.hideRot = {0, 0, 90};
@@ -227,8 +201,8 @@ void BuildScene(const Tuning& t) {
     cam.cullingMask = ~(1 << GameLayers::RIPPLES);
     camObj.AddComponent<PortraitFraming>().referenceFieldOfView = cam.fieldOfView;
 
-    SceneObject& high = Water("Water", t.scenery.water, "Water");
-    SceneObject& low = Water("Water Simple", t.scenery.water, "SimpleWater");
+    SceneObject& high = Art::SeaObject("Water", t.scenery.water, "Water");
+    SceneObject& low = Art::SeaObject("Water Simple", t.scenery.water, "SimpleWater");
     auto& water = SceneObject::Create("Water Quality").AddComponent<WaterQuality>();
     water.highQuality = &high;
     water.lowQuality = &low;
@@ -267,7 +241,7 @@ void BuildScene(const Tuning& t) {
         c.transform().SetLocalScale(Art::CLOUD_SCALE);
         auto& r = c.AddComponent<MeshRenderer>();
         r.mesh = Art::Cloud(static_cast<std::uint32_t>(&at - clouds) + 1);
-        r.SetSharedMaterial(Art::VertexColoured());
+        r.SetSharedMaterial(Art::CloudMaterial());
         auto& cloud = c.AddComponent<Cloud>();
         // Warmest in the middle of dawn and dusk, should a build switch tinting on.
         const GradientColorKey glow[] = {

@@ -23,6 +23,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/audio/SoundBank.h"
 #include "game/economy/TemporaryUpgrade.h"
+#include "game/offers/RewardedAd.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/offers/RewardedCurrency.h"
 #include "game/scenery/RandomAnimOffset.h"
@@ -294,9 +295,13 @@ void BuildTemporaryUpgrade(RectTransform& bar) {
     fill.fillMethod = FillMethod::Radial360;
     fill.fillOrigin = static_cast<int>(RadialOrigin::Top);
     ui::Picture("Coin", icon, {0, 0}, {80, 80}, InterfaceSprites::COIN).raycastTarget = false;
-    Text& caption = ui::Label("Upgrade Label", rt, {40, -45}, {90, 60}, "x2", 44, ACCENT);
+    // What the video gives, beside the coin: "×2 coins" over how long it lasts.
+    Text& caption = ui::Label("Upgrade Label", rt, {-165, 20}, {190, 56}, TemporaryUpgrade::COINS_CAPTION, 40, INK);
+    const int minutes = static_cast<int>(RewardedAd::BEFORE_LEVEL_SECONDS / 60);
+    ui::Label("Upgrade Time", rt, {-165, -28}, {190, 44}, "for " + std::to_string(minutes) + " min", 30, INK);
 
-    RectTransform& panel = ui::Rect("Time Panel", rt, {-150, 0}, {220, 80});
+    // Beside the words, over the bar's own caption while it shows.
+    RectTransform& panel = ui::Rect("Time Panel", rt, {-270, 0}, {220, 80});
     panel.SetPivot({1, 0.5f});
     ui::Picture("Back", panel, {0, 0}, {220, 80}, InterfaceSprites::PANEL, {0.1f, 0.2f, 0.35f, 0.9f}).raycastTarget =
         false;
@@ -347,7 +352,7 @@ void Build() {
     bar.SetAnchors({0.5f, 0}, {0.5f, 0});
     bar.sceneObject().tag = "UpgradesBar";
     ui::Picture("Back", bar, {0, 0}, {700, 120}, InterfaceSprites::PANEL, {1, 1, 1, 0.8f}).raycastTarget = false;
-    ui::Label("Text", bar, {-120, 0}, {420, 100}, "Upgrades", 56, INK);
+    ui::Label("Text", bar, {-205, 0}, {270, 100}, "Upgrades", 56, INK);
     RectTransform& offers = ui::Rect("Offers", bar, {220, 0}, {240, 140});
     BuildTemporaryUpgrade(offers);
 

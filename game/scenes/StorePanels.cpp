@@ -8,7 +8,10 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceSprites.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BoatInventoryManager.h"
 #include "game/economy/BoatItem.h"
@@ -51,6 +54,16 @@ const Color WALLET_BACKING{0.04f, 0.14f, 0.26f, 0.45f};
 constexpr float WALLET_MARGIN = 24;
 constexpr float WALLET_GAP = 12;
 
+// Keeps a scroll view's content as tall as its rows, so the view knows its ends.
+class FitContentHeight : public Component {
+public:
+    void OnLateUpdate() override {
+        RectTransform& rt = RectTransform::Of(sceneObject());
+        const float height = LayoutUtility::PreferredSize(rt, 1);
+        if (height != rt.sizeDelta().y) rt.SetSizeDelta({rt.sizeDelta().x, height});
+    }
+};
+
 }  // namespace
 
 economy::StoreList& StorePanels::BuildStore(RectTransform& parent, Vector2 size) {
@@ -83,13 +96,21 @@ economy::StoreList& StorePanels::BuildStore(RectTransform& parent, Vector2 size)
 BoatInventoryManager& StorePanels::BuildBoatList(RectTransform& parent, Vector2 size) {
     RectTransform& panel = RectTransform::Create("Boat List", &parent);
     panel.SetSizeDelta(size);
+    panel.sceneObject().AddComponent<RectMask2D>();
+    // The grid hangs from the list's top and grows down as boats are bought.
     RectTransform& grid = RectTransform::Create("Grid", &panel);
-    grid.StretchToParent();
+    grid.SetAnchors({0, 1}, {1, 1});
+    grid.SetPivot({0.5f, 1});
+    grid.SetSizeDelta({0, size.y});
     auto& cells = grid.sceneObject().AddComponent<GridLayoutGroup>();
     cells.cellSize = BOAT_CELL;
     cells.spacing = {20, 20};
     cells.padding = {20, 20, 20, 20};
     cells.childAlignment = TextAnchor::UpperCenter;
+    grid.sceneObject().AddComponent<FitContentHeight>();
+    ScrollRect& scroll = panel.sceneObject().AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    scroll.SetContent(&grid);
     BoatInventoryManager& boats = panel.sceneObject().AddComponent<BoatInventoryManager>();
     boats.inventoryItemTemplate = &BoatEntry();
     boats.gridParent = &grid.transform();

@@ -34,7 +34,8 @@ public:
     // boat offers whenever the store opens.
     static economy::StoreList& BuildStore(RectTransform& parent, Vector2 size);
     // A boat list of `size` whose BoatInventoryManager fills a grid with one
-    // BoatEntry per owned boat.
+    // BoatEntry per owned boat; the grid scrolls in the list once it holds
+    // more rows than fit (the menu's boats tab and the gallery's list).
     static BoatInventoryManager& BuildBoatList(RectTransform& parent, Vector2 size);
     // A currency display whose balance counts (CurrencyText).
     static economy::CurrencyDisplay& BuildCurrency(RectTransform& parent, const std::string& currencyKey,

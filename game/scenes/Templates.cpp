@@ -81,6 +81,8 @@ void AddFloatingText(SceneObject& root, PickupTextType type) {
     text.SetFontSize(44);
     text.SetAlignment(TextAlignment::Left);
     text.raycastTarget = false;
+    // Readable over a white cloud as over the sea.
+    text.SetShadow(Palette::LABEL_SHADOW, {3, -4});
 }
 
 void AddEffect(SceneObject& root, const Color& color, int burst, float life) {

@@ -2,7 +2,8 @@
 // What Esc (and a gamepad's east button) means at each moment of the game:
 // the newest popup answers as its decline button would; otherwise a panel
 // of the menu closes; during a run the game pauses under a popup offering
-// "Resume" and "Menu"; on the game-over tally it is "Menu". Panels built
+// "Resume" and "Menu" (the run's corner button asks the same way); on the
+// game-over tally it is "Menu". Panels built
 // later (leaderboards, saved games, the gallery) register their own closer.
 #include <functional>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     // One back press, as the key does it; true when something answered.
     static bool Back();
     static bool paused() { return paused_; }
+    // Stops the run under the popup offering "Resume" and "Menu".
+    static void Pause();
 
     void OnUpdate() override;
     void OnDestroy() override;
@@ -39,7 +42,6 @@ private:
         Ref<Component> owner;
         std::function<void()> close;
     };
-    static void Pause();
     static void Resume();
     static bool CloseMenuPanel();
 

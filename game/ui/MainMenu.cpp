@@ -26,6 +26,9 @@
 namespace wl {
 namespace {
 
+// How far past the window's edge the hidden upgrade bar waits, clear of its offer's pulse.
+constexpr float BAR_CLEARANCE = 40;
+
 CanvasGroup& GroupOf(SceneObject& o) {
     auto* g = o.GetComponent<CanvasGroup>();
     return g ? *g : o.AddComponent<CanvasGroup>();
@@ -242,12 +245,13 @@ void MainMenu::CloseUI(RectTransform& panel) {
 // than where the first was taking it.
 void MainMenu::HideUpgradeBar() {
     if (!upgradeBar) return;
-    // A window wider than the portrait frame has further to go to its right
-    // edge: the bar tucks against the edge there as it does in portrait.
-    float beyondFrame = 0;
-    if (RectTransform* root = upgradeBar->parentRect())
-        beyondFrame = std::max(0.0f, (root->rect().width - Canvas::REFERENCE_WIDTH) * 0.5f);
-    barTargetX_ = (barMoving_ ? barTargetX_ : upgradeBar->anchoredPosition().x) + 500 + beyondFrame;
+    barTargetX_ = (barMoving_ ? barTargetX_ : upgradeBar->anchoredPosition().x) + 500;
+    // However wide the window, no part of the bar stays in view beside the panel.
+    if (RectTransform* root = upgradeBar->parentRect()) {
+        const float anchorX = (upgradeBar->anchorMin().x - 0.5f) * root->rect().width;
+        const float clear = root->rect().width * 0.5f - anchorX + upgradeBar->rect().width * upgradeBar->pivot().x;
+        barTargetX_ = std::max(barTargetX_, clear + BAR_CLEARANCE);
+    }
     MoveUpgradeBar();
 }
 

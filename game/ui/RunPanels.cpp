@@ -140,8 +140,15 @@ void RunPanels::Build() {
     RectTransform& backRect = RectTransform::Of(back.sceneObject());
     backRect.SetAnchors({1, 1}, {1, 1});
     backRect.SetAnchoredPosition({-110, -120});
+    // A stray tap in the corner must not end a run: it asks first, as Esc does.
     OnPress(back, [] {
-        if (GameManager::Instance) GameManager::Instance->ReturnToMenu();
+        GameManager* gm = GameManager::Instance;
+        if (!gm) return;
+        if (gm->playing) {
+            if (!BackKey::paused()) BackKey::Pause();
+        } else {
+            gm->ReturnToMenu();
+        }
     });
     PreventMultipleClicks::AddTo(back);
 

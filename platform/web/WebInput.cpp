@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ void WebInput::Listen(const char* canvas) {
     // leaves the canvas still ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, &OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, &OnMouse);
+    emscripten_set_wheel_callback(canvas, this, true, &OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnKey);
 }
@@ -97,6 +99,20 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     else
         self->FingerUp(MOUSE_FINGER, p, false);
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+EM_BOOL WebInput::OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
+    auto* self = static_cast<WebInput*>(data);
+    // The page's wheel counts pixels, lines or pages down and right; the
+    // game's counts notches up and right, as a desktop mouse's do.
+    const double perNotch = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 1.0;
+    const Vector2 notches(static_cast<float>(e->deltaX / perNotch), static_cast<float>(-e->deltaY / perNotch));
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return true;
+    // The wheel scrolls what is under the pointer, which no finger marks here.
+    InputBackend::SetMousePosition(
+        self->ToScreen(static_cast<double>(e->mouse.targetX), static_cast<double>(e->mouse.targetY)));
+    InputBackend::Scroll(notches);
+    return true;
 }
 
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {

@@ -1,5 +1,5 @@
 #pragma once
-// Turns the page's touch, mouse and keyboard events (emscripten's HTML5
+// Turns the page's touch, mouse, wheel and keyboard events (emscripten's HTML5
 // callbacks on the canvas) into the engine's input events. The page is a
 // phone's game: every finger is a touch, and the left mouse button acts as
 // one more finger, so a desktop browser plays it the same way. Positions
@@ -47,6 +47,7 @@ private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static EM_BOOL OnWheel(int type, const EmscriptenWheelEvent* e, void* self);
 
     // Whether the page's focus is on the game (its canvas or its text field).
     static bool GameHasFocus();

@@ -6,6 +6,7 @@
 #include "engine/ui/BasicText.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace wl;
@@ -166,6 +167,35 @@ TEST_F(Texts, TheBasicKindIsToldApart) {
     EXPECT_TRUE(basic.isBasic());
     EXPECT_EQ(basic.sceneObject().GetComponent<BasicText>(), &basic);
     EXPECT_EQ(sdf.sceneObject().GetComponent<BasicText>(), nullptr);
+}
+
+// A shadow is the same glyphs drawn first, offset, bolder, in its own colour
+// times the text's alpha; without one the glyphs are drawn once.
+TEST_F(Texts, AShadowDrawsTheGlyphsUnderTheTextAndFadesWithIt) {
+    Text& t = MakeText("+12", {200, 80});
+    const auto draw = [&t](float alpha) {
+        UiDrawList list;
+        t.Populate(list, {1, 1, 1, alpha});
+        return list;
+    };
+    const UiDrawList plain = draw(1);
+    ASSERT_EQ(plain.quads.size(), 3u);
+
+    t.SetShadow({0.1f, 0.1f, 0.2f, 0.8f}, {3, -4});
+    const UiDrawList shadowed = draw(0.5f);
+    ASSERT_EQ(shadowed.quads.size(), 6u);
+    ASSERT_EQ(shadowed.batches.size(), 2u);
+    EXPECT_GT(shadowed.batches[0].faceDilation, shadowed.batches[1].faceDilation) << "the shadow is bolder";
+    for (std::size_t i = 0; i < 3; ++i) {
+        const UiVertex& under = shadowed.quads[i].v[0];
+        const UiVertex& face = shadowed.quads[i + 3].v[0];
+        EXPECT_NEAR(under.position.x - face.position.x, 3, 1e-3f);
+        EXPECT_NEAR(under.position.y - face.position.y, -4, 1e-3f);
+        EXPECT_FLOAT_EQ(under.color.r, 0.1f);
+        EXPECT_FLOAT_EQ(under.color.a, 0.4f) << "its alpha times the text's";
+        EXPECT_FLOAT_EQ(face.color.a, 0.5f);
+    }
+    EXPECT_EQ(draw(0).quads.size(), 3u) << "a faded text leaves no shadow";
 }
 
 TEST(TextDecoding, EncodingAScalarValueGivesTheBytesThatDecodeToIt) {

@@ -172,6 +172,49 @@ TEST_F(ScrollView, ADragMovesTheContentWithTheFinger) {
     StepFrames(1);
 }
 
+// The wheel over the view moves the content a notch at a time: towards the
+// player shows what lies below, and neither way carries it past an end.
+TEST_F(ScrollView, TheWheelScrollsANotchAtATimeAndStopsAtTheEnds) {
+    const auto wheel = [this](Vector2 at, float notches) {
+        InputBackend::SetMousePosition(Screen(at));
+        InputBackend::Scroll({0, notches});
+        StepFrames(1);
+    };
+    wheel({0, 0}, 1);
+    EXPECT_NEAR(y(), 0, 1e-3f) << "already at the top";
+    wheel({0, 0}, -1);
+    EXPECT_NEAR(y(), scroll->scrollSensitivity, 1e-3f);
+    wheel({0, 0}, -0.5f);
+    EXPECT_NEAR(y(), scroll->scrollSensitivity * 1.5f, 1e-3f) << "a touchpad's fraction of a notch";
+    wheel({600, 0}, -1);
+    EXPECT_NEAR(y(), scroll->scrollSensitivity * 1.5f, 1e-3f) << "the wheel away from the view moves nothing";
+    wheel({0, 0}, -100);
+    EXPECT_NEAR(y(), 600, 1e-3f) << "stopped at the bottom end";
+    StepSeconds(1);
+    EXPECT_NEAR(y(), 600, 1e-3f) << "and stays there";
+}
+
+// A view with no picture of its own (a text scrolling in a popup) still
+// takes drags and the wheel anywhere inside it.
+TEST_F(Widgets, AScrollViewWithoutAGraphicOfItsOwnTakesDragsAndTheWheel) {
+    RectTransform& viewport = Element("viewport", canvas.rectTransform(), {0, 0}, {400, 400});
+    ScrollRect& scroll = viewport.sceneObject().AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    scroll.inertia = false;
+    RectTransform& content = Element("text", viewport, {0, 0}, {400, 1000});
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 1000});
+    scroll.SetContent(&content);
+    StepFrames(1);
+    Drag({0, -100}, {0, 100}, 10);
+    EXPECT_NEAR(content.anchoredPosition().y, 200, 1e-2f);
+    InputBackend::SetMousePosition(Screen({150, 150}));
+    InputBackend::Scroll({0, -1});
+    StepFrames(1);
+    EXPECT_NEAR(content.anchoredPosition().y, 200 + scroll.scrollSensitivity, 1e-2f);
+}
+
 TEST_F(ScrollView, ClampedMovementStopsAtTheEnds) {
     scroll->movementType = ScrollMovement::Clamped;
     Drag({0, 100}, {0, -150}, 10);  // pulling down past the top

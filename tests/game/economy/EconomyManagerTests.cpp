@@ -421,6 +421,11 @@ TEST_F(ShippedSaves, LeavingARunOrItsTallyForTheMenuSavesAtOnce) {
         Button* button = fromTally ? ButtonNamed(*gm.losePanel, "Menu") : gm.backToMenuButton->GetComponent<Button>();
         ASSERT_NE(button, nullptr);
         button->Press();
+        if (!fromTally) {  // the run asks first; its "Menu" leaves
+            SceneObject* pause = PopupManager::TopPopup();
+            ASSERT_NE(pause, nullptr);
+            pause->GetComponentInChildren<PopupComponents>(true)->decline->Press();
+        }
         EXPECT_EQ(SavedCoins(), Coins());
         ASSERT_TRUE(StepUntil([] { return FindObjectOfType<MainMenu>() != nullptr; }));
     }

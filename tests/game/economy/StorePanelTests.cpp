@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
@@ -157,6 +160,34 @@ TEST_F(StoreScene, TappingABoatEntryChoosesItAndTintsTheOthers) {
     EXPECT_EQ(Entry("canoe").view()->icon()->color(), tint);
 }
 
+// More boats than the list shows: the rows below its view come up under a
+// finger, and an entry brought up that way is chosen by a tap.
+TEST_F(StoreScene, ABoatListLongerThanItsViewScrollsToItsLastEntry) {
+    for (const char* boat : {"canoe", "rowboat", "sailboat", "motorboat", "steamer"})
+        economy::Economy::inventory().AddItem(boat);
+    EconomyManager::UpdateBoatDatabase();
+    StepFrames(2);
+    RectTransform& view = RectTransform::Of(boats->sceneObject());
+    RectTransform& last = *Entry("steamer").GetComponent<RectTransform>();
+    const auto inView = [&] {
+        const auto v = view.GetCorners();
+        for (const Vector2& c : last.GetCorners())
+            if (c.x < v[0].x - 0.5f || c.y < v[0].y - 0.5f || c.x > v[2].x + 0.5f || c.y > v[2].y + 0.5f) return false;
+        return true;
+    };
+    ASSERT_FALSE(inView()) << "the second row lies below the view";
+    const Vector2 centre = view.position();
+    for (int swipe = 0; swipe < 3 && !inView(); ++swipe) {
+        InputScript script;
+        InputScript::Play(script.Swipe(1, centre - Vector2(0, 150), centre + Vector2(0, 150), 10));
+        StepFrames(14);
+        StepSeconds(1);
+    }
+    ASSERT_TRUE(inView());
+    Tap(last);
+    EXPECT_EQ(PlayerTemplateManager::currentKey, "steamer");
+}
+
 // The chosen boat's entry reads clearly: its tile keeps its dark colour under
 // the boat's full-colour picture and white name, and a check marks it alone.
 TEST_F(StoreScene, TheChosenBoatShowsItsNameOnItsTileAndCarriesTheCheck) {
@@ -288,9 +319,11 @@ TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
             if (*it) return (*it)->GetComponentInChildren<PopupComponents>(true);
         return nullptr;
     };
-    struct Case { void (MainMenu::*open)(); std::string offer; std::string title; };
-    const Case cases[] = {{&MainMenu::OnClickUpgrades, "coinsPerPickupLevel1", "Not enough Coins"},
-                          {&MainMenu::OnClickStore, "buy-motorboat", "Not enough Gems"}};
+    struct Case { void (MainMenu::*open)(); std::string offer; std::string title; std::string text; };
+    const Case cases[] = {{&MainMenu::OnClickUpgrades, "coinsPerPickupLevel1", "Not enough Coins",
+                           "Coins per pickup, level 1 costs 100 Coins. You need 100 more Coins."},
+                          {&MainMenu::OnClickStore, "buy-motorboat", "Not enough Gems",
+                           "Motorboat costs 60 Gems. You need 60 more Gems."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offer);
         ASSERT_TRUE(menu);
@@ -301,12 +334,14 @@ TEST_F(ShippedMenu, TheUpgradesAndTheStoreSayWhyAPurchaseFailed) {
             if (b->transactionKey == c.offer) buy = b;
         ASSERT_NE(buy, nullptr);
         EXPECT_FALSE(buy->showsAffordable());
+        const int errors = Log::Count(LogType::Error);
         buy->button()->Press();
         StepFrames(2);
+        EXPECT_EQ(Log::Count(LogType::Error), errors) << "too little money is no error";
         PopupComponents* popup = lastPopup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->title->text(), c.title);
-        EXPECT_NE(popup->text->text().find("more to go"), std::string::npos) << popup->text->text();
+        EXPECT_EQ(popup->text->text(), c.text);
         ASSERT_TRUE(menu);
         (menu.get()->*c.open)();
         StepSeconds(1);
@@ -367,6 +402,94 @@ TEST_F(ShippedMenu, ZenModeFoldsTheWalletAwayForTheRunAndBringsItBackAfterTheLos
     EXPECT_TRUE(MeterCounter::isShown);
     EXPECT_EQ(back.anchoredPosition(), home) << "back in its place beside the tally's card";
 }
+
+
+// The store holds more offers than its view shows. Each way a player scrolls
+// brings the last currency pack into the view, where it can be bought.
+enum class Scrolling { MouseDrag, FingerSwipe, Wheel, Keys };
+
+class StoreScrolling : public ShippedMenu, public ::testing::WithParamInterface<Scrolling> {
+protected:
+    economy::PurchaseButton& LastPack() {
+        economy::PurchaseButton* last = nullptr;
+        for (economy::PurchaseButton* b : menu->store->GetComponentsInChildren<economy::PurchaseButton>(true))
+            if (b->transactionKey == "coinPackLarge") last = b;
+        if (!last) throw std::runtime_error("no coinPackLarge offer");
+        return *last;
+    }
+    // The whole price button inside the list's view.
+    bool InView(economy::PurchaseButton& b) {
+        const Box view = BoxOf(RectTransform::Of(list->sceneObject()));
+        const Box button = BoxOf(RectTransform::Of(b.sceneObject()));
+        return button.left >= view.left && button.right <= view.right && button.bottom >= view.bottom &&
+               button.top <= view.top;
+    }
+    Vector2 ListPoint(float along) {  // 0 the list's bottom, 1 its top, in screen pixels
+        const Box view = BoxOf(RectTransform::Of(list->sceneObject()));
+        return {(view.left + view.right) / 2, view.bottom + (view.top - view.bottom) * along};
+    }
+    void Play(const InputScript& script) {
+        InputScript::Play(script);
+        StepUntil([] { return InputScript::pendingCount() == 0; });
+        StepSeconds(0.5f);
+    }
+    economy::StoreList* list = nullptr;
+};
+
+TEST_P(StoreScrolling, BringsTheLastPackIntoViewWhereATapBuysIt) {
+    Launch();
+    menu->OnClickStore();
+    StepSeconds(1);
+    list = menu->store->GetComponentInChildren<economy::StoreList>();
+    ASSERT_NE(list, nullptr);
+    economy::PurchaseButton& pack = LastPack();
+    ASSERT_FALSE(InView(pack)) << "the list holds more than its view";
+    EconomyManager::AddBalance("gems", 70);
+    StepSeconds(1.2f);
+    for (int attempt = 0; attempt < 12 && !InView(pack); ++attempt) {
+        InputScript script;
+        switch (GetParam()) {
+            case Scrolling::MouseDrag:
+                script.AtFrame(1, InputEvent::Mouse(ListPoint(0.2f)));
+                script.AtFrame(2, InputEvent::MouseButton(0, true));
+                for (int i = 1; i <= 10; ++i)
+                    script.AtFrame(2 + i, InputEvent::Mouse(ListPoint(0.2f + 0.06f * static_cast<float>(i))));
+                script.AtFrame(13, InputEvent::MouseButton(0, false));
+                break;
+            case Scrolling::FingerSwipe:
+                script.Swipe(1, ListPoint(0.2f), ListPoint(0.8f), 10);
+                break;
+            case Scrolling::Wheel:
+                script.AtFrame(1, InputEvent::Mouse(ListPoint(0.5f)));
+                script.AtFrame(2, InputEvent::Scroll({0, -1}));  // the wheel turned towards the player
+                break;
+            case Scrolling::Keys:
+                script.Press(1, KeyCode::DownArrow);
+                break;
+        }
+        Play(script);
+    }
+    ASSERT_TRUE(InView(pack));
+    if (GetParam() == Scrolling::Keys) {
+        EXPECT_EQ(FocusNavigator::focused(), pack.button()) << "the focus went down the list onto the last price";
+        InputScript press;
+        Play(press.Press(1, KeyCode::Return));
+    } else {
+        InputScript tap;
+        Play(tap.Tap(1, RectTransform::Of(pack.sceneObject()).position()));
+    }
+    EXPECT_EQ(EconomyManager::GetBalance("gems"), 0);
+    EXPECT_EQ(EconomyManager::GetBalance("coins"), 5000);
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Scrolling>& info) {
+    static const char* const names[] = {"MouseDrag", "FingerSwipe", "Wheel", "Keys"};
+    return names[static_cast<int>(info.param)];
+}
+INSTANTIATE_TEST_SUITE_P(EachWay, StoreScrolling,
+                         ::testing::Values(Scrolling::MouseDrag, Scrolling::FingerSwipe, Scrolling::Wheel,
+                                           Scrolling::Keys),
+                         NameOf);
 
 }  // namespace
 }  // namespace wl::test

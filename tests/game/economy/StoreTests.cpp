@@ -96,10 +96,14 @@ TEST_F(Store, BuyingABoatTakesItsPriceChoosesItSavesAndHidesItsOffer) {
     EXPECT_TRUE(Offer("buy-rowboat").sceneObject().activeInHierarchy());
 }
 
+// Too little money is no fault of the game: it is told to the player, and
+// logged as information, not as an error.
 TEST_F(Store, AFailedPurchaseChangesNothingAndTellsThePlayerWhatIsMissing) {
     EconomyManager::AddBalance("coins", 100);
+    const int errors = Log::Count(LogType::Error);
     Offer("buy-canoe").purchaseButton()->Purchase();
     StepFrames(1);
+    EXPECT_EQ(Log::Count(LogType::Error), errors);
     EXPECT_EQ(Coins(), 100);
     EXPECT_FALSE(EconomyManager::IsItemOwned("canoe"));
     EXPECT_EQ(PlayerTemplateManager::currentKey, "raft");
@@ -108,20 +112,28 @@ TEST_F(Store, AFailedPurchaseChangesNothingAndTellsThePlayerWhatIsMissing) {
     const auto open = OpenPopups();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open.front()->title->text(), "Not enough Coins");
-    EXPECT_EQ(open.front()->text->text(), "Canoe costs 250 Coins. You have 100: 150 more to go.");
+    EXPECT_EQ(open.front()->text->text(), "Canoe costs 250 Coins. You need 150 more Coins.");
     EXPECT_TRUE(open.front()->confirm);
     EXPECT_FALSE(open.front()->decline);
 }
 
-TEST_F(Store, APurchaseThatFailsForAnotherReasonSaysSo) {
-    const auto [title, text] =
-        StoreManager::Explain(*economy::Economy::catalog().FindTransaction("buy-canoe"), "the shop is closed");
-    EconomyManager::AddBalance("coins", 250);
-    const auto [paidTitle, paidText] =
-        StoreManager::Explain(*economy::Economy::catalog().FindTransaction("buy-canoe"), "the shop is closed");
-    EXPECT_EQ(title, "Not enough Coins") << "short of the price, the price is the reason";
-    EXPECT_EQ(paidTitle, "Not bought");
-    EXPECT_EQ(paidText, "Canoe could not be bought: the shop is closed");
+// Short of the price, the price is the reason, in the currency's own words;
+// paid up, the economy's reason is, and only that is logged as an error.
+TEST_F(Store, APurchaseThatFailsSaysWhatIsMissingOrTheOtherReason) {
+    const economy::TransactionDefinition& canoe = *economy::Economy::catalog().FindTransaction("buy-canoe");
+    struct Case { int add; const char* title; const char* text; };
+    const Case cases[] = {{0, "Not enough Coins", "Canoe costs 250 Coins. You need 250 more Coins."},
+                          {249, "Not enough Coins", "Canoe costs 250 Coins. You need 1 more Coin."},
+                          {1, "Not bought", "Canoe could not be bought: the shop is closed"}};
+    for (const Case& c : cases) {
+        EconomyManager::AddBalance("coins", c.add);
+        const auto [title, text] = StoreManager::Explain(canoe, "the shop is closed");
+        EXPECT_EQ(title, c.title) << Coins();
+        EXPECT_EQ(text, c.text) << Coins();
+        const int errors = Log::Count(LogType::Error);
+        StoreManager::Refused("refused", canoe, "the shop is closed");
+        EXPECT_EQ(Log::Count(LogType::Error) - errors, title == "Not bought" ? 1 : 0) << "only a fault is an error";
+    }
 }
 
 TEST_F(Store, ABoughtBoatIsReportedAsReceivedAndAFailedPurchaseAsAnError) {

@@ -45,7 +45,7 @@ TEST_F(TempOffer, AWidgetMadeDuringAnUpgradeResumesItsCountdown) {
     StepFrames(1);
     EXPECT_TRUE(w.isActive);
     EXPECT_EQ(w.timeLabel->text(), "03:20");
-    EXPECT_EQ(w.upgradeLabel->text(), "x2");
+    EXPECT_EQ(w.upgradeLabel->text(), "\u00d72 coins");
     EXPECT_FALSE(button->interactable());
     StepSeconds(1.05f);
     EXPECT_EQ(w.timeLabel->text(), "03:19");

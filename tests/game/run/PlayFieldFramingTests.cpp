@@ -68,9 +68,10 @@ protected:
     }
     // The game scene built again, as a return to the menu does.
     void Reload() {
-        GameManager* old = GameManager::Instance;
+        // A Ref, not the address: the new controller may well take the old one's memory.
+        Ref<GameManager> old = GameManager::Instance;
         SceneManager::LoadScene(MainScene::NAME);
-        ASSERT_TRUE(StepUntil([old] { return GameManager::Instance && GameManager::Instance != old; }, 20));
+        ASSERT_TRUE(StepUntil([&old] { return !old && GameManager::Instance; }, 20));
         StepFrames(2);
     }
     static void ExpectSameEdges(const ScreenEdges& a, const ScreenEdges& b) {
@@ -188,37 +189,6 @@ TEST_F(PlayFieldInWindows, EveryInterfaceCanvasFitsThePortraitReferenceIntoTheWi
         EXPECT_NEAR(at.x, static_cast<float>(w) - 140 * scale, 1);
         EXPECT_NEAR(at.y, 140 * scale, 1);
     }
-}
-
-// An open panel sends the upgrade bar aside against the window's right edge,
-// on a wide window as in portrait: the same part of it left in sight.
-TEST_F(PlayFieldInWindows, AnOpenPanelTucksTheUpgradeBarAgainstTheWindowsRightEdge) {
-    Start();
-    ASSERT_TRUE(StepUntil([] { return MainMenu::ready; }));
-    MainMenu* menu = FindObjectOfType<MainMenu>();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(menu->upgradeBar);
-    // How far the bar's left end lies from the right edge, in screen pixels.
-    const auto leftInSight = [&] {
-        RectTransform& bar = *menu->upgradeBar;
-        const Rect r = bar.rect();
-        const float scale = std::min(static_cast<float>(Screen::width()) / Canvas::REFERENCE_WIDTH,
-                                     static_cast<float>(Screen::height()) / Canvas::REFERENCE_HEIGHT);
-        return (static_cast<float>(Screen::width()) - (bar.position().x + r.x * scale)) / scale;
-    };
-    std::vector<float> inSight;
-    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1920, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Screen::SetResolution(w, h);
-        StepFrames(1);
-        menu->OnClickStore();
-        StepSeconds(1.1f);
-        inSight.push_back(leftInSight());
-        menu->OnClickStore();
-        StepSeconds(1.1f);
-    }
-    EXPECT_NEAR(inSight[1], inSight[0], 1) << "as much of the bar in sight as in portrait";
-    EXPECT_GT(inSight[0], 100);
 }
 
 }  // namespace

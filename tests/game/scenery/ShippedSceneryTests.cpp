@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Application.h"
 #include "engine/ui/RectTransform.h"
@@ -82,8 +83,29 @@ TEST_F(ShippedScenery, TheCloudsAreNeverTintedInThisGame) {
     for (Cloud* c : clouds) {
         const auto* r = c->GetComponent<MeshRenderer>();
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->sharedMaterial(), Art::VertexColoured()) << "still the shared cloud material";
+        EXPECT_EQ(r->sharedMaterial(), Art::CloudMaterial()) << "still the shared cloud material";
         EXPECT_FALSE(r->sharedMaterial()->HasProperty(Cloud::COLOR_PROPERTY));
+    }
+}
+
+// Grey clouds would pass for the grey rocks: even a cloud's face turned
+// from the sun (lit by the sky alone, plus its glow) is light and bluish,
+// where a rock's is dark and neutral.
+TEST_F(ShippedScenery, ACloudsShadedSideStaysLightAndCoolApartFromTheRocks) {
+    OpenMenu();
+    const std::vector<Cloud*> clouds = FindObjectsOfType<Cloud>();
+    ASSERT_FALSE(clouds.empty());
+    const Color ambient = RenderSettings::ambientLight;
+    const Color rock = TuningFile::current.scenery.rock * ambient;
+    for (Cloud* c : clouds) {
+        const auto* r = c->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->mesh && r->sharedMaterial());
+        const Color glow = r->sharedMaterial()->GetColor("_EmissionColor");
+        for (const Color& v : r->mesh->colors()) {
+            const Color shade = v * ambient + glow;
+            ASSERT_GT(shade.grayscale(), rock.grayscale() + 0.35f);
+            ASSERT_GT(shade.b - shade.r, rock.b - rock.r + 0.1f) << "bluer than a rock's shade";
+        }
     }
 }
 

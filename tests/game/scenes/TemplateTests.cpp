@@ -8,6 +8,10 @@
 #include "game/hazards/Enemy.h"
 #include "game/hazards/Pickup.h"
 #include "game/hazards/PickupText.h"
+#include "game/hazards/PickupUpgradeCounter.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
 #include "game/scenery/WorldCanvas.h"
 #include "game/scenes/Templates.h"
 #include "tests/support/HeadlessGame.h"
@@ -80,6 +84,45 @@ TEST_F(GameTemplates, FloatingTextsKeepTheirCanvasSizeOnTheWorldCanvas) {
         const Vector3 scale = text->transform().lossyScale();
         EXPECT_FLOAT_EQ(scale.x, WorldCanvas::SCALE) << path;
         EXPECT_FLOAT_EQ(scale.y, WorldCanvas::SCALE) << path;
+    }
+}
+
+// The white "+N" of a collected pickup, and the run's "+N" badges, read over
+// a white cloud too: they carry a dark shadow.
+TEST_F(GameTemplates, EveryWhiteAmountOverTheSceneCarriesADarkShadow) {
+    engine().BeginConstruction();
+    Canvas& world = Canvas::Create("World Canvas", CanvasRenderMode::WorldSpace);
+    world.transform().SetLocalScale(Vector3(WorldCanvas::SCALE));
+    world.sceneObject().AddComponent<WorldCanvas>();
+    engine().EndConstruction();
+    for (const char* path : {"Pickups/Coin", "Pickups/Gem"}) {
+        SCOPED_TRACE(path);
+        const Ref<SceneObject> pickup = Make(path, {0, 0, 0});
+        ASSERT_TRUE(pickup);
+        StepFrames(1);
+        auto* collectable = pickup->GetComponentInChildren<Pickup>(true);
+        ASSERT_NE(collectable, nullptr);
+        collectable->Collect();
+        StepFrames(1);
+        auto* text = world.GetComponentInChildren<PickupText>(true);
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->tmp);
+        Text& amount = *text->tmp;
+        ASSERT_FALSE(amount.text().empty());
+        EXPECT_EQ(amount.text().front(), '+');
+        EXPECT_GT(amount.color().grayscale(), 0.9f) << "a light face";
+        EXPECT_LT(amount.shadowColor().grayscale(), 0.25f) << "a dark shadow";
+        EXPECT_GT(amount.shadowColor().a, 0.5f);
+        EXPECT_NE(amount.shadowOffset(), Vector2(0.0f));
+        StepSeconds(0.5f);  // gone before the next pickup's
+    }
+    // The run's own "+N" badges under the back button do too.
+    StartGame({});
+    ASSERT_TRUE(StepUntil([] { return FindObjectsOfType<PickupUpgradeCounter>(true).size() == 2; }, 600));
+    for (PickupUpgradeCounter* badge : FindObjectsOfType<PickupUpgradeCounter>(true)) {
+        ASSERT_TRUE(badge->tmp);
+        EXPECT_LT(badge->tmp->shadowColor().grayscale(), 0.25f);
+        EXPECT_GT(badge->tmp->shadowColor().a, 0.5f);
     }
 }
 

@@ -9,6 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputBackend.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
@@ -161,6 +165,73 @@ TEST_F(KeysInTheShippedGame, ReturnOnTheFocusedStartButtonStartsARun) {
     EXPECT_TRUE(StepUntil([] { return GameManager::Instance && GameManager::Instance->playing; }, 600));
     StepFrames(2);
     EXPECT_FALSE(FocusNavigator::enabled) << "the arrows steer the boat during the run";
+}
+
+// The run's corner button is easy to hit by accident: it pauses the run
+// under the same popup as Esc, and only "Menu" there leaves the run.
+TEST_F(KeysInTheShippedGame, TheRunsCornerButtonAsksBeforeLeavingTheRun) {
+    Ref<GameManager> gm = &StartRun();
+    StepSeconds(2);  // the button has bounced in
+    ASSERT_TRUE(gm->backToMenuButton && gm->backToMenuButton->activeInHierarchy());
+    const auto tap = [this](SceneObject& target) {
+        InputScript script;
+        InputScript::Play(script.Tap(1, RectTransform::Of(target).position()));
+        StepFrames(4);
+    };
+    const auto popupButton = [](bool confirm) -> SceneObject& {
+        auto* parts = PopupManager::TopPopup()->GetComponentInChildren<PopupComponents>(true);
+        return (confirm ? parts->confirm : parts->decline)->sceneObject();
+    };
+
+    tap(*gm->backToMenuButton);
+    ASSERT_TRUE(BackKey::paused()) << "a tap in the corner pauses, it does not leave";
+    EXPECT_TRUE(gm->playing);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    ASSERT_TRUE(PopupManager::IsOpen(BackKey::PAUSE_TITLE));
+    StepSeconds(0.5f);  // the popup has bounced in
+    EXPECT_EQ(Caption(popupButton(true).GetComponent<Button>()), BackKey::RESUME_TEXT);
+    tap(popupButton(true));
+    EXPECT_FALSE(BackKey::paused());
+    const float meters = GameManager::meters;
+    StepSeconds(2);
+    EXPECT_GT(GameManager::meters, meters) << "Resume carries on with the run";
+
+    tap(*gm->backToMenuButton);
+    ASSERT_TRUE(PopupManager::IsOpen(BackKey::PAUSE_TITLE));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Caption(popupButton(false).GetComponent<Button>()), BackKey::MENU_TEXT);
+    tap(popupButton(false));
+    EXPECT_TRUE(BackInTheMenu(gm));
+}
+
+// A popup's text longer than its view (the credits) scrolls under the
+// wheel and a drag, over the words as between them.
+TEST_F(KeysInTheShippedGame, ALongPopupTextScrollsUnderTheWheelAndADrag) {
+    MainMenu* menu = FindObjectOfType<MainMenu>();
+    menu->OnClickOptions();
+    StepSeconds(1);
+    FindObjectOfType<OptionsMenu>()->OnCredits();
+    StepSeconds(1);
+    SceneObject* popup = PopupManager::TopPopup();
+    ASSERT_NE(popup, nullptr);
+    ScrollRect* body = popup->GetComponentInChildren<ScrollRect>();
+    ASSERT_TRUE(body && body->content());
+    RectTransform& text = *body->content();
+    ASSERT_GT(text.rect().height, RectTransform::Of(body->sceneObject()).rect().height) << "longer than its view";
+    const Vector2 middle = RectTransform::Of(body->sceneObject()).position();
+    const float top = text.anchoredPosition().y;
+
+    InputScript wheel;
+    wheel.AtFrame(1, InputEvent::Mouse(middle)).AtFrame(2, InputEvent::Scroll({0, -2}));
+    InputScript::Play(wheel);
+    StepFrames(4);
+    const float wheeled = text.anchoredPosition().y;
+    EXPECT_GT(wheeled, top + 100) << "the wheel towards the player shows what lies below";
+
+    InputScript drag;
+    InputScript::Play(drag.Swipe(1, middle + Vector2(0, 100), middle - Vector2(0, 60), 8));
+    StepFrames(12);
+    EXPECT_LT(text.anchoredPosition().y, wheeled - 100) << "a drag down takes it back up";
 }
 
 }  // namespace

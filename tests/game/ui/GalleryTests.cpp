@@ -8,7 +8,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -160,6 +165,13 @@ protected:
         StartGame({});
         EXPECT_TRUE(StepUntil([] { return MainMenu::ready; }, 600));
     }
+    // The menu's gallery button pressed: the gallery scene, or null when it did not open.
+    GalleryUI* Enter() {
+        Named("Gallery")->Press();
+        if (!StepUntil([] { return SceneManager::GetActiveScene().name() == GalleryScene::NAME; }, 300)) return nullptr;
+        StepFrames(2);
+        return FindObjectOfType<GalleryUI>();
+    }
     static Button* Named(const std::string& name) {
         for (Button* b : FindObjectsOfType<Button>())
             if (b->sceneObject().name == name) return b;
@@ -194,10 +206,7 @@ TEST_F(ShippedGallery, TheMenusGalleryButtonOpensItAndItsBackButtonReturnsToTheM
 }
 
 TEST_F(ShippedGallery, EscClosesTheListThenLeavesForTheMenu) {
-    Named("Gallery")->Press();
-    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name() == GalleryScene::NAME; }, 300));
-    StepFrames(2);
-    GalleryUI* gallery = FindObjectOfType<GalleryUI>();
+    GalleryUI* gallery = Enter();
     ASSERT_NE(gallery, nullptr);
     const auto esc = [this] {
         InputBackend::Key(KeyCode::Escape, true);
@@ -214,6 +223,70 @@ TEST_F(ShippedGallery, EscClosesTheListThenLeavesForTheMenu) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), GalleryScene::NAME);
     esc();
     EXPECT_TRUE(StepUntil([] { return MainMenu::ready && SceneManager::GetActiveScene().name() == "Main"; }, 600));
+}
+
+// Whatever the window's shape, the gallery shows its back arrow, its title,
+// its Boats button and the open list with its Close button whole and
+// tappable, and the water reaches every corner of the window.
+TEST_F(ShippedGallery, EveryWindowShapeShowsItsControlsAndWaterToTheEdges) {
+    GalleryUI* gallery = Enter();
+    ASSERT_NE(gallery, nullptr);
+
+    const auto wholeOnScreen = [](RectTransform& rt) {
+        for (const Vector2& c : rt.GetCorners())
+            if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(Screen::width()) ||
+                c.y > static_cast<float>(Screen::height()))
+                return false;
+        return true;
+    };
+    const auto tappable = [](SceneObject& o) {
+        Graphic* hit = EventSystem::Raycast(RectTransform::Of(o).position());
+        for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+            if (&t->sceneObject() == &o) return true;
+        return false;
+    };
+    // The water renderers drawn at this quality, as boxes on the sea's plane.
+    const auto onWater = [](Vector2 screen) {
+        const Ray ray = Camera::main()->ScreenPointToRay(Vector3(screen, 0));
+        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+            const std::string& name = r->sceneObject().name;
+            const bool water = name.find("Water") != std::string::npos || name.find("Sea") != std::string::npos;
+            if (!water || !r->isActiveAndEnabled()) continue;
+            const Bounds b = r->worldBounds();
+            if (std::abs(ray.direction.z) < 1e-6f) continue;
+            const Vector3 p = ray.GetPoint((b.center.z - ray.origin.z) / ray.direction.z);
+            if (std::abs(p.x - b.center.x) <= b.extents.x && std::abs(p.y - b.center.y) <= b.extents.y) return true;
+        }
+        return false;
+    };
+
+    for (const Vector2 size : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{1366, 768}, Vector2{720, 1280},
+                               Vector2{1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y));
+        StepFrames(3);
+        const auto shown = [&](std::initializer_list<const char*> names) {
+            for (const char* name : names) {
+                SceneObject* o = nullptr;
+                for (RectTransform* rt : FindObjectsOfType<RectTransform>())
+                    if (rt->sceneObject().name == name) o = &rt->sceneObject();
+                ASSERT_NE(o, nullptr) << name;
+                EXPECT_TRUE(wholeOnScreen(RectTransform::Of(*o))) << name;
+                if (o->GetComponent<Button>()) {
+                    EXPECT_TRUE(tappable(*o)) << name;
+                }
+            }
+        };
+        shown({"Exit", "Title", "Gallery Button"});
+        gallery->OpenPanel();
+        StepSeconds(2);
+        shown({"Exit", "Title", "Inventory Panel", "Close Button"});
+        gallery->ClosePanel();
+        StepSeconds(1.2f);
+        for (const Vector2 corner : {Vector2{0, 0}, Vector2{size.x, 0}, Vector2{0, size.y}, size,
+                                     Vector2{0, size.y / 2}, Vector2{size.x, size.y / 2}})
+            EXPECT_TRUE(onWater(corner)) << "water at " << corner.x << "," << corner.y;
+    }
 }
 
 }  // namespace

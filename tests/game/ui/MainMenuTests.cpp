@@ -9,10 +9,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/MenuScene.h"
 #include "engine/anim/Animator.h"
 #include "game/economy/TemporaryUpgrade.h"
@@ -105,21 +107,90 @@ TEST_F(Menu, AStartPressedBeforeTheMenuIsReadyStillStartsARunAndButtonsThenIgnor
     EXPECT_FALSE(menu->store->activeSelf());
 }
 
+// An open panel sends the upgrade bar wholly past the window's right edge,
+// in portrait as in a wide window; a second open while it slides sends it
+// further, and the close brings it back.
 TEST_F(Menu, EachOpenPanelMovesTheUpgradeBarOutAndAnyCloseBringsItBack) {
-    StepSeconds(2);
     RectTransform& bar = *menu->upgradeBar;
-    const float x = bar.anchoredPosition().x;
-    menu->OnClickInventory();
-    StepFrames(2);
-    menu->OnClickStore();
-    StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(bar.anchoredPosition().x, x + 1000);
-    EXPECT_TRUE(menu->store->activeSelf());
-    EXPECT_TRUE(menu->inventory->activeSelf());
-    menu->OnClickStore();
-    StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(bar.anchoredPosition().x, -20);
-    EXPECT_FALSE(menu->store->activeSelf());
+    const auto leftEdge = [&bar] {
+        float left = bar.GetCorners()[0].x;
+        for (const Vector2& c : bar.GetCorners()) left = std::min(left, c.x);
+        return left;
+    };
+    for (const Vector2 size : {Vector2{1080, 1920}, Vector2{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y));
+        StepSeconds(2);
+        const float x = bar.anchoredPosition().x;
+        EXPECT_FLOAT_EQ(x, -20);
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_GE(leftEdge(), static_cast<float>(Screen::width())) << "no part of the bar in view";
+        const float out = bar.anchoredPosition().x;
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_FLOAT_EQ(bar.anchoredPosition().x, x);
+
+        menu->OnClickInventory();
+        StepFrames(2);
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_GT(bar.anchoredPosition().x, out) << "the moves add up";
+        EXPECT_TRUE(menu->store->activeSelf());
+        EXPECT_TRUE(menu->inventory->activeSelf());
+        menu->OnClickStore();
+        StepSeconds(1.1f);
+        EXPECT_FLOAT_EQ(bar.anchoredPosition().x, -20);
+        EXPECT_FALSE(menu->store->activeSelf());
+        menu->OnClickInventory();
+        StepSeconds(1.1f);
+    }
+}
+
+// The upgrade bar's video offer says what it gives beside its coin, every
+// word of it inside the bar and clear of the coin's ring.
+TEST_F(Menu, TheDoubleCoinsOfferSaysWhatItGivesClearOfItsCoin) {
+    StepSeconds(3);
+    TemporaryUpgrade* offer = FindObjectOfType<TemporaryUpgrade>();
+    ASSERT_NE(offer, nullptr);
+    struct Box {
+        float left, bottom, right, top;
+        bool Inside(const Box& o) const { return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top; }
+        bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    };
+    const auto boxOf = [](RectTransform& rt) {
+        const auto c = rt.GetCorners();
+        Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const Vector2& p : c) b = {std::min(b.left, p.x), std::min(b.bottom, p.y), std::max(b.right, p.x), std::max(b.top, p.y)};
+        return b;
+    };
+    RectTransform* ring = nullptr;
+    for (RectTransform* rt : offer->GetComponentsInChildren<RectTransform>(true))
+        if (rt->sceneObject().name == "Ring") ring = rt;
+    ASSERT_NE(ring, nullptr);
+    const Box bar = boxOf(*menu->upgradeBar);
+    std::string words;
+    for (Text* t : offer->GetComponentsInChildren<Text>()) {
+        if (t == offer->timeLabel.get() || t->text().empty()) continue;  // the time shows only once it runs
+        SCOPED_TRACE(t->text());
+        words += t->text() + " ";
+        const Box text = boxOf(t->rectTransform());
+        EXPECT_TRUE(text.Inside(bar));
+        EXPECT_FALSE(text.Overlaps(boxOf(*ring))) << "clear of the coin";
+    }
+    EXPECT_NE(words.find("\u00d72 coins"), std::string::npos) << words;
+    EXPECT_NE(words.find("5 min"), std::string::npos) << words;
+
+    // Once the upgrade runs, the time left pops out beside the words, not over them.
+    offer->ActiveUI();
+    StepSeconds(1.2f);
+    ASSERT_TRUE(offer->timePanel);
+    const Box time = boxOf(*offer->timePanel);
+    EXPECT_TRUE(time.Inside(bar));
+    for (Text* t : offer->GetComponentsInChildren<Text>())
+        if (t != offer->timeLabel.get()) {
+            EXPECT_FALSE(time.Overlaps(boxOf(t->rectTransform()))) << t->text();
+        }
 }
 
 TEST_F(Menu, StartEndsTheIdleAnimationAndTucksAwayAnIdleTemporaryOffer) {

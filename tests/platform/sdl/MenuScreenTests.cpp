@@ -73,6 +73,21 @@ TEST(MenuScreens, TheOpenStoreIsALightPanelWithRowsAndCaptions) {
               0.3f);
 }
 
+// The store's list turned to its end with the mouse wheel in a real window:
+// the coin packs' gold coins fill the lower rows' picture column, where the
+// list's top shows boats.
+TEST(MenuScreens, TheWheelTurnsTheStoresListToItsCoinPacks) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const auto gold = [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; };
+    const test::PixelImage top = Screen("store", 240, {}, "store-top");
+    const test::PixelImage end = Screen("store-end", 300);
+    ASSERT_FALSE(top.empty());
+    ASSERT_FALSE(end.empty());
+    const auto pictures = [](const test::PixelImage& img) { return img.Fraction(0.12f, 0.45f, 0.24f, 0.7f); };
+    EXPECT_GT(end.FractionWhere(pictures(end), gold), 0.2f) << "the packs' coins";
+    EXPECT_LT(top.FractionWhere(pictures(top), gold), 0.05f) << "boats, not coins, at the top of the list";
+}
+
 TEST(MenuScreens, TheCreditsPopupSitsOverTheOptionsWithItsTextAndItsButton) {
     if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
     const test::PixelImage img = Screen("credits", 300);

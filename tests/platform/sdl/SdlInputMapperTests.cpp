@@ -76,6 +76,31 @@ TEST_F(SdlInputMapperTest, MouseIsAMouseWithPixelsFromTheBottomLeft) {
     EXPECT_TRUE(Input::GetMouseButtonDown(1));
 }
 
+// The wheel in notches, y up away from the player, whatever the system's
+// "natural" setting; a touchpad's precise steps stay fractions.
+TEST_F(SdlInputMapperTest, TheWheelIsAScrollInNotchesAwayFromThePlayer) {
+    struct Case {
+        float x, y;
+        Uint32 direction;
+        Vector2 seen;
+    };
+    for (const Case& c : {Case{0, -1, SDL_MOUSEWHEEL_NORMAL, {0, -1}}, Case{0, 1, SDL_MOUSEWHEEL_FLIPPED, {0, -1}},
+                          Case{0.5f, 0.25f, SDL_MOUSEWHEEL_NORMAL, {0.5f, 0.25f}}}) {
+        SdlInputMapper m;
+        Use(m);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = c.x;
+        e.wheel.preciseY = c.y;
+        e.wheel.direction = c.direction;
+        Send(m, e);
+        StepFrames(1);
+        EXPECT_EQ(Input::mouseScrollDelta(), c.seen) << c.x << "," << c.y;
+        StepFrames(1);
+        EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0.0f)) << "one frame's scroll";
+    }
+}
+
 TEST_F(SdlInputMapperTest, AFingerIsOneTouchAndItsSyntheticMouseEventsAreDropped) {
     SdlInputMapper m;
     Use(m);
