@@ -370,8 +370,11 @@ TEST_F(FileDataLayerTest, KillingTheGameMidSaveLeavesOneWholeState) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(saved[0]);
+            // A game of its own: the parent's layer knows only its own last save,
+            // and would skip a state it believes is on disk already.
+            FileDataLayer writer(file);
             for (bool writeSecond = round % 2 == 0;; writeSecond = !writeSecond) {
-                if (!layer.Save(writeSecond ? second : first).isFulfilled()) ::_exit(1);
+                if (!writer.Save(writeSecond ? second : first).isFulfilled()) ::_exit(1);
                 if (::write(saved[1], "s", 1) != 1) ::_exit(2);
             }
         }
