@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -69,6 +70,8 @@ private:
     void Read() {
         parser_.emplace();
         parser_->header_limit(16 * 1024);
+        // The route's own limit is known once the header is in (OnHeader).
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         Layer().expires_after(server_.options.readTimeout);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
@@ -79,23 +82,16 @@ private:
     void OnHeader(beast::error_code ec) {
         if (ec) return Close(ec);
         const auto& header = parser_->get();
-        parser_->body_limit(Api::BodyLimit(header.method(), {header.target().data(), header.target().size()}));
+        const std::size_t limit = Api::BodyLimit(header.method(), {header.target().data(), header.target().size()});
+        if (const auto length = parser_->content_length(); length && *length > limit) return TooLarge();
+        parser_->body_limit(limit);
         Layer().expires_after(server_.options.readTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = this->shared_from_this()](beast::error_code e, std::size_t) { self->OnBody(e); });
     }
 
     void OnBody(beast::error_code ec) {
-        if (ec == http::error::body_limit) {
-            Response r{http::status::payload_too_large, parser_->get().version()};
-            r.set(http::field::content_type, "application/json");
-            r.body() = R"({"error":"body_too_large","message":"The body is larger than this request allows."})";
-            r.keep_alive(false);
-            const std::string route = std::string(parser_->get().method_string()) + " (body too large)";
-            LogRequest(route, 413, 0);
-            server_.api.metrics().Request(route, 413, 0);
-            return Write(std::move(r));
-        }
+        if (ec == http::error::body_limit) return TooLarge();
         if (ec) return Close(ec);
         const auto start = std::chrono::steady_clock::now();
         Request request = parser_->release();
@@ -106,6 +102,18 @@ private:
         if (!server_.options.quiet) LogRequest(route, response.result_int(), seconds);
         response.keep_alive(request.keep_alive());
         Write(std::move(response));
+    }
+
+    // The body is refused unread, and the connection closed after the answer.
+    void TooLarge() {
+        Response r{http::status::payload_too_large, parser_->get().version()};
+        r.set(http::field::content_type, "application/json");
+        r.body() = R"({"error":"body_too_large","message":"The body is larger than this request allows."})";
+        r.keep_alive(false);
+        const std::string route = std::string(parser_->get().method_string()) + " (body too large)";
+        if (!server_.options.quiet) LogRequest(route, 413, 0);
+        server_.api.metrics().Request(route, 413, 0);
+        Write(std::move(r));
     }
 
     void Write(Response response) {
