@@ -282,9 +282,16 @@ namespace {
 // The pieces below run inside Dispatch with its context.
 template <class C>
 Transaction& Tx(C& c, Pool& pool) {
-    if (!c.tx) {
+    // A connection idle while the database restarted looks fine until used:
+    // its BEGIN fails, it is dropped, and the next one (or a new one) is tried.
+    for (std::size_t attempt = 0; !c.tx; ++attempt) {
         c.lease.emplace(pool.Acquire());
-        c.tx.emplace(**c.lease);
+        try {
+            c.tx.emplace(**c.lease);
+        } catch (const DatabaseUnavailable&) {
+            c.lease.reset();
+            if (attempt >= pool.Size()) throw;
+        }
     }
     return *c.tx;
 }
@@ -565,6 +572,7 @@ Response Api::Dispatch(Context& c) {
         Transaction& tx = Tx(c, pool_);
         tx.Run("consent_set", {c.playerId, granted});
         if (!granted) tx.Run("events_delete", {c.playerId});
+
         return Answer(http::status::ok, {{"granted", granted}});
     }
     if (on(verb::post, {"v1", "analytics", "events"}, "/v1/analytics/events")) {

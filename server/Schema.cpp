@@ -85,12 +85,13 @@ int Schema::Latest() { return static_cast<int>(Migrations().size()); }
 namespace {
 // -1 when the database has no migrations table yet.
 int VersionOf(Connection& connection) {
-    PGresult* r = PQexec(connection.Raw(),
-                         "SELECT CASE WHEN to_regclass('schema_migrations') IS NULL THEN -1 "
-                         "ELSE (SELECT coalesce(max(version), 0) FROM schema_migrations) END");
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) connection.Fail(r);
-    Rows rows(r);
-    return static_cast<int>(rows.Int(0, 0));
+    auto single = [&](const char* sql) {
+        PGresult* r = PQexec(connection.Raw(), sql);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) connection.Fail(r);
+        return Rows(r);
+    };
+    if (single("SELECT to_regclass('schema_migrations') IS NULL").Bool(0, 0)) return -1;
+    return static_cast<int>(single("SELECT coalesce(max(version), 0) FROM schema_migrations").Int(0, 0));
 }
 }  // namespace
 

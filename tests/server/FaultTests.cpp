@@ -1,0 +1,102 @@
+// The server under faults: a flood from one address, the database going
+// away and coming back, and a database whose schema it does not know.
+#include <cstdlib>
+#include <cstdio>
+#include <thread>
+
+#include "ServerFixture.h"
+#include "server/Schema.h"
+
+namespace wl::test {
+namespace {
+
+class Faults : public ServerFixture {};
+
+TEST_F(Faults, AFloodFromOneAddressGets429WithRetryAfterAndStoresNothing) {
+    StartServer({1, 5, 1000, 1000});
+    int created = 0;
+    Reply refused;
+    for (int i = 0; i < 8; ++i) {
+        const Reply r = Send("POST", "/v1/players", R"({"name":"Flood"})");
+        if (r.status == 201) ++created;
+        else refused = r;
+    }
+    EXPECT_EQ(created, 5);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_GE(std::atoi(refused.Header("Retry-After").c_str()), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM players"), 5);
+}
+
+TEST_F(Faults, OneDeviceFloodingIsLimitedByItsToken) {
+    StartServer({1000, 1000, 1, 3});
+    const Device player = NewPlayer();
+    std::vector<int> statuses;
+    for (int i = 0; i < 5; ++i) statuses.push_back(Send("GET", "/v1/players/me", "", player.token).status);
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
+    EXPECT_EQ(Send("GET", "/v1/players/me", "", NewPlayer("Other").token).status, 200);
+}
+
+TEST_F(Faults, WhileTheDatabaseIsDownRequestsGet503AndTheServerRecoversByItself) {
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    const Device player = NewPlayer();
+    // The pool's idle connection dies with the database unseen: the first
+    // request after a restart still gets its answer.
+    cluster.Stop();
+    cluster.Start();
+    EXPECT_EQ(Send("GET", "/v1/players/me", "", player.token).status, 200);
+
+    cluster.Stop();
+    const Reply down = Send("GET", "/v1/players/me", "", player.token);
+    const Reply health = Send("GET", "/healthz");
+    cluster.Start();
+    EXPECT_EQ(down.status, 503) << down.body;
+    EXPECT_EQ(down.Header("Retry-After"), "1");
+    EXPECT_EQ(health.status, 503);
+    EXPECT_EQ(Send("GET", "/v1/players/me", "", player.token).status, 200);
+    EXPECT_EQ(Send("GET", "/healthz").status, 200);
+}
+
+std::string Output(const std::string& command, int* status) {
+    std::string text;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    const int code = pipe ? ::pclose(pipe) : -1;
+    *status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+    return text;
+}
+
+TEST(ServerBinary, RefusesToStartOnASchemaItDoesNotKnow) {
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    const std::string fresh = cluster.NewDatabase(false);
+    const std::string newer = cluster.NewDatabase(true);
+    cluster.Query(newer, "INSERT INTO schema_migrations(version) VALUES (" + std::to_string(server::Schema::Latest() + 1) + ")");
+    const std::string binary = WAKELINE_SERVER_BINARY;
+    struct Case {
+        std::string database;
+        std::string says;
+    };
+    for (const Case& c : {Case{fresh, "no schema yet"}, Case{newer, "newer than this server knows"}}) {
+        int status = 0;
+        const std::string out = Output(binary + " --port 0 --db '" + cluster.Conninfo(c.database) + "'", &status);
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+    int status = 0;
+    Output(binary + " --db '" + cluster.Conninfo(fresh) + "' migrate", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(server::Schema::Problem(cluster.Conninfo(fresh)), "");
+    EXPECT_NE(Output(binary + " --db '" + cluster.Conninfo(newer) + "' migrate", &status).find("newer"), std::string::npos);
+    EXPECT_EQ(status, 1);
+}
+
+TEST(ServerBinary, ServesPlainHttpElsewhereThanLoopbackOnlyWhenAllowed) {
+    int status = 0;
+    const std::string db = PostgresCluster::Shared().Conninfo("template_migrated");
+    const std::string out = Output(std::string(WAKELINE_SERVER_BINARY) + " --listen 0.0.0.0 --port 0 --db '" + db + "'", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("loopback only"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace wl::test
