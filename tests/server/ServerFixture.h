@@ -37,7 +37,7 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override { StartServer({1000, 1000, 1000, 1000}); }
     void TearDown() override;
-    void StartServer(server::Api::Limits limits);
+    void StartServer(server::Api::Limits limits, const std::string& tlsCert = "", const std::string& tlsKey = "");
 
     // One request on a new connection. `token` empty sends no Authorization.
     Reply Send(const std::string& method, const std::string& target, const std::string& body = "",
