@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <boost/asio/ip/tcp.hpp>
+
 #include "ServerFixture.h"
 #include "server/Schema.h"
 
@@ -53,6 +55,28 @@ TEST_F(Faults, WhileTheDatabaseIsDownRequestsGet503AndTheServerRecoversByItself)
     EXPECT_EQ(down.Header("Retry-After"), "1");
     EXPECT_EQ(health.status, 503);
     EXPECT_EQ(Send("GET", "/v1/players/me", "", player.token).status, 200);
+    EXPECT_EQ(Send("GET", "/healthz").status, 200);
+}
+
+TEST_F(Faults, PastTheConnectionLimitANewConnectionIsClosedAndAnIdleOneTimesOut) {
+    options_.maxConnections = 2;
+    options_.readTimeout = std::chrono::milliseconds(300);
+    StartServer({1000, 1000, 1000, 1000});
+    namespace asio = boost::asio;
+    asio::io_context io;
+    std::vector<asio::ip::tcp::socket> idle;
+    for (int i = 0; i < 2; ++i) {
+        idle.emplace_back(io);
+        idle.back().connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Send("GET", "/healthz").status, 0) << "a third connection";
+    // The idle ones send nothing: the read time-out closes them.
+    char byte;
+    boost::system::error_code ec;
+    idle[0].read_some(asio::buffer(&byte, 1), ec);
+    EXPECT_EQ(ec, asio::error::eof);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(Send("GET", "/healthz").status, 200);
 }
 

@@ -13,7 +13,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-void ServerFixture::StartServer(server::Api::Limits limits, const std::string& tlsCert, const std::string& tlsKey) {
+void ServerFixture::StartServer(server::Api::Limits limits) {
     if (http_) http_.reset();
     if (database_.empty()) database_ = PostgresCluster::Shared().NewDatabase(true);
     pool_ = std::make_unique<server::Pool>(PostgresCluster::Shared().Conninfo(database_), 2, server::Api::Statements());
@@ -23,13 +23,7 @@ void ServerFixture::StartServer(server::Api::Limits limits, const std::string& t
                                              return std::chrono::system_clock::now() +
                                                     std::chrono::seconds(clockOffset_.load());
                                          });
-    server::HttpOptions options;
-    options.port = 0;
-    options.threads = 2;
-    options.quiet = true;
-    options.tlsCert = tlsCert;
-    options.tlsKey = tlsKey;
-    http_ = std::make_unique<server::HttpServer>(*api_, options);
+    http_ = std::make_unique<server::HttpServer>(*api_, options_);
     http_->Start();
     port_ = http_->Port();
 }

@@ -37,7 +37,8 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override { StartServer({1000, 1000, 1000, 1000}); }
     void TearDown() override;
-    void StartServer(server::Api::Limits limits, const std::string& tlsCert = "", const std::string& tlsKey = "");
+    // (Re)starts the server with `limits` and options_.
+    void StartServer(server::Api::Limits limits);
 
     // One request on a new connection. `token` empty sends no Authorization.
     Reply Send(const std::string& method, const std::string& target, const std::string& body = "",
@@ -56,6 +57,13 @@ protected:
     std::unique_ptr<server::Api> api_;
     std::unique_ptr<server::HttpServer> http_;
     unsigned short port_ = 0;
+    server::HttpOptions options_ = [] {
+        server::HttpOptions o;
+        o.port = 0;
+        o.threads = 2;
+        o.quiet = true;
+        return o;
+    }();
 };
 
 }  // namespace wl::test

@@ -21,7 +21,9 @@ protected:
         const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
                                  key + " -out " + cert + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(make.c_str()), 0);
-        StartServer({1000, 1000, 1000, 1000}, cert, key);
+        options_.tlsCert = cert;
+        options_.tlsKey = key;
+        StartServer({1000, 1000, 1000, 1000});
         cert_ = cert;
     }
     TempFolder folder_;
