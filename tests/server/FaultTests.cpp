@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <thread>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include <boost/asio/ip/tcp.hpp>
 
@@ -112,6 +115,61 @@ TEST(ServerBinary, RefusesToStartOnASchemaItDoesNotKnow) {
     EXPECT_EQ(server::Schema::Problem(cluster.Conninfo(fresh)), "");
     EXPECT_NE(Output(binary + " --db '" + cluster.Conninfo(newer) + "' migrate", &status).find("newer"), std::string::npos);
     EXPECT_EQ(status, 1);
+}
+
+// The binary on its own database, its log in a file, talked to over loopback.
+class RunningBinary : public ServerFixture {
+protected:
+    void SetUp() override {
+        database_ = PostgresCluster::Shared().NewDatabase(true);
+        const std::string command = std::string(WAKELINE_SERVER_BINARY) + " --port 0 --threads 2 --db '" +
+                                    PostgresCluster::Shared().Conninfo(database_) + "' 2>" + log_.string() +
+                                    " & echo $!";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        ASSERT_EQ(std::fscanf(pipe, "%d", &pid_), 1);
+        ::pclose(pipe);
+        for (int i = 0; i < 100 && port_ == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string text = Log();
+            const std::size_t at = text.find("listening on 127.0.0.1:");
+            if (at != std::string::npos) port_ = static_cast<unsigned short>(std::atoi(text.c_str() + at + 23));
+        }
+        ASSERT_NE(port_, 0) << Log();
+    }
+    void TearDown() override {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
+    }
+    std::string Log() const {
+        std::ifstream in(log_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Asks the server to stop and waits until it has.
+    bool Terminate() {
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (::kill(pid_, 0) != 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::filesystem::path log_ = std::filesystem::temp_directory_path() / ("wakeline-server-log-" + std::to_string(::getpid()));
+    int pid_ = 0;
+};
+
+TEST_F(RunningBinary, LogsOneLinePerRequestWithoutTokensOrSavedGames) {
+    const Device player = NewPlayer("Logged");
+    ASSERT_EQ(Send("PUT", "/v1/saves/Saved_Game", "secret-save-bytes", player.token, {{"If-Match", "0"}}).status, 200);
+    EXPECT_EQ(Send("GET", "/v1/leaderboards/Nope", "", player.token).status, 404);
+    EXPECT_TRUE(Terminate());
+    const std::string log = Log();
+    EXPECT_NE(log.find("POST /v1/players 201 "), std::string::npos) << log;
+    EXPECT_NE(log.find("PUT /v1/saves/{name} 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /v1/leaderboards/{board} 404 "), std::string::npos) << log;
+    EXPECT_EQ(log.find(player.token), std::string::npos);
+    EXPECT_EQ(log.find("secret-save-bytes"), std::string::npos);
+    EXPECT_EQ(log.find("Logged"), std::string::npos);
+    std::filesystem::remove(log_);
 }
 
 TEST(ServerBinary, ServesPlainHttpElsewhereThanLoopbackOnlyWhenAllowed) {
