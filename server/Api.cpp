@@ -166,32 +166,37 @@ std::vector<Statement> Api::Statements() {
          "RETURNING player_id, (SELECT name FROM players WHERE id = player_id)"},
         {"link_known", "SELECT 1 FROM link_codes WHERE code = $1"},
         {"report_find", "SELECT value, meters, pickups, run_seconds FROM reports WHERE player_id = $1 AND board = $2 AND report_id = $3"},
-        {"report_insert",
-         "INSERT INTO reports(player_id, board, report_id, value, meters, pickups, run_seconds, reported_at) "
-         "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
-        {"best_upsert",
-         "INSERT INTO bests(board, period, period_start, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5, $6) "
+        // The report and the player's three bests in one round trip; no row when
+        // the report id was counted already.
+        {"report_count",
+         "WITH r AS (INSERT INTO reports(player_id, board, report_id, value, meters, pickups, run_seconds, reported_at) "
+         "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT DO NOTHING RETURNING player_id), "
+         "b AS (INSERT INTO bests(board, period, period_start, player_id, value, reached_at) "
+         "SELECT $2, p.period, p.start, r.player_id, $4, $8 FROM r CROSS JOIN "
+         "(VALUES ('all', $9::timestamptz), ('week', $10::timestamptz), ('day', $11::timestamptz)) p(period, start) "
          "ON CONFLICT (board, period, period_start, player_id) DO UPDATE SET value = EXCLUDED.value, "
-         "reached_at = EXCLUDED.reached_at WHERE bests.value < EXCLUDED.value"},
+         "reached_at = EXCLUDED.reached_at WHERE bests.value < EXCLUDED.value) "
+         "SELECT count(*) FROM r"},
+        // A board's order is the key (-value, reached_at, player_id) of the bests_rank index.
         {"board_top",
          "SELECT b.player_id, p.name, b.value FROM bests b JOIN players p ON p.id = b.player_id "
          "WHERE b.board = $1 AND b.period = $2 AND b.period_start = $3 "
-         "ORDER BY b.value DESC, b.reached_at, b.player_id LIMIT $4"},
+         "ORDER BY -b.value, b.reached_at, b.player_id LIMIT $4"},
         {"board_mine",
          "SELECT value, reached_at FROM bests WHERE board = $1 AND period = $2 AND period_start = $3 AND player_id = $4"},
         {"board_rank",
          "SELECT count(*) FROM bests WHERE board = $1 AND period = $2 AND period_start = $3 "
-         "AND (value > $4 OR (value = $4 AND (reached_at, player_id) < ($5::timestamptz, $6::text)))"},
+         "AND (-value, reached_at, player_id) < (-$4::bigint, $5::timestamptz, $6::text)"},
         {"board_above",
          "SELECT b.player_id, p.name, b.value FROM bests b JOIN players p ON p.id = b.player_id "
          "WHERE b.board = $1 AND b.period = $2 AND b.period_start = $3 "
-         "AND (b.value > $4 OR (b.value = $4 AND (b.reached_at, b.player_id) < ($5::timestamptz, $6::text))) "
-         "ORDER BY b.value, b.reached_at DESC, b.player_id DESC LIMIT $7"},
+         "AND (-b.value, b.reached_at, b.player_id) < (-$4::bigint, $5::timestamptz, $6::text) "
+         "ORDER BY -b.value DESC, b.reached_at DESC, b.player_id DESC LIMIT $7"},
         {"board_below",
          "SELECT b.player_id, p.name, b.value FROM bests b JOIN players p ON p.id = b.player_id "
          "WHERE b.board = $1 AND b.period = $2 AND b.period_start = $3 "
-         "AND (b.value < $4 OR (b.value = $4 AND (b.reached_at, b.player_id) > ($5::timestamptz, $6::text))) "
-         "ORDER BY b.value DESC, b.reached_at, b.player_id LIMIT $7"},
+         "AND (-b.value, b.reached_at, b.player_id) > (-$4::bigint, $5::timestamptz, $6::text) "
+         "ORDER BY -b.value, b.reached_at, b.player_id LIMIT $7"},
         {"save_lock", "SELECT pg_advisory_xact_lock(hashtextextended($1 || '/' || $2, 0))"},
         {"save_latest",
          "SELECT version, data, played_ms, device, " ISO("saved_at") " FROM saves "
@@ -466,19 +471,17 @@ Response Api::Dispatch(Context& c) {
                           {{"reason", reason}}};
         }
         Transaction& tx = Tx(c, pool_);
-        Rows earlier = tx.Run("report_find", {c.playerId, name, reportId});
-        if (earlier.Count() > 0) {
+        std::vector<Param> row{c.playerId, name, reportId, run.value, run.meters, run.pickups, run.runSeconds,
+                               SqlTime(c.now)};
+        for (const char* period : PERIODS) row.emplace_back(SqlTime(*PeriodStart(period, c.now)));
+        if (tx.Run("report_count", row).Int(0, 0) == 0) {
+            Rows earlier = tx.Run("report_find", {c.playerId, name, reportId});
             // A retried report counts once; the same id for another run is refused.
             if (earlier.Int(0, 0) == run.value && earlier.Real(0, 1) == run.meters && earlier.Int(0, 2) == run.pickups &&
                 earlier.Real(0, 3) == run.runSeconds)
                 return Answer(http::status::ok, {{"counted", false}, {"duplicate", true}});
             throw Refusal{http::status::conflict, "report_id_reused", "This report id belongs to another run."};
         }
-        tx.Run("report_insert", {c.playerId, name, reportId, run.value, run.meters, run.pickups, run.runSeconds,
-                                 SqlTime(c.now)});
-        for (const char* period : PERIODS)
-            tx.Run("best_upsert",
-                   {name, period, SqlTime(*PeriodStart(period, c.now)), c.playerId, run.value, SqlTime(c.now)});
         return Answer(http::status::created, {{"counted", true}});
     }
     if (on(verb::get, {"v1", "leaderboards", "{board}"}, "/v1/leaderboards/{board}")) {

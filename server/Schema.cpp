@@ -52,7 +52,9 @@ CREATE TABLE bests (
     reached_at timestamptz NOT NULL,
     PRIMARY KEY (board, period, period_start, player_id)
 );
-CREATE INDEX bests_rank ON bests(board, period, period_start, value DESC, reached_at, player_id);
+-- The board's order (higher value first, then who reached it first) as one
+-- ascending key, so ranks and neighbours are range scans of this index.
+CREATE INDEX bests_rank ON bests(board, period, period_start, (-value), reached_at, player_id);
 CREATE INDEX bests_player ON bests(player_id);
 CREATE TABLE saves (
     player_id text NOT NULL REFERENCES players(id) ON DELETE CASCADE,
