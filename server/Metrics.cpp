@@ -1,5 +1,8 @@
 #include "server/Metrics.h"
 
+#include <unistd.h>
+
+#include <fstream>
 #include <sstream>
 
 namespace wl::server {
@@ -41,6 +44,12 @@ std::string Metrics::Text(std::size_t poolSize, std::size_t poolInUse) const {
     out << "# TYPE wakeline_db_pool_connections gauge\nwakeline_db_pool_connections " << poolSize << "\n";
     out << "# TYPE wakeline_db_pool_in_use gauge\nwakeline_db_pool_in_use " << poolInUse << "\n";
     out << "# TYPE wakeline_open_connections gauge\nwakeline_open_connections " << openConnections_.load() << "\n";
+    // Resident memory, from the second field of /proc/self/statm (pages).
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (statm >> pages >> resident)
+        out << "# TYPE process_resident_memory_bytes gauge\nprocess_resident_memory_bytes "
+            << resident * ::sysconf(_SC_PAGESIZE) << "\n";
     return out.str();
 }
 

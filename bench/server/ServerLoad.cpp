@@ -66,18 +66,40 @@ void Exec(PGconn* conn, const std::string& sql) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Load on a running wakeline-server"};
-    unsigned short port = 8080;
+    std::vector<unsigned short> ports{8080};
     int players = 10000, connections = 32;
     double seconds = 10;
     long long storedScores = 1000000;
     std::string db;
-    app.add_option("--port", port, "The server's port on 127.0.0.1")->capture_default_str();
+    app.add_option("--port", ports, "The server's port on 127.0.0.1; several spread the connections over servers");
     app.add_option("--players", players, "Simulated players")->capture_default_str();
     app.add_option("--connections", connections, "Concurrent keep-alive connections")->capture_default_str();
     app.add_option("--seconds", seconds, "Length of each phase")->capture_default_str();
     app.add_option("--db", db, "The server's database, to fill a board with --stored scores (board phase skipped without)");
     app.add_option("--stored", storedScores, "Scores stored on the filled board")->capture_default_str();
+    int idle = 0;
+    app.add_option("--idle-connections", idle, "Open this many idle connections and read the server's memory");
     CLI11_PARSE(app, argc, argv);
+    const unsigned short port = ports.front();
+
+    auto residentMb = [&] {
+        Client client(port);
+        const std::string text = client.Send(http::verb::get, "/metrics", "", "").body();
+        const std::size_t at = text.find("\nprocess_resident_memory_bytes ");
+        return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + 31) / (1024.0 * 1024.0);
+    };
+    if (idle > 0) {
+        const double before = residentMb();
+        asio::io_context io;
+        std::vector<asio::ip::tcp::socket> sockets;
+        for (int i = 0; i < idle; ++i) {
+            sockets.emplace_back(io);
+            sockets.back().connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::printf("server memory: %.1f MB, %.1f MB with %d open connections\n", before, residentMb(), idle);
+        return 0;
+    }
 
     // Players, created over the API.
     std::vector<std::string> tokens(static_cast<std::size_t>(players));
@@ -103,7 +125,7 @@ int main(int argc, char** argv) {
         std::vector<std::thread> threads;
         for (int c = 0; c < connections; ++c)
             threads.emplace_back([&, c] {
-                Client client(port);
+                Client client(ports[static_cast<std::size_t>(c) % ports.size()]);
                 for (long long n = 0; Clock::now() < end; ++n) {
                     const auto start = Clock::now();
                     const unsigned status = request(client, c, n);
