@@ -19,11 +19,13 @@ using tcp = asio::ip::tcp;
 struct HttpServer::Impl {
     Api& api;
     HttpOptions options;
+    // Sessions still queued when the server stops end with the io_context
+    // and touch `open` and `tls` as they go: both outlive it.
+    std::atomic<std::size_t> open{0};
+    std::optional<asio::ssl::context> tls;
     asio::io_context io;
     tcp::acceptor acceptor{io};
-    std::optional<asio::ssl::context> tls;
     std::vector<std::thread> threads;
-    std::atomic<std::size_t> open{0};
     std::mutex stopMutex;
     std::condition_variable stopped;
     bool stopping = false;
