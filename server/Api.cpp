@@ -250,15 +250,29 @@ Response Api::Handle(const Request& request, const std::string& address, std::st
     Context c{request, address, route, Split(target.substr(0, question)), {}, clock_(), {}, {}, {}, {}, {}, false};
     if (question != std::string_view::npos) c.query = std::string(target.substr(question + 1));
     route = std::string(request.method_string()) + " (unknown)";
+    const auto originField = request[http::field::origin];
+    const std::string origin(originField.data(), originField.size());
+    const bool allowedOrigin = std::find(origins_.begin(), origins_.end(), origin) != origins_.end();
     Response response;
     try {
-        if (const int wait = perAddress_.Take("a:" + address)) {
-            route = std::string(request.method_string()) + " (rate limited)";
-            throw Refusal{http::status::too_many_requests, "rate_limited", "Too many requests from this address.",
-                          {{"retryAfter", wait}}};
+        if (request.method() == http::verb::options) {
+            route = "OPTIONS (preflight)";
+            if (!allowedOrigin)
+                throw Refusal{http::status::forbidden, "origin_not_allowed", "This page may not call the server."};
+            response = Response{http::status::no_content, 11};
+            response.set(http::field::access_control_allow_methods, "GET, POST, PUT, DELETE");
+            response.set(http::field::access_control_allow_headers,
+                         "Authorization, Content-Type, If-Match, X-Save-Played-Ms, X-Save-Device");
+            response.set(http::field::access_control_max_age, "600");
+        } else {
+            if (const int wait = perAddress_.Take("a:" + address)) {
+                route = std::string(request.method_string()) + " (rate limited)";
+                throw Refusal{http::status::too_many_requests, "rate_limited", "Too many requests from this address.",
+                              {{"retryAfter", wait}}};
+            }
+            response = Dispatch(c);
+            if (c.tx && response.result_int() < 400) c.tx->Commit();
         }
-        response = Dispatch(c);
-        if (c.tx && response.result_int() < 400) c.tx->Commit();
     } catch (const Refusal& r) {
         json body = Error(r.error, r.message);
         body.update(r.extra);
@@ -278,6 +292,12 @@ Response Api::Handle(const Request& request, const std::string& address, std::st
     c.lease.reset();
     response.version(request.version());
     response.set(http::field::server, "wakeline-server");
+    if (allowedOrigin) {
+        response.set(http::field::access_control_allow_origin, origin);
+        response.set(http::field::vary, "Origin");
+        response.set(http::field::access_control_expose_headers,
+                     "ETag, Retry-After, X-Save-Version, X-Save-Played-Ms, X-Save-Device, X-Save-Saved-At");
+    }
     response.set(http::field::cache_control, "no-store");
     return response;
 }

@@ -35,6 +35,10 @@ public:
 
     Api(Pool& pool, RunCheck check, Metrics& metrics, Limits limits, Clock clock = std::chrono::system_clock::now);
 
+    // The web pages (origins such as "https://play.example") whose scripts may
+    // call the server: their requests get CORS headers, their preflights an answer.
+    void AllowOrigins(std::vector<std::string> origins) { origins_ = std::move(origins); }
+
     // The statements every pooled connection prepares.
     static std::vector<Statement> Statements();
     // The largest body a request with this method and target may carry.
@@ -56,6 +60,7 @@ private:
     RateLimiter perAddress_;
     RateLimiter perToken_;
     Clock clock_;
+    std::vector<std::string> origins_;
 };
 
 }  // namespace wl::server

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     app.add_option("--burst-per-token", limits.tokenBurst, "Burst per signed-in device")->capture_default_str()->check(CLI::PositiveNumber);
     app.add_option("--tuning", tuning, "The game's tuning file (for the top speed)")->capture_default_str();
     app.add_flag("--quiet", http.quiet, "No log line per request");
+    std::vector<std::string> origins;
+    app.add_option("--cors-origin", origins, "A web page origin allowed to call the server (repeatable), e.g. https://play.example");
     CLI::App* migrate = app.add_subcommand("migrate", "Apply the missing schema migrations and exit");
     CLI11_PARSE(app, argc, argv);
     http.readTimeout = std::chrono::milliseconds(readMs);
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
         Metrics metrics;
         Pool pool(conninfo, poolSize ? poolSize : static_cast<std::size_t>(http.threads), Api::Statements());
         Api api(pool, check, metrics, limits);
+        api.AllowOrigins(origins);
 
         // The threads inherit the blocked signals; only this one waits for them.
         sigset_t signals;

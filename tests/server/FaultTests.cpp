@@ -83,6 +83,24 @@ TEST_F(Faults, PastTheConnectionLimitANewConnectionIsClosedAndAnIdleOneTimesOut)
     EXPECT_EQ(Send("GET", "/healthz").status, 200);
 }
 
+TEST_F(Faults, OnlyConfiguredPagesGetCorsHeadersAndPreflightAnswers) {
+    api_->AllowOrigins({"https://play.example"});
+    const Reply preflight = Send("OPTIONS", "/v1/saves/Saved_Game", "", "", {{"Origin", "https://play.example"}});
+    EXPECT_EQ(preflight.status, 204);
+    EXPECT_EQ(preflight.Header("Access-Control-Allow-Origin"), "https://play.example");
+    EXPECT_NE(preflight.Header("Access-Control-Allow-Headers").find("If-Match"), std::string::npos);
+    const Reply created = Send("POST", "/v1/players", R"({"name":"Web"})", "", {{"Origin", "https://play.example"}});
+    EXPECT_EQ(created.Header("Access-Control-Allow-Origin"), "https://play.example");
+    EXPECT_NE(created.Header("Access-Control-Expose-Headers").find("ETag"), std::string::npos);
+
+    const Reply stranger = Send("OPTIONS", "/v1/players", "", "", {{"Origin", "https://other.example"}});
+    EXPECT_EQ(stranger.status, 403);
+    EXPECT_EQ(stranger.Header("Access-Control-Allow-Origin"), "");
+    EXPECT_EQ(Send("POST", "/v1/players", R"({"name":"Other"})", "", {{"Origin", "https://other.example"}})
+                  .Header("Access-Control-Allow-Origin"),
+              "");
+}
+
 std::string Output(const std::string& command, int* status) {
     std::string text;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
