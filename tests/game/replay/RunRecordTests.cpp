@@ -1,0 +1,143 @@
+// The run record's file: what is written reads back the same, small; anything
+// damaged, foreign or oversized is refused with its reason, never trusted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/replay/RunRecord.h"
+#include "kit/gameservices/SavedGameFile.h"
+
+namespace wl::test {
+namespace {
+
+RunRecord ARunSetUp() {
+    RunRecord r;
+    r.gameVersion = "1.4.0";
+    r.tuningHash = 0x0123456789ABCDEFull;
+    r.seed = 4'000'000'007u;
+    r.boat = "canoe";
+    r.upgrades = {{"magnet", 3}, {"coin-value", 0}};
+    r.boost = "shield";
+    r.zen = true;
+    r.startTime = 12.345678f;
+    r.startFixedTime = 12.34f;
+    r.startFixedAccumulator = 0.0056789f;
+    r.fieldMinX = -4.5f;
+    r.fieldMaxX = 4.5f;
+    r.fieldMinY = -18;
+    r.fieldMaxY = 18;
+    r.result = {412, 37, 399.87654f, 0};
+    return r;
+}
+
+// A run of noisy steps and every kind of input, with long still stretches.
+RunRecord Played(int frames) {
+    RunRecord r = ARunSetUp();
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < frames; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        RunFrame f;
+        const bool still = (i / 200) % 2 == 1;
+        f.stepMicros = still ? 16667 : 14000 + (noise >> 16) % 6000;
+        f.input.pointer = static_cast<PointerState>((i / 50) % 3);
+        f.input.x = still ? 4096 : static_cast<std::int32_t>((noise >> 8) % (3 * RunInput::FIELD_UNITS)) - RunInput::FIELD_UNITS;
+        f.input.steer = static_cast<std::int8_t>((i / 30) % 2 ? -127 : (i % 255) - 127);
+        f.input.brake = (i / 70) % 2 == 1;
+        r.frames.push_back(f);
+        if (i % RunRecord::CHECK_FRAMES == RunRecord::CHECK_FRAMES - 1)
+            r.checks.push_back({static_cast<std::uint32_t>(i), noise});
+    }
+    r.result.frames = static_cast<std::uint32_t>(frames);
+    return r;
+}
+
+void PutVarint(std::string& out, std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+    out.push_back(static_cast<char>(v));
+}
+
+// A well-formed file (its checksum right) of one frame step repeated `frames`
+// times: what an edited or forged file can claim that the writer never writes.
+std::string Forged(std::uint64_t frames, std::uint32_t stepMicros) {
+    const std::string empty = EncodeRunRecord(ARunSetUp());  // header, 0 frames, 0 bytes, 0 checks, CRC
+    std::string out = empty.substr(0, empty.size() - 4 - 3);
+    std::string body;
+    body.push_back(static_cast<char>(0x60));  // the step changes, and the frame repeats
+    PutVarint(body, std::uint64_t{stepMicros} << 1);
+    PutVarint(body, frames - 1);
+    PutVarint(out, frames);
+    PutVarint(out, body.size());
+    out += body;
+    PutVarint(out, 0);
+    const std::uint32_t crc = gameservices::SavedGameFile::Crc32(out);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+    return out;
+}
+
+TEST(RunRecord, ReadsBackWhatWasWritten) {
+    for (int frames : {0, 1, 2, 5000}) {
+        const RunRecord written = Played(frames);
+        std::string error;
+        const auto read = DecodeRunRecord(EncodeRunRecord(written), &error);
+        ASSERT_TRUE(read) << frames << " frames: " << error;
+        EXPECT_TRUE(*read == written) << frames << " frames";
+    }
+    const std::string forged = Forged(3600, 16667);
+    const auto minute = DecodeRunRecord(forged, nullptr);
+    ASSERT_TRUE(minute);
+    EXPECT_EQ(minute->frames.size(), 3600u);
+    EXPECT_EQ(minute->frames.back().stepMicros, 16667u);
+}
+
+TEST(RunRecord, StopsTakingFramesPastItsCaps) {
+    RunRecordWriter writer;
+    writer.Begin(ARunSetUp());
+    RunFrame f;
+    f.stepMicros = RunRecord::MAX_STEP_MICROS;
+    const std::uint32_t fit = RunRecord::MAX_SECONDS * 1'000'000ull / f.stepMicros;
+    for (std::uint32_t i = 0; i < fit + 10; ++i) writer.Frame(f);
+    EXPECT_TRUE(writer.overflowed());
+    EXPECT_EQ(writer.frameCount(), fit);
+    std::string error;
+    EXPECT_TRUE(DecodeRunRecord(writer.Finish({}), &error)) << error;
+}
+
+TEST(RunRecord, RefusesWhatItCannotTrust) {
+    const std::string good = EncodeRunRecord(Played(300));
+    std::string otherFormat = good;
+    otherFormat[8] = 2;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "not a run record"},
+        {"another file", "{\"coins\": 10}", "not a run record"},
+        {"magic only", good.substr(0, 9), "damaged: it ends early"},
+        {"another format", otherFormat, "made by record format 2, this game reads format 1"},
+        {"ten hours", Forged(10 * 3600 * 30ull, 33333), "too long: the run lasts more than 4 hours"},
+        {"too many frames", Forged(RunRecord::MAX_FRAMES + 1ull, 1000), "too long: "},
+        {"no time step", Forged(10, 0), "damaged: a frame's time step is out of range"},
+        {"a step past the cap", Forged(10, RunRecord::MAX_STEP_MICROS + 1), "damaged: a frame's time step is out of range"},
+        {"100 MB", std::string(100u * 1024 * 1024, 'W'), "too large: "},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeRunRecord(c.bytes, &error)) << c.what;
+        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << c.what << ": " << error;
+    }
+    // Cut anywhere, or with any one byte changed, it is refused.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        std::string error;
+        EXPECT_FALSE(DecodeRunRecord(good.substr(0, n), &error)) << "cut to " << n;
+        EXPECT_FALSE(error.empty());
+        std::string flipped = good;
+        flipped[n] = static_cast<char>(flipped[n] ^ 0x10);
+        EXPECT_FALSE(DecodeRunRecord(flipped, &error)) << "byte " << n << " changed";
+    }
+}
+
+}  // namespace
+}  // namespace wl::test
