@@ -18,7 +18,10 @@ constexpr std::uint8_t STEER_CHANGED = 0x08;   // one signed byte follows
 constexpr std::uint8_t X_CHANGED = 0x10;       // a zigzag varint of the change follows
 constexpr std::uint8_t STEP_CHANGED = 0x20;    // a zigzag varint of the change follows
 constexpr std::uint8_t REPEATED = 0x40;        // a varint of further identical frames follows
-constexpr std::uint8_t KNOWN_FLAGS = 0x7F;
+constexpr std::uint8_t RESUMED = 0x80;
+
+// Steps are coded as the change of their bits: nearby steps differ in few.
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 std::uint64_t ZigZag(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
 std::int64_t UnZigZag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
@@ -44,12 +47,13 @@ void EncodeFrame(std::string& out, const RunFrame& f, const RunFrame& previous, 
     if (f.input.brake) flags |= BRAKE;
     if (f.input.steer != previous.input.steer) flags |= STEER_CHANGED;
     if (f.input.x != previous.input.x) flags |= X_CHANGED;
-    if (f.stepMicros != previous.stepMicros) flags |= STEP_CHANGED;
+    if (f.step != previous.step) flags |= STEP_CHANGED;
     if (repeats > 0) flags |= REPEATED;
+    if (f.input.resumed) flags |= RESUMED;
     out.push_back(static_cast<char>(flags));
     if (flags & STEER_CHANGED) out.push_back(static_cast<char>(f.input.steer));
     if (flags & X_CHANGED) PutVarint(out, ZigZag(std::int64_t{f.input.x} - previous.input.x));
-    if (flags & STEP_CHANGED) PutVarint(out, ZigZag(std::int64_t{f.stepMicros} - previous.stepMicros));
+    if (flags & STEP_CHANGED) PutVarint(out, ZigZag(std::int64_t{Bits(f.step)} - Bits(previous.step)));
     if (repeats > 0) PutVarint(out, repeats);
 }
 
@@ -71,7 +75,8 @@ void PutHeader(std::string& out, const RunRecord& r) {
     const auto accumulator = std::bit_cast<std::uint64_t>(r.startFixedAccumulator);
     PutFixed32(out, static_cast<std::uint32_t>(accumulator));
     PutFixed32(out, static_cast<std::uint32_t>(accumulator >> 32));
-    for (float f : {r.startTime, r.startFixedTime, r.fieldMinX, r.fieldMaxX, r.fieldMinY, r.fieldMaxY}) PutFloat(out, f);
+    for (float f : {r.startTime, r.startFixedTime, r.fieldMinX, r.fieldMaxX, r.fieldMinY, r.fieldMaxY, r.startMeters})
+        PutFloat(out, f);
     PutVarint(out, ZigZag(r.result.score));
     PutVarint(out, ZigZag(r.result.coins));
     PutFloat(out, r.result.meters);
@@ -151,15 +156,15 @@ void ReadFrames(std::string_view bytes, std::uint32_t count, RunRecord& r, Reade
     Reader in(bytes);
     r.frames.reserve(count);
     RunFrame previous;
-    std::uint64_t micros = 0;
+    double seconds = 0;
     while (r.frames.size() < count && !in.failed()) {
         const std::uint8_t flags = in.Byte();
-        if (flags & ~KNOWN_FLAGS) return outer.Fail("damaged: a frame has unknown flags");
         RunFrame f = previous;
         const std::uint8_t pointer = flags & POINTER_MASK;
         if (pointer > static_cast<std::uint8_t>(PointerState::OnInterface)) return outer.Fail("damaged: a frame's pointer is unknown");
         f.input.pointer = static_cast<PointerState>(pointer);
         f.input.brake = (flags & BRAKE) != 0;
+        f.input.resumed = (flags & RESUMED) != 0;
         if (flags & STEER_CHANGED) {
             f.input.steer = static_cast<std::int8_t>(in.Byte());
             if (f.input.steer < -RunInput::STEER_UNITS) return outer.Fail("damaged: a frame's steering is out of range");
@@ -171,16 +176,17 @@ void ReadFrames(std::string_view bytes, std::uint32_t count, RunRecord& r, Reade
             f.input.x = static_cast<std::int32_t>(x);
         }
         if (flags & STEP_CHANGED) {
-            const std::int64_t step = std::int64_t{previous.stepMicros} + UnZigZag(in.Varint());
-            if (step <= 0 || step > RunRecord::MAX_STEP_MICROS) return outer.Fail("damaged: a frame's time step is out of range");
-            f.stepMicros = static_cast<std::uint32_t>(step);
+            const std::int64_t bits = std::int64_t{Bits(previous.step)} + UnZigZag(in.Varint());
+            if (bits <= 0 || bits > std::int64_t{Bits(RunRecord::MAX_STEP)})
+                return outer.Fail("damaged: a frame's time step is out of range");
+            f.step = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
         }
-        if (f.stepMicros == 0) return outer.Fail("damaged: a frame has no time step");
+        if (!(f.step > 0)) return outer.Fail("damaged: a frame has no time step");
         const std::uint64_t repeats = (flags & REPEATED) ? in.Varint() : 0;
         if (repeats == 0 && (flags & REPEATED)) return outer.Fail("damaged: a frame repeats no times");
         if (repeats >= count - r.frames.size()) return outer.Fail("damaged: more frames than it counts");
-        micros += (repeats + 1) * f.stepMicros;
-        if (micros > std::uint64_t{RunRecord::MAX_SECONDS} * 1'000'000)
+        seconds += static_cast<double>(repeats + 1) * f.step;
+        if (seconds > RunRecord::MAX_SECONDS)
             return outer.Fail("too long: the run lasts more than " + std::to_string(RunRecord::MAX_SECONDS / 3600) + " hours");
         for (std::uint64_t i = 0; i <= repeats; ++i) r.frames.push_back(f);
         previous = f;
@@ -215,15 +221,15 @@ void RunRecordWriter::Begin(const RunRecord& setup) {
     pending_ = RunFrame{};
     repeats_ = 0;
     frameCount_ = 0;
-    micros_ = 0;
+    seconds_ = 0;
     active_ = true;
     overflowed_ = false;
 }
 
 void RunRecordWriter::Frame(const RunFrame& frame) {
     if (!active_) return;
-    micros_ += frame.stepMicros;
-    if (frameCount_ + 1 > RunRecord::MAX_FRAMES || micros_ > std::uint64_t{RunRecord::MAX_SECONDS} * 1'000'000 ||
+    seconds_ += frame.step;
+    if (frameCount_ + 1 > RunRecord::MAX_FRAMES || seconds_ > RunRecord::MAX_SECONDS ||
         frames_.size() + 32 > RunRecord::MAX_BYTES / 2) {
         active_ = false;
         overflowed_ = true;
@@ -300,7 +306,8 @@ std::optional<RunRecord> DecodeRunRecord(std::string_view bytes, std::string* er
     std::uint64_t accumulator = in.Fixed32();
     accumulator |= std::uint64_t{in.Fixed32()} << 32;
     r.startFixedAccumulator = std::bit_cast<double>(accumulator);
-    for (float* f : {&r.startTime, &r.startFixedTime, &r.fieldMinX, &r.fieldMaxX, &r.fieldMinY, &r.fieldMaxY}) *f = in.Float();
+    for (float* f : {&r.startTime, &r.startFixedTime, &r.fieldMinX, &r.fieldMaxX, &r.fieldMinY, &r.fieldMaxY, &r.startMeters})
+        *f = in.Float();
     r.result.score = ToInt32(UnZigZag(in.Varint()), in, "score");
     r.result.coins = ToInt32(UnZigZag(in.Varint()), in, "coins");
     r.result.meters = in.Float();

@@ -36,13 +36,14 @@ struct RunInput {
     std::int32_t x = 0;      // field units from the field's left edge
     std::int8_t steer = 0;   // -STEER_UNITS..STEER_UNITS
     bool brake = false;      // held back (down arrow, pad down)
+    bool resumed = false;    // the run's continue was granted on this frame
 
     float Steer() const { return static_cast<float>(steer) / STEER_UNITS; }
     bool operator==(const RunInput&) const = default;
 };
 
 struct RunFrame {
-    std::uint32_t stepMicros = 0;  // the frame's time step
+    float step = 0;  // the frame's time step (its deltaTime), kept exactly
     RunInput input;
     bool operator==(const RunFrame&) const = default;
 };
@@ -73,7 +74,7 @@ struct RunRecord {
     static constexpr std::size_t MAX_BYTES = 16u * 1024 * 1024;
     static constexpr std::uint32_t MAX_SECONDS = 4 * 3600;
     static constexpr std::uint32_t MAX_FRAMES = MAX_SECONDS * 120;
-    static constexpr std::uint32_t MAX_STEP_MICROS = 1'000'000 / 3;
+    static constexpr float MAX_STEP = 1.0f / 3.0f;
     static constexpr std::uint32_t CHECK_FRAMES = 64;
     static constexpr std::size_t MAX_TEXT = 64;
     static constexpr std::size_t MAX_UPGRADES = 64;
@@ -90,6 +91,8 @@ struct RunRecord {
     float startFixedTime = 0;
     double startFixedAccumulator = 0;
     float fieldMinX = 0, fieldMaxX = 0, fieldMinY = 0, fieldMaxY = 0;
+    // The distance the run's first phase is chosen at (the one before it ended at).
+    float startMeters = 0;
     RunResult result;
     std::vector<RunFrame> frames;
     std::vector<RunCheck> checks;
@@ -128,7 +131,7 @@ private:
     RunFrame pending_;   // the last frame seen, written once it stops repeating
     std::uint32_t repeats_ = 0;
     std::uint32_t frameCount_ = 0;
-    std::uint64_t micros_ = 0;
+    double seconds_ = 0;
     bool active_ = false;
     bool overflowed_ = false;
 };

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(record->frames.size() == record->result.frames && record->frames.size() <= RunRecord::MAX_FRAMES);
-    for (const RunFrame& f : record->frames) FUZZ_CHECK(f.stepMicros > 0 && f.stepMicros <= RunRecord::MAX_STEP_MICROS);
+    for (const RunFrame& f : record->frames) FUZZ_CHECK(f.step > 0 && f.step <= RunRecord::MAX_STEP);
     const std::string again = EncodeRunRecord(*record);
     const auto back = DecodeRunRecord(again, &error);
     FUZZ_CHECK(back && *back == *record);

@@ -2,6 +2,7 @@
 // damaged, foreign or oversized is refused with its reason, never trusted.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ RunRecord ARunSetUp() {
     r.fieldMaxX = 4.5f;
     r.fieldMinY = -18;
     r.fieldMaxY = 18;
+    r.startMeters = 812.25f;
     r.result = {412, 37, 399.87654f, 0};
     return r;
 }
@@ -39,7 +41,7 @@ RunRecord Played(int frames) {
         noise = noise * 1103515245u + 12345u;
         RunFrame f;
         const bool still = (i / 200) % 2 == 1;
-        f.stepMicros = still ? 16667 : 14000 + (noise >> 16) % 6000;
+        f.step = still ? 1.0f / 60 : 0.014f + static_cast<float>((noise >> 16) % 6000) * 1e-6f;
         f.input.pointer = static_cast<PointerState>((i / 50) % 3);
         f.input.x = still ? 4096 : static_cast<std::int32_t>((noise >> 8) % (3 * RunInput::FIELD_UNITS)) - RunInput::FIELD_UNITS;
         f.input.steer = static_cast<std::int8_t>((i / 30) % 2 ? -127 : (i % 255) - 127);
@@ -59,12 +61,12 @@ void PutVarint(std::string& out, std::uint64_t v) {
 
 // A well-formed file (its checksum right) of one frame step repeated `frames`
 // times: what an edited or forged file can claim that the writer never writes.
-std::string Forged(std::uint64_t frames, std::uint32_t stepMicros) {
+std::string Forged(std::uint64_t frames, float step) {
     const std::string empty = EncodeRunRecord(ARunSetUp());  // header, 0 frames, 0 bytes, 0 checks, CRC
     std::string out = empty.substr(0, empty.size() - 4 - 3);
     std::string body;
     body.push_back(static_cast<char>(0x60));  // the step changes, and the frame repeats
-    PutVarint(body, std::uint64_t{stepMicros} << 1);
+    PutVarint(body, std::uint64_t{std::bit_cast<std::uint32_t>(step)} << 1);
     PutVarint(body, frames - 1);
     PutVarint(out, frames);
     PutVarint(out, body.size());
@@ -83,19 +85,19 @@ TEST(RunRecord, ReadsBackWhatWasWritten) {
         ASSERT_TRUE(read) << frames << " frames: " << error;
         EXPECT_TRUE(*read == written) << frames << " frames";
     }
-    const std::string forged = Forged(3600, 16667);
+    const std::string forged = Forged(3600, 1.0f / 60);
     const auto minute = DecodeRunRecord(forged, nullptr);
     ASSERT_TRUE(minute);
     EXPECT_EQ(minute->frames.size(), 3600u);
-    EXPECT_EQ(minute->frames.back().stepMicros, 16667u);
+    EXPECT_EQ(minute->frames.back().step, 1.0f / 60);
 }
 
 TEST(RunRecord, StopsTakingFramesPastItsCaps) {
     RunRecordWriter writer;
     writer.Begin(ARunSetUp());
     RunFrame f;
-    f.stepMicros = RunRecord::MAX_STEP_MICROS;
-    const std::uint32_t fit = RunRecord::MAX_SECONDS * 1'000'000ull / f.stepMicros;
+    f.step = 0.25f;
+    const std::uint32_t fit = RunRecord::MAX_SECONDS * 4;
     for (std::uint32_t i = 0; i < fit + 10; ++i) writer.Frame(f);
     EXPECT_TRUE(writer.overflowed());
     EXPECT_EQ(writer.frameCount(), fit);
@@ -117,10 +119,11 @@ TEST(RunRecord, RefusesWhatItCannotTrust) {
         {"another file", "{\"coins\": 10}", "not a run record"},
         {"magic only", good.substr(0, 9), "damaged: it ends early"},
         {"another format", otherFormat, "made by record format 2, this game reads format 1"},
-        {"ten hours", Forged(10 * 3600 * 30ull, 33333), "too long: the run lasts more than 4 hours"},
-        {"too many frames", Forged(RunRecord::MAX_FRAMES + 1ull, 1000), "too long: "},
+        {"ten hours", Forged(10 * 3600 * 30ull, 1.0f / 30), "too long: the run lasts more than 4 hours"},
+        {"too many frames", Forged(RunRecord::MAX_FRAMES + 1ull, 0.001f), "too long: "},
         {"no time step", Forged(10, 0), "damaged: a frame's time step is out of range"},
-        {"a step past the cap", Forged(10, RunRecord::MAX_STEP_MICROS + 1), "damaged: a frame's time step is out of range"},
+        {"a step past the cap", Forged(10, 0.34f), "damaged: a frame's time step is out of range"},
+        {"a step of no number", Forged(10, std::bit_cast<float>(0x7FC00000u)), "damaged: a frame's time step is out of range"},
         {"100 MB", std::string(100u * 1024 * 1024, 'W'), "too large: "},
     };
     for (const Case& c : cases) {

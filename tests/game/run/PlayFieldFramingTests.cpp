@@ -68,9 +68,10 @@ protected:
     }
     // The game scene built again, as a return to the menu does.
     void Reload() {
-        GameManager* old = GameManager::Instance;
+        // The new controller may take the old one's memory: the old one is known gone by its reference.
+        Ref<GameManager> old = GameManager::Instance;
         SceneManager::LoadScene(MainScene::NAME);
-        ASSERT_TRUE(StepUntil([old] { return GameManager::Instance && GameManager::Instance != old; }, 20));
+        ASSERT_TRUE(StepUntil([&old] { return GameManager::Instance && !old; }, 20));
         StepFrames(2);
     }
     static void ExpectSameEdges(const ScreenEdges& a, const ScreenEdges& b) {
