@@ -9,7 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/economy/PlayerTemplateManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/player/DisableCameraTouchOverUI.h"
@@ -200,6 +202,43 @@ void RunReplay::Finish(const RunResult& result) {
     const std::string file = writer_.Finish(r);
     setup_.result = r;
     if (onRecorded) onRecorded(file, setup_);
+}
+
+std::uint64_t RunReplay::HashFiles(std::initializer_list<std::filesystem::path> files) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const auto& path : files) {
+        const auto bytes = AtomicFile::ReadAll(path, nullptr, 64u * 1024 * 1024);
+        for (const char c : bytes.value_or(std::string())) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        h ^= 0xFF;  // where one file ends
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void RunReplay::KeepOnDisk() {
+    onRecorded = [](const std::string& file, const RunRecord& run) {
+        const std::filesystem::path folder = Application::persistentDataPath() / FOLDER;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        const auto keep = [&](const char* name) {
+            std::string error;
+            if (!AtomicFile::WriteAtomic(folder / name, file, &error)) Log::Warning("The run's record was not kept: " + error);
+        };
+        keep(LAST_RUN);
+        // A best run is beaten only by a record of this game and tuning that did better.
+        const auto better = [&](const char* name, auto figure) {
+            const auto old = AtomicFile::ReadAll(folder / name, nullptr, RunRecord::MAX_BYTES);
+            const auto best = old ? DecodeRunRecord(*old, nullptr) : std::nullopt;
+            if (!best || best->gameVersion != run.gameVersion || best->tuningHash != run.tuningHash ||
+                figure(run.result) > figure(best->result))
+                keep(name);
+        };
+        better(BEST_SCORE, [](const RunResult& r) { return static_cast<double>(r.score); });
+        better(BEST_DISTANCE, [](const RunResult& r) { return static_cast<double>(r.meters); });
+    };
 }
 
 std::uint32_t RunReplay::StateHash() {

@@ -4,7 +4,9 @@
 // field its record names, and reads its steering from here, live or from the
 // record. Frames with no time (a paused game) are not part of the run.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Statics.h"
@@ -55,6 +57,16 @@ public:
     static void EndFrame(bool ended, const RunResult& result);
     // The run was left (the menu, a quit): its record ends here.
     static void Leave(const RunResult& result);
+    // FNV-1a over the bytes of each file (a missing file counts as empty).
+    static std::uint64_t HashFiles(std::initializer_list<std::filesystem::path> files);
+    // Keeps each finished record under <data>/replays/: the last run, and the
+    // best run of each board (score, distance), written atomically.
+    static void KeepOnDisk();
+    static constexpr const char* FOLDER = "replays";
+    static constexpr const char* LAST_RUN = "last-run.wlreplay";
+    static constexpr const char* BEST_SCORE = "best-score.wlreplay";
+    static constexpr const char* BEST_DISTANCE = "best-distance.wlreplay";
+
     // The state a replay must match, hashed (order of hazards ignored).
     static std::uint32_t StateHash();
     // The record's setup of the run under way.
