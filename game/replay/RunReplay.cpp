@@ -255,8 +255,9 @@ std::uint32_t RunReplay::StateHash() {
     }
     // Hazards in any order: their positions are summed.
     std::uint32_t hazards = 0, count = 0;
-    for (SceneObject* enemy : SceneObject::FindObjectsWithTag(Player::ENEMY_TAG)) {
-        if (enemy->destroying()) continue;
+    // Walked in place: a recorded frame allocates nothing.
+    for (const auto& enemy : Engine::Get().objects()) {
+        if (enemy->destroying() || !enemy->activeInHierarchy() || enemy->tag != Player::ENEMY_TAG) continue;
         std::uint32_t one = 2166136261u;
         const Vector3 at = enemy->transform().position();
         Mix(one, at.x);
