@@ -1,4 +1,4 @@
-// The run record's file: what is written reads back the same, small; anything
+// The run record's file and the records the game keeps: what is written reads back the same, small; anything
 // damaged, foreign or oversized is refused with its reason, never trusted.
 #include <gtest/gtest.h>
 
@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
 #include "game/replay/RunRecord.h"
+#include "game/replay/RunReplay.h"
 #include "kit/gameservices/SavedGameFile.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace wl::test {
 namespace {
@@ -139,6 +142,44 @@ TEST(RunRecord, RefusesWhatItCannotTrust) {
         std::string flipped = good;
         flipped[n] = static_cast<char>(flipped[n] ^ 0x10);
         EXPECT_FALSE(DecodeRunRecord(flipped, &error)) << "byte " << n << " changed";
+    }
+}
+
+}  // namespace
+}  // namespace wl::test
+
+namespace wl::test {
+namespace {
+
+// The kept records: the last run always, a board's best only when beaten
+// (or when the best on disk is of another version or tuning, or unreadable).
+class KeptRuns : public HeadlessGame {};
+
+TEST_F(KeptRuns, TheLastRunAlwaysAndEachBoardsBestOnlyWhenBeaten) {
+    RunReplay::KeepOnDisk();
+    const auto folder = dataDir() / RunReplay::FOLDER;
+    const auto kept = [&](const char* name) {
+        const auto bytes = AtomicFile::ReadAll(folder / name);
+        return bytes ? DecodeRunRecord(*bytes, nullptr) : std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        std::int32_t score;
+        float meters;
+        std::uint64_t tuning;
+        std::int32_t bestScore;
+        float bestMeters;
+    };
+    for (const Case& c : {Case{"the first run", 50, 40, 1, 50, 40}, Case{"a worse one", 30, 60, 1, 50, 60},
+                          Case{"a better score", 90, 10, 1, 90, 60}, Case{"other tuning", 5, 5, 2, 5, 5}}) {
+        RunRecord run = ARunSetUp();
+        run.tuningHash = c.tuning;
+        run.result = {c.score, 0, c.meters, 0};
+        RunReplay::onRecorded(EncodeRunRecord(run), run);
+        ASSERT_TRUE(kept(RunReplay::LAST_RUN) && kept(RunReplay::BEST_SCORE) && kept(RunReplay::BEST_DISTANCE)) << c.what;
+        EXPECT_EQ(kept(RunReplay::LAST_RUN)->result.score, c.score) << c.what;
+        EXPECT_EQ(kept(RunReplay::BEST_SCORE)->result.score, c.bestScore) << c.what;
+        EXPECT_EQ(kept(RunReplay::BEST_DISTANCE)->result.meters, c.bestMeters) << c.what;
     }
 }
 
