@@ -2,6 +2,7 @@
 // One run of the program: sets up the engine and the backend from the
 // command-line options, runs frames until told to stop, prints the summary.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ struct SessionOptions {
     std::string cloudDir;
     // `--print-leaderboard BOARD`: print the board and exit.
     std::string printLeaderboard;
+    // `--replay FILE`: a run record to play again.
+    std::filesystem::path replay;
 };
 
 // One "FRAME:ACTION" of --dev-window; false for anything else.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ReplayCommand.h"
 #include "app/Session.h"
 #include "engine/base/Log.h"
 #include "game/DevScenarios.h"
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
                                          "Print a summary of the analytics recorded in the last DAYS days (default 30)")
                               ->expected(0, 1)
                               ->check(wl::commandline::PositiveDays());
+    cli.add_option("--replay", options.replay,
+                   "Play a run record (.wlreplay) again; with --headless, as fast as it goes, exiting 0 when it "
+                   "comes to what it claims, 3 when not, 2 for a damaged file");
     cli.add_flag("--skip-intro", options.skipIntro, "Start at the menu, without the intro clip");
 
     wl::commandline::NameValues(cli);
@@ -165,5 +169,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.printLeaderboard.empty()) return wl::PrintLeaderboard(options);
+    if (!options.replay.empty()) return wl::ReplayRecord(options);
     return wl::RunSession(options);
 }

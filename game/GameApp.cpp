@@ -16,6 +16,7 @@
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Templates.h"
+#include "game/replay/RunReplay.h"
 #include "game/scenes/Tuning.h"
 #include "game/services/ReviewManager.h"
 #include "kit/gameservices/GameServices.h"
@@ -30,6 +31,7 @@ std::vector<std::string> RegisterGame(const GameOptions& options) {
         for (std::string& problem : MovieSettingsFile::Load(MovieSettingsFile::DefaultPath())) errors.push_back(std::move(problem));
     for (std::string& problem : ReviewManager::LoadConfig(ReviewManager::ConfigPath())) errors.push_back(std::move(problem));
     if (!errors.empty()) return errors;
+    RunReplay::tuningHash = RunReplay::HashFiles({path, EconomyManager::CatalogPath()});
     GameLayers::Register();
     Templates::Register(TuningFile::current);
     MainScene::Register(TuningFile::current);
@@ -45,6 +47,7 @@ const char* FirstScene() { return MainScene::NAME; }
 void StartGame(const GameOptions& options) {
     EconomyManager::OnBalanceChanged.Add(&RunStats::WalletChanged);
     if (options.movie) MovieSet::PrepareShot(options.pilotConsent);
+    RunReplay::KeepOnDisk();
     SceneManager::LoadScene(options.intro ? IntroScene::NAME : FirstScene());
     if (!options.player.empty()) gameservices::GameServices::SignInAs(options.player);
     if (!options.devScenario.empty()) {

@@ -81,6 +81,7 @@ void Engine::Step() {
     ApplySceneOps();
     RunPhase(EnginePhase::Input);
     AdvanceTime();
+    RunPhase(EnginePhase::Time);
     RunStarts();
     RunFixedSteps();
 
@@ -127,6 +128,12 @@ void Engine::AdvanceTime() {
     Time::time += Time::deltaTime;
     Time::smoothDeltaTime =
         Time::frameCount == 1 ? Time::deltaTime : Time::smoothDeltaTime + (Time::deltaTime - Time::smoothDeltaTime) * 0.2f;
+}
+
+void Engine::SetClockState(const ClockState& state) {
+    Time::time = state.time;
+    Time::fixedTime = state.fixedTime;
+    fixedAccumulator_ = state.fixedAccumulator;
 }
 
 void Engine::RunStarts() {

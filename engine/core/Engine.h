@@ -36,6 +36,7 @@ namespace wl {
 // Where the backends and the engine's own systems plug into the frame.
 enum class EnginePhase {
     Input,       // step 2, before time advances
+    Time,        // step 2, after time advances
     FixedStep,   // step 4, after OnFixedUpdate in each fixed step
     Tweens,      // step 7
     Render,      // step 9, before OnGui
@@ -56,6 +57,17 @@ public:
     static bool Exists() { return current_ != nullptr; }
 
     void Step();
+
+    // Where the scaled clock stands: a recorded run starts again from it, so its
+    // timers and fixed steps fall on the same frames.
+    struct ClockState {
+        float time = 0;
+        float fixedTime = 0;
+        double fixedAccumulator = 0;
+        bool operator==(const ClockState&) const = default;
+    };
+    ClockState clockState() const { return {Time::time, Time::fixedTime, fixedAccumulator_}; }
+    void SetClockState(const ClockState& state);
     void AddPhaseHandler(EnginePhase phase, std::function<void()> handler);
     // Broadcasts to every created component of a live object.
     void ApplicationPause(bool paused);

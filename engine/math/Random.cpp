@@ -13,6 +13,7 @@ void Random::InitState(std::uint32_t seed) { shared.InitState(seed); }
 RandomStream::State Random::GetState() { return shared.GetState(); }
 void Random::SetState(const RandomStream::State& state) { shared.SetState(state); }
 
+std::uint32_t Random::NextUInt() { return shared.NextUInt(); }
 float Random::Value() { return shared.Value(); }
 float Random::Range(float min, float max) { return shared.Range(min, max); }
 int Random::Range(int min, int max) { return shared.Range(min, max); }

@@ -17,6 +17,7 @@ public:
     static RandomStream::State GetState();
     static void SetState(const RandomStream::State& state);
 
+    static std::uint32_t NextUInt();
     // [0, 1], both ends included.
     static float Value();
     // [min, max], both ends included.

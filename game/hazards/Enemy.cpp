@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/math/Random.h"
+#include "game/replay/RunReplay.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
@@ -20,7 +20,7 @@ void Enemy::OnStart() {
     }
     maxHealth = health;
     speed = GameManager::gameSpeed;
-    if (canMove && Random::Value() < PhaseManager::info.moveChance) moves = true;
+    if (canMove && RunRandom::stream.Value() < PhaseManager::info.moveChance) moves = true;
 }
 
 void Enemy::OnEnable() { GameManager::OnUpdateGameSpeed.Add(this, &Enemy::UpdateSpeed); }

@@ -5,7 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
+#include "game/replay/RunReplay.h"
 #include "game/run/GameManager.h"
 #include "game/run/PhaseManager.h"
 
@@ -58,12 +58,12 @@ int EnemySpawner::TierFor(float r) const {
 void EnemySpawner::spawnOne() {
     lastTime = Time::time;
     const ScreenEdges& e = GameManager::screenEdges;
-    const float x = Random::Range(e.minX + 3, e.maxX - 3);
+    const float x = RunRandom::stream.Range(e.minX + 3, e.maxX - 3);
     const Vector3 position(x, e.maxY + aboveScreenOffset, transform().position().z);
     const Template* chosen = nullptr;
     // Bounded, so a scene whose tiers are all empty loses the spawn instead of hanging.
     for (int attempt = 0; attempt < 64 && !chosen; ++attempt) {
-        const float r = Random::Range(0.0f, PhaseManager::info.enemyDifficulty - 1);
+        const float r = RunRandom::stream.Range(0.0f, PhaseManager::info.enemyDifficulty - 1);
         const int index = TierFor(r);
         // No tiers at all (an empty override list) loses the spawn like an empty tier does.
         if (index < 0 || index >= static_cast<int>(enemyTemplates.size())) {
@@ -75,7 +75,7 @@ void EnemySpawner::spawnOne() {
             Log::Error("EnemySpawner: tier " + std::to_string(index) + " has no hazards");
             return;
         }
-        chosen = tier.templates[static_cast<std::size_t>(Random::Range(0, tier.Count()))];
+        chosen = tier.templates[static_cast<std::size_t>(RunRandom::stream.Range(0, tier.Count()))];
     }
     if (!chosen) return;
     SceneObject& copy = Instantiate(*chosen, position, Quaternion::identity(), &transform());

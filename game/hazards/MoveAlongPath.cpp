@@ -4,14 +4,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Random.h"
+#include "game/replay/RunReplay.h"
 
 namespace wl {
 
 void MoveAlongPath::Init() {
     currentIndex = 0;
     dir = PathDir::Forward;
-    if (randomDir && Random::Value() > 0.5f) dir = PathDir::Back;
+    if (randomDir && RunRandom::stream.Value() > 0.5f) dir = PathDir::Back;
     if (!path) return;
     ObjectWaypoint* start = startAtRandomPoint ? path->GetRandom(currentIndex) : path->Get(0);
     if (!startAtRandomPoint) currentIndex = 0;

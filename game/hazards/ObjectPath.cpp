@@ -1,7 +1,7 @@
 #include "game/hazards/ObjectPath.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/math/Random.h"
+#include "game/replay/RunReplay.h"
 
 namespace wl {
 
@@ -24,7 +24,7 @@ ObjectWaypoint* ObjectPath::Get(int index) const {
 }
 
 ObjectWaypoint* ObjectPath::GetRandom(int& index) const {
-    index = Random::Range(0, count() - 1);
+    index = RunRandom::stream.Range(0, count() - 1);
     return Get(index);
 }
 

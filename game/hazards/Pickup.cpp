@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
+#include "game/replay/RunReplay.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/hazards/MoveAlongPath.h"
@@ -54,7 +55,7 @@ SceneObject* Pickup::Collect() {
 void PickupCoin::ResetStatics() { canvas = nullptr; }
 
 void PickupCoin::OnCreate() {
-    if (Random::Value() < gemChance) SwapForGem();
+    if (RunRandom::stream.Value() < gemChance) SwapForGem();
     if (!canvas && WorldCanvas::Instance) canvas = &WorldCanvas::Instance->transform();
 }
 

@@ -6,13 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/Application.h"
-#include "game/player/DisableCameraTouchOverUI.h"
+#include "game/replay/RunReplay.h"
 #include "game/run/GameManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -63,56 +62,36 @@ void Player::OnUpdate() {
 
 void Player::HandleInput() {
     if (dead || !GameManager::Instance || !GameManager::Instance->playing) return;
-    if (Application::isMobilePlatform) {
-        HandleTouchInput();
-    } else {
-        // One report per frame: a finger-off report from idle keys followed by the
-        // held mouse button's finger-down one would boost the speed every frame.
-        if (!HandleKeyboardInput()) HandleMouseInput();
-    }
-}
-
-void Player::HandleTouchInput() {
-    if (Input::touchCount() == 0) {
-        IncreaseSpeed();
-        UpdatePositionAndRotation(false, 0);
-        return;
-    }
-    const Touch touch = Input::GetTouch(0);
-    // A finger that went down on the interface stays the interface's until it lifts.
-    if (DisableCameraTouchOverUI::Claimed()) return;
-    const float xPos = ScreenToWorld(touch.position).x;
-    DecreaseSpeed();
-    GameManager::lastTouchTime = Time::time;
-    UpdatePositionAndRotation(true, xPos);
-}
-
-void Player::HandleMouseInput() {
-    const bool held = Input::GetMouseButton(0);
-    if (held) {
-        if (DisableCameraTouchOverUI::Claimed()) return;
-        DecreaseSpeed();
-    } else {
-        IncreaseSpeed();
-    }
-    const Vector3 mouse = Input::mousePosition();
-    UpdatePositionAndRotation(held, ScreenToWorld({mouse.x, mouse.y}).x);
-}
-
-bool Player::HandleKeyboardInput() {
-    const float h = Input::GetAxis("Horizontal");
-    if (animator) animator->SetFloat("VelX", h);
-    if (Mathf::Abs(h) > 0.01f) {
-        lookTar.x += h * Time::deltaTime * speed * touchSensitivity;
+    // A paused game does not steer.
+    if (!(Time::deltaTime > 0)) return;
+    // The frame's input as the run's record holds it: read live, or played back.
+    const RunInput in = RunReplay::FrameInput(*this);
+    if (animator) animator->SetFloat("VelX", in.Steer());
+    // Keys and pad first; without them the pointer decides.
+    if (in.steer != 0) {
+        lookTar.x += in.Steer() * Time::deltaTime * speed * touchSensitivity;
         DecreaseSpeed();
         UpdatePositionAndRotation(true, lookTar.x);
-        return true;
+        return;
     }
-    if (Input::GetAxis("Vertical") < 0) {
+    if (in.brake) {
         DecreaseSpeed();
-        return true;
+        return;
     }
-    return false;
+    switch (in.pointer) {
+        case PointerState::Up:
+            IncreaseSpeed();
+            UpdatePositionAndRotation(false, 0);
+            break;
+        case PointerState::Down:
+            DecreaseSpeed();
+            GameManager::lastTouchTime = Time::time;
+            UpdatePositionAndRotation(true, RunReplay::FieldToWorldX(in.x));
+            break;
+        case PointerState::OnInterface:
+            // A finger that went down on the interface stays the interface's until it lifts.
+            break;
+    }
 }
 
 void Player::UpdatePositionAndRotation(bool interacting, float xPos) {

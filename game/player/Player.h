@@ -50,10 +50,6 @@ public:
     void OnTrigger(Collider& other) override;
 
     void HandleInput();
-    void HandleTouchInput();
-    void HandleMouseInput();
-    // Whether the keys gave input this frame; without it the mouse decides.
-    bool HandleKeyboardInput();
     void UpdatePositionAndRotation(bool interacting, float xPos);
     Vector3 ScreenToWorld(const Vector2& pos) const;
     // Whether an interface element lies under a screen position.

@@ -18,9 +18,11 @@
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/audio/UIAudioManager.h"
+#include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
 #include "game/offers/DoubleCoinsReward.h"
 #include "game/offers/RewardedAd.h"
+#include "game/replay/RunReplay.h"
 #include "game/run/PhaseManager.h"
 #include "game/run/PortraitFraming.h"
 #include "game/run/RunStats.h"
@@ -118,6 +120,8 @@ std::int32_t GameManager::ScoreOf(float runMeters, std::int32_t coins) {
            static_cast<std::int32_t>(std::floor(UpgradeManager::CoinScoreMultiplier * static_cast<float>(coins)));
 }
 
+RunResult GameManager::RunResultNow() { return {ScoreOf(meters, coinsThisRun), coinsThisRun, meters, RunReplay::frame()}; }
+
 void GameManager::ResetScore() {
     score = 0;
     coinsThisRun = 0;
@@ -154,6 +158,8 @@ void GameManager::UpdateScreenEdges() {
 }
 
 void GameManager::FollowCamera() {
+    // A record's run keeps the field it was played on.
+    if (RunReplay::source && RunReplay::running()) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     const float aspect = cam->aspect();
@@ -201,6 +207,7 @@ void GameManager::OnDestroy() {
 // A run still under way when the game closes counts its distance in the session's totals.
 void GameManager::OnApplicationQuit() {
     if (playing) RunStats::RunLeft(static_cast<std::int64_t>(meters));
+    if (playing) RunReplay::Leave(RunResultNow());
 }
 
 void GameManager::OnStart() {
@@ -217,6 +224,13 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnUpdate() {
+    // A run begins, and a continue resumes it, at this point of a frame, so a
+    // record's run plays again from the same point.
+    if (startRequested_ != RunStart::None) BeginRun();
+    if (playing || RunReplay::running()) {
+        if (RunReplay::source ? RunReplay::ResumesNow() : continueRequested_) Resume();
+    }
+    continueRequested_ = false;
     FollowCamera();
     // Frame-rate watchdog, in and out of runs.
     const float s = Time::smoothDeltaTime;
@@ -262,6 +276,33 @@ void GameManager::OnLevelFinishedLoading(Scene scene, LoadSceneMode /*mode*/) {
 // ---- Run lifecycle ----------------------------------------------------------
 
 void GameManager::FirstStart() {
+    if (startRequested_ == RunStart::None) startRequested_ = RunStart::First;
+}
+
+void GameManager::BeginRun() {
+    const RunStart how = startRequested_;
+    startRequested_ = RunStart::None;
+    RunReplay::Begin(Engine::Get());
+    // Nothing of an earlier run is left on the water, and the spawner counts
+    // from now: the run depends on its record alone.
+    for (SceneObject* enemy : SceneObject::FindObjectsWithTag("Enemy")) {
+        enemy->SetActive(false);
+        Destroy(*enemy);
+    }
+    if (how == RunStart::Again) {
+        usedContinue = false;
+        RunStats::RunStarted();
+        ResetScore();
+    } else {
+        BeginFirstRun();
+    }
+    gameSpeed = baseGameSpeed;
+    spawnRate = baseSpawnRate;
+    if (EnemySpawner::Instance) EnemySpawner::Instance->lastTime = Time::time;
+    StartGame();
+}
+
+void GameManager::BeginFirstRun() {
     if (backToMenuButton) {
         backToMenuButton->SetActive(true);
         backButtonTransform->SetLocalScale(Vector3(0.0f));
@@ -269,7 +310,6 @@ void GameManager::FirstStart() {
     }
     RunStats::RunStarted();
     ResetScore();
-    StartGame();
 }
 
 void GameManager::StartGame() {
@@ -425,6 +465,11 @@ void GameManager::Lose() {
 }
 
 void GameManager::RewardCompleteContinue(SceneObject* /*popup*/) {
+    if (!RunReplay::source) continueRequested_ = true;
+}
+
+void GameManager::Resume() {
+    RunReplay::MarkResumed();
     ClearCloseEnemies();
     StartGame();
     usedContinue = true;
@@ -445,6 +490,7 @@ void GameManager::GameOver() {
     LeaderboardManager::ReportScore(score);
     AnalyticsManager::LogProgression(ProgressionStatus::Complete, GAME_SCENE, score);
     RunStats::RunEnded(storedMeters, score);
+    runEnded_ = true;
     if (losePanel) {
         losePanel->SetActive(true);
         TweenLosePanelIn();
@@ -454,12 +500,8 @@ void GameManager::GameOver() {
 
 void GameManager::ResetGame() {
     // A second "Play again" while the first one's run is on does nothing.
-    if (playing) return;
-    usedContinue = false;
-    RunStats::RunStarted();
-    ResetScore();
-    ClearCloseEnemies();
-    StartGame();
+    if (playing || startRequested_ != RunStart::None) return;
+    startRequested_ = RunStart::Again;
 }
 
 void GameManager::ClearCloseEnemies() {
@@ -487,6 +529,7 @@ void GameManager::ReturnToMenu() {
         LeaderboardManager::ReportDistance(meters);
         LeaderboardManager::ReportScore(score);
         RunStats::RunLeft(static_cast<std::int64_t>(meters));
+        RunReplay::Leave(RunResultNow());
     }
     EconomyManager::Save();
     playing = false;
@@ -542,6 +585,12 @@ void GameManager::UpdateGFXSettingsByFrameRate() {
         AnalyticsManager::LogDesign("badFPSLoweringGFX", avgFramerate);
         Log::Info("FPS <" + std::to_string(static_cast<int>(avgFramerate)) + "> is bad, lowering quality");
     }
+}
+
+void GameManager::OnLateUpdate() {
+    UpdateWater();
+    RunReplay::EndFrame(runEnded_, RunResultNow());
+    runEnded_ = false;
 }
 
 void GameManager::UpdateWater() {

@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
+#include "game/replay/RunRecord.h"
 #include "game/run/ScreenEdges.h"
 
 namespace wl {
@@ -91,6 +92,8 @@ public:
     // Whole meters plus the weighted coins: the score a run with these figures ends with.
     static std::int32_t ScoreOf(float meters, std::int32_t coins);
     static int GetScore() { return score; }
+    // What the run under way (or the one just over) has come to, as its record claims it.
+    static RunResult RunResultNow();
     static void ResetScore();
     // The bounds of the portrait field in the middle of the main camera's view.
     static void UpdateScreenEdges();
@@ -102,9 +105,11 @@ public:
     void OnDestroy() override;
     void OnStart() override;
     void OnUpdate() override;
-    void OnLateUpdate() override { UpdateWater(); }
+    void OnLateUpdate() override;
     void OnApplicationQuit() override;
 
+    // Starts the first run from the menu, or (ResetGame) another after a tally:
+    // either begins at the next frame's update.
     void FirstStart();
     void StartGame();
     void SpawnPlayer();
@@ -128,6 +133,14 @@ public:
     WL_STATICS_RESET(GameManager);
 
 private:
+    enum class RunStart { None, First, Again };
+    void BeginRun();
+    void BeginFirstRun();
+    // The continue granted: the run goes on (at a frame's update, as a start).
+    void Resume();
+    RunStart startRequested_ = RunStart::None;
+    bool continueRequested_ = false;
+    bool runEnded_ = false;
     void OnLevelFinishedLoading(Scene scene, LoadSceneMode mode);
     void TweenLosePanelOut();
     void TweenLosePanelIn();

@@ -8,12 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Statics.h"
-#include "engine/math/Random.h"
-#include "engine/storage/Application.h"
 #include "game/GameApp.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "tests/support/TempFolder.h"
+#include "tests/game/PilotedSession.h"
 
 namespace wl::test {
 namespace {
@@ -21,26 +17,12 @@ namespace {
 // Every frame's summary counters of a headless autoplayed session, set up as
 // the app sets up one.
 std::vector<RunTotals> PlaySession(std::uint32_t seed, int frames) {
-    Statics::ResetAll();
-    TempFolder data;
-    Application::SetDataDir(data.path());
-    Random::InitState(seed);
-    GameOptions options;
-    options.autoplay = true;
-    options.seed = seed;
     std::vector<RunTotals> counters;
-    if (!RegisterGame(options).empty()) return counters;
-    {
-        auto platform = std::make_unique<HeadlessPlatform>();
-        StartGame(options);
-        counters.reserve(static_cast<std::size_t>(frames));
-        for (int i = 0; i < frames; ++i) {
-            platform->engine().Step();
-            counters.push_back(SummaryCounters());
-        }
-        platform->engine().ApplicationQuit();
-    }
-    Statics::ResetAll();
+    counters.reserve(static_cast<std::size_t>(frames));
+    PlayPilotedSession(seed, frames, [&](HeadlessPlatform& platform) {
+        platform.engine().Step();
+        counters.push_back(SummaryCounters());
+    });
     return counters;
 }
 

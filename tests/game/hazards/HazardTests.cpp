@@ -48,6 +48,7 @@ TEST_F(Hazards, SpawnsInsideTheFieldAboveTheTopAtMostOncePerFrame) {
     gm.spawnRateIncreasePerSecond = 0;
     StepFrames(2);
     gm.FirstStart();
+    StepFrames(1);  // the run begins
     GameManager::spawnRate = 600;
     spawner.UpdateRate();
     StepFrames(30);
@@ -134,7 +135,10 @@ TEST_F(Hazards, PickupsCountOnlyWhileARunIsOn) {
     struct Case { const char* when; bool counts; };
     for (const Case& c : {Case{"before the first run", false}, Case{"during the run", true},
                           Case{"after the game over", false}}) {
-        if (c.counts) gm.FirstStart();
+        if (c.counts) {
+            gm.FirstStart();
+            StepFrames(1);  // the run begins
+        }
         if (!c.counts && gm.playing) {
             gm.usedContinue = true;
             gm.Lose();  // the game over; the wreck drifts on over the coins
@@ -158,6 +162,7 @@ TEST_F(Hazards, ASpawnerWithNoTiersLosesEachSpawnWithAnError) {
     GameManager& gm = MakeController();
     StepFrames(2);
     gm.FirstStart();
+    StepFrames(1);  // the run begins
     GameManager::spawnRate = 600;
     spawner.UpdateRate();
     const int errors = Log::Count(LogType::Error);

@@ -50,7 +50,7 @@ protected:
         gm.playerTemplate = &rig;
         StepFrames(2);
         gm.FirstStart();
-        StepFrames(1);
+        StepFrames(2);  // the run begins at the next frame, the boat starts at the one after
         return *Player::Instance;
     }
     SceneObject& Hazard(const std::string& name, int layer) {
@@ -135,8 +135,8 @@ TEST_F(Boat, ADeathReportsTheDistanceRoundedHalfToEvenAndTheHazardsName) {
     Start();
     struct Case { float meters; float reported; };
     for (const Case& c : {Case{12.5f, 12}, Case{13.5f, 14}, Case{13.4f, 13}}) {
-        GameManager::Instance->usedContinue = false;  // each death continues, with a new boat
         StepSeconds(Player::InvulnerableTime + 0.1f);
+        GameManager::Instance->usedContinue = false;  // each death continues, with a new boat
         GameManager::meters = c.meters;
         Player::Instance->Die("Rock ");
         ASSERT_FALSE(fails.empty());
@@ -182,6 +182,7 @@ TEST_F(Boat, ContactsDuringInvulnerabilityDoNothingAfterwardsAHazardKills) {
     EXPECT_FALSE(p.dead);
     p.OnTrigger(*rock.GetComponent<Collider>());
     EXPECT_TRUE(p.dead);
+    StepFrames(1);  // the continue resumes the run at the next frame
     EXPECT_TRUE(GameManager::Instance->usedContinue) << "the loss reached the run controller";
     EXPECT_NE(Player::Instance, &p) << "the continue's new boat registered";
 }

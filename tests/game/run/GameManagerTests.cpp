@@ -86,6 +86,7 @@ TEST_F(SpeedModel, ARunGoesAPointFifteenthOfAMeterASecondForEachUnitOfSpeed) {
     GameManager& gm = MakeController();
     StepFrames(2);
     gm.FirstStart();
+    StepFrames(1);  // the run begins
     GameManager::meters = 0;
     for (int i = 0; i < 120; ++i) {
         GameManager::gameSpeed = 10;
@@ -159,6 +160,8 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     auto upgrades = UpgradeManager::OnUpdateUpgrades.Connect([&] { ++recomputes; });
     StepFrames(2);
     gm.FirstStart();
+    EXPECT_FALSE(gm.playing) << "the run begins at the next frame";
+    StepFrames(1);
     EXPECT_TRUE(gm.playing);
     EXPECT_EQ(boatsMade, 1);
     StepSeconds(10);
@@ -169,12 +172,14 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     Ref<SceneObject> near = &Hazard(10);
     Ref<SceneObject> far = &Hazard(45);
     gm.Lose();
-    EXPECT_TRUE(gm.playing) << "the first loss continues at once";
+    StepFrames(1);
+    EXPECT_TRUE(gm.playing) << "the first loss continues at the next frame";
     EXPECT_TRUE(gm.usedContinue);
     EXPECT_EQ(boatsMade, 2);
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(GameManager::meters, metersBefore);
+    EXPECT_GE(GameManager::meters, metersBefore) << "the distance is kept";
+    EXPECT_LT(GameManager::meters, metersBefore + 1);
     EXPECT_EQ(GameManager::coinsThisRun, 4);
     EXPECT_EQ(recomputes, 0);
     StepSeconds(0.6f);
@@ -196,9 +201,10 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     EXPECT_EQ(recomputes, 1) << "the game over recomputes the upgrade levels";
 
     gm.ResetGame();
+    StepFrames(1);
     EXPECT_TRUE(gm.playing);
     EXPECT_FALSE(gm.usedContinue);
-    EXPECT_EQ(GameManager::meters, 0);
+    EXPECT_LT(GameManager::meters, 0.1f) << "counted from 0 again";
     EXPECT_EQ(GameManager::coinsThisRun, 0);
     EXPECT_EQ(GameManager::score, 0);
     EXPECT_EQ(RunStats::totals.runs, 2);
