@@ -15,11 +15,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/economy/CurrencyText.h"
+#include "engine/physics/Collider.h"
 #include "game/economy/EconomyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/audio/UIAudioManager.h"
 #include "game/hazards/EnemySpawner.h"
 #include "game/hazards/MeterCounter.h"
+#include "game/hazards/MoveAlongPath.h"
+#include "game/hazards/Enemy.h"
 #include "game/offers/DoubleCoinsReward.h"
 #include "game/offers/RewardedAd.h"
 #include "game/replay/RunReplay.h"
@@ -283,9 +286,19 @@ void GameManager::BeginRun() {
     const RunStart how = startRequested_;
     startRequested_ = RunStart::None;
     RunReplay::Begin(Engine::Get());
-    // Nothing of an earlier run is left on the water, and the spawner counts
-    // from now: the run depends on its record alone.
+    // Nothing of an earlier run is left in play, and the spawner counts from
+    // now: the run depends on its record alone. After a game over the hazards
+    // near the boat still sink away as a continue's do, but only as a picture:
+    // out of play from this frame, they neither move nor touch the new boat.
     for (SceneObject* enemy : SceneObject::FindObjectsWithTag("Enemy")) {
+        if (how == RunStart::Again && enemy->transform().position().y < CLEAR_ENEMIES_BELOW_Y) {
+            enemy->tag = "Untagged";
+            for (Collider* c : enemy->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+            for (Enemy* e : enemy->GetComponentsInChildren<Enemy>(true)) e->SetEnabled(false);
+            for (MoveAlongPath* m : enemy->GetComponentsInChildren<MoveAlongPath>(true)) m->SetEnabled(false);
+            SinkAway(*enemy);
+            continue;
+        }
         enemy->SetActive(false);
         Destroy(*enemy);
     }
@@ -508,12 +521,17 @@ void GameManager::ClearCloseEnemies() {
     for (SceneObject* enemy : SceneObject::FindObjectsWithTag("Enemy")) {
         Transform& t = enemy->transform();
         if (t.position().y >= CLEAR_ENEMIES_BELOW_Y) continue;
-        Ref<SceneObject> obj = enemy;
-        Tweens::MoveZ(t, 20, 0.5f);
-        Tweens::ScaleZ(t, 0, 0.5f).OnComplete([obj] {
-            if (obj) Destroy(*obj);
-        });
+        SinkAway(*enemy);
     }
+}
+
+void GameManager::SinkAway(SceneObject& enemy) {
+    Transform& t = enemy.transform();
+    Ref<SceneObject> obj = &enemy;
+    Tweens::MoveZ(t, 20, 0.5f);
+    Tweens::ScaleZ(t, 0, 0.5f).OnComplete([obj] {
+        if (obj) Destroy(*obj);
+    });
 }
 
 void GameManager::NotifyEnemyDefeated() {

@@ -125,6 +125,8 @@ public:
     Routine LoadLevelEnum(int level);
     void UnloadMenu();
     static void ClearCloseEnemies();
+    // Sinks one hazard and removes it once it is under the water.
+    static void SinkAway(SceneObject& enemy);
     void NotifyEnemyDefeated();
 
     void UpdateGFXSettingsByFrameRate();

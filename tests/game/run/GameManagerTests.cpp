@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
@@ -200,13 +201,24 @@ TEST_F(Lifecycle, FirstLossContinuesSecondEndsTheRun) {
     EXPECT_EQ(RunStats::totals.gameovers, 1);
     EXPECT_EQ(recomputes, 1) << "the game over recomputes the upgrade levels";
 
+    // Play again: the hazards near the boat sink away as a picture, out of
+    // play at once; those further up are gone at once.
+    Ref<SceneObject> sinking = &Hazard(12);
+    sinking->AddComponent<BoxCollider>();
+    Ref<SceneObject> ahead = &Hazard(50);
     gm.ResetGame();
     StepFrames(1);
     EXPECT_TRUE(gm.playing);
+    EXPECT_FALSE(ahead) << "nothing of the last run waits up the water";
+    ASSERT_TRUE(sinking) << "a near hazard sinks rather than vanishing";
+    EXPECT_FALSE(sinking->CompareTag("Enemy")) << "a sinking hazard is out of play";
+    for (Collider* c : sinking->GetComponentsInChildren<Collider>(true)) EXPECT_FALSE(c->enabled());
     EXPECT_FALSE(gm.usedContinue);
     EXPECT_LT(GameManager::meters, 0.1f) << "counted from 0 again";
     EXPECT_EQ(GameManager::coinsThisRun, 0);
     EXPECT_EQ(GameManager::score, 0);
+    StepSeconds(0.6f);
+    EXPECT_FALSE(sinking) << "and is gone once under the water";
     EXPECT_EQ(RunStats::totals.runs, 2);
 }
 
