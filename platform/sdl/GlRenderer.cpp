@@ -314,7 +314,8 @@ void GlRenderer::CollectItems(const Camera& camera, const View& view, bool forSh
         const GlShaderKind kind = GlShaders::KindFor(m.shaderName);
         const bool transparent = GlShaders::IsTransparent(m);
         if (forShadows && (kind != GlShaderKind::Lit || transparent)) continue;
-        const GlMesh* mesh = meshes_.Get(r->mesh);
+        // The shaded sea lights each facet at its corners.
+        const GlMesh* mesh = meshes_.Get(r->mesh, kind == GlShaderKind::Water);
         if (!mesh) continue;
         const Bounds bounds = r->worldBounds();
         if (!frustum.Sees(bounds)) {
