@@ -157,6 +157,8 @@ void BM_BusyRunFramesInTheWindow(benchmark::State& state) {
         }
         bench::ReportFrames(state, "busy_", busy);
         state.counters["busy_cpu_ms_per_frame"] = cpuMs / BUSY_FRAMES;
+        // Where the scene's drawing scale settled (1: the whole window).
+        state.counters["busy_scene_scale"] = platform->renderer().lastFrame().sceneScale;
     }
     Statics::ResetAll();
 }

@@ -42,6 +42,7 @@ struct GlFrameStats {
     int interfaceDrawCalls = 0;
     int interfaceQuads = 0;
     int interfaceOccluders = 0;  // opaque interface quads that hid the scene behind them
+    float sceneScale = 1.0f;     // the share of the window's size the scene was drawn at
 };
 
 class GlRenderer : public RenderBackend {
@@ -130,6 +131,9 @@ private:
     void BindMaterial(GlShaderProgram& program, GlShaderKind kind, GLuint texture, const Vector4& texST,
                       const Material* material);
     void EnsureShadowMap(int size);
+    // The surface a scene drawn below the window's size goes to, then up onto the window.
+    bool EnsureSceneTarget(int width, int height);
+    void ShowScaledScene();
     void DrawInterface();
 
     std::array<std::unique_ptr<GlShaderProgram>, static_cast<int>(GlShaderKind::Count)> programs_;
@@ -150,6 +154,14 @@ private:
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowTexture_ = 0;
     int shadowSize_ = 0;
+    GLuint sceneFramebuffer_ = 0;
+    GLuint sceneColor_ = 0;
+    GLuint sceneDepth_ = 0;  // a texture, which `depthCopy_` draws onto the window's depth
+    GLuint emptyVao_ = 0;
+    std::unique_ptr<GlShaderProgram> depthCopy_;
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
+    float sceneScale_ = 1.0f;  // this frame's: below 1 the screen cameras draw into the scene surface
 
     std::vector<Item> items_;
     std::vector<Batch> batches_;
