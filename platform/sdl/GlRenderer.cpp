@@ -161,7 +161,52 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, SourceFn sour
     r->depthCopy_->Set("uDepth", UNIT_MAIN);
     glUseProgram(0);
     glGenVertexArrays(1, &r->emptyVao_);
+    r->WarmUp();
     return r;
+}
+
+void GlRenderer::WarmUp() {
+    const GlVertex corners[3] = {{{-1, -1, 0.5f}, {255, 255, 255, 255}, {0, 0}},
+                                 {{3, -1, 0.5f}, {255, 255, 255, 255}, {1, 0}},
+                                 {{-1, 3, 0.5f}, {255, 255, 255, 255}, {0, 1}}};
+    const std::uint32_t order[3] = {0, 1, 2};
+    const GlInstance identity{Matrix4(1.0f), Vector4(1.0f), Vector4(0.0f)};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STREAM_DRAW);
+    lineGeometry_->Upload(corners, order);
+    GlVertexLayout::BindInstances(instanceBuffer_, 0);
+    for (int k = 0; k < static_cast<int>(GlShaderKind::Count); ++k) {
+        if (static_cast<GlShaderKind>(k) == GlShaderKind::ShadowDepth) continue;
+        GlShaderProgram& p = *programs_[static_cast<std::size_t>(k)];
+        p.Use();
+        p.Set("uViewProj", Matrix4(1.0f));
+        for (const bool blended : {false, true}) {
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(blended ? GL_FALSE : GL_TRUE);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glFinish();
 }
 
 GlRenderer::~GlRenderer() {

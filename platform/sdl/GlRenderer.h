@@ -131,6 +131,10 @@ private:
     void BindMaterial(GlShaderProgram& program, GlShaderKind kind, GLuint texture, const Vector4& texST,
                       const Material* material);
     void EnsureShadowMap(int size);
+    // One pixel drawn with every program, opaque and blended, and then
+    // cleared: a driver that makes a program's machine code at its first draw
+    // (a software one) does so now rather than in a frame that shows.
+    void WarmUp();
     // The surface a scene drawn below the window's size goes to, then up onto the window.
     bool EnsureSceneTarget(int width, int height);
     void ShowScaledScene();
