@@ -190,9 +190,12 @@ const Texture* Font::atlasTexture() {
 }
 
 void Font::PrepareAtlas() {
+#ifndef __EMSCRIPTEN__
+    // The browser build has no threads: its atlas is built on first use.
     if (!impl_ || impl_->atlas || impl_->builder.joinable()) return;
     Impl& f = *impl_;
     f.builder = std::thread([&f] { BuildAtlas(f, f.builderErrors); });
+#endif
 }
 
 void Font::EnsureAtlas() {

@@ -52,7 +52,7 @@ void main() {
 }
 )";
 constexpr const char* DEPTH_COPY_FRAGMENT = R"(
-uniform sampler2D uDepth;
+uniform highp sampler2D uDepth;
 in vec2 vUv;
 void main() { gl_FragDepth = texture(uDepth, vUv).r; }
 )";
