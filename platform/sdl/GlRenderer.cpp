@@ -213,10 +213,16 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceBuffer_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    FreeSceneTarget();
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void GlRenderer::FreeSceneTarget() {
     if (sceneFramebuffer_) glDeleteFramebuffers(1, &sceneFramebuffer_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteTextures(1, &sceneDepth_);
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
 }
 
 bool GlRenderer::EnsureSceneTarget(int width, int height) {
@@ -241,8 +247,10 @@ bool GlRenderer::EnsureSceneTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         Log::Warning("renderer: the scene cannot be drawn below the window's size; drawn at full size");
-        glDeleteFramebuffers(1, &sceneFramebuffer_);
-        sceneFramebuffer_ = 0;
+        FreeSceneTarget();
+        // Not asked again at this size.
+        sceneWidth_ = width;
+        sceneHeight_ = height;
     }
     return complete;
 }
@@ -340,6 +348,8 @@ void GlRenderer::Render() {
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     sceneScale_ = SceneScale::scale();
+    // The whole window again: the small surface's memory goes back.
+    if (sceneScale_ >= 1.0f && sceneFramebuffer_) FreeSceneTarget();
     if (sceneScale_ < 1.0f &&
         !EnsureSceneTarget(std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::width()) * sceneScale_))),
                            std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::height()) * sceneScale_)))))

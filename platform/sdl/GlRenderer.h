@@ -64,6 +64,8 @@ public:
     // One frame of every camera onto the default framebuffer of Screen's size.
     void Render();
     const GlFrameStats& lastFrame() const { return stats_; }
+    // Whether a surface for drawing the scene small is held (freed once the scene is back to the window's size).
+    bool holdsSceneSurface() const { return sceneFramebuffer_ != 0; }
 
     // The default framebuffer's back buffer as RGBA, top row first.
     std::vector<std::uint8_t> ReadScreen(int width, int height) const;
@@ -137,6 +139,7 @@ private:
     void WarmUp();
     // The surface a scene drawn below the window's size goes to, then up onto the window.
     bool EnsureSceneTarget(int width, int height);
+    void FreeSceneTarget();
     void ShowScaledScene();
     void DrawInterface();
 

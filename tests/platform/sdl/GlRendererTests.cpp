@@ -100,6 +100,7 @@ TEST_F(GlRendererTest, ASceneDrawnSmallFillsTheWindowWithItsCamerasInTheirRects)
     const Color teal(0.2f, 0.6f, 0.4f);
     MakeQuad("Unlit", teal, Vector3(0), 1.0f);
     const PixelImage img = Draw();
+    EXPECT_TRUE(renderer().holdsSceneSurface());
     SceneScale::SetActive(false);
     EXPECT_FLOAT_EQ(renderer().lastFrame().sceneScale, 0.6f);
     EXPECT_TRUE(Near(img.At(2, img.height() / 2), Color::green()));
@@ -107,6 +108,9 @@ TEST_F(GlRendererTest, ASceneDrawnSmallFillsTheWindowWithItsCamerasInTheirRects)
     EXPECT_TRUE(Near(img.At(img.width() / 2 + 3, img.height() / 2), teal)) << Describe(img.At(img.width() / 2 + 3, img.height() / 2));
     EXPECT_TRUE(Near(img.At(img.width() * 3 / 4, img.height() / 2), Color::red()));
     EXPECT_TRUE(Near(img.At(img.width() - 2, 1), Color::red())) << "the far corner is the scene's too";
+    Draw();
+    EXPECT_FLOAT_EQ(renderer().lastFrame().sceneScale, 1.0f);
+    EXPECT_FALSE(renderer().holdsSceneSurface()) << "back at the window's size, its memory is given back";
 }
 
 TEST_F(GlRendererTest, CamerasDrawInDepthOrderIntoTheirRects) {
