@@ -19,9 +19,11 @@ void SceneScale::AddFrame(double workMs, double budgetMs) {
     std::nth_element(frames_.begin(), middle, frames_.end());
     const double median = *middle;
     if (median > budgetMs * LONG)
-        steps_ = std::max(FLOOR_STEPS, steps_ - DOWN_STEPS);
-    else if (median < budgetMs * QUICK)
-        steps_ = std::min(STEPS, steps_ + UP_STEPS);
+        steps_ = steps_ == STEPS ? SMALL_TOP_STEPS : std::max(FLOOR_STEPS, steps_ - 1);
+    else if (steps_ < SMALL_TOP_STEPS && median < budgetMs * QUICK)
+        ++steps_;
+    else if (steps_ == SMALL_TOP_STEPS && median < budgetMs * QUICK_TO_WHOLE)
+        steps_ = STEPS;
 }
 
 void SceneScale::ResetStatics() { SetActive(false); }

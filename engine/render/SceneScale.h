@@ -6,6 +6,11 @@
 // its frames turns it on; headless sessions never do, and nothing but the
 // drawing reads it, so it never changes what happens in the game.
 //
+// Blowing a small scene up onto the window costs about one more layer of
+// pixels, so a scale just below the whole window spares nothing: from the
+// whole window it goes straight to SMALL_TOP, and back only while frames are
+// quick enough to take the whole window's pixels (about twice as many).
+//
 // Frames are judged WINDOW at a time by their median, so one long frame (a
 // scene load) moves nothing; after a step a new window starts.
 #include <array>
@@ -18,13 +23,14 @@ class SceneScale {
 public:
     static constexpr int STEPS = 20;       // the scale moves in twentieths
     static constexpr int FLOOR_STEPS = 12;  // 0.6 of the window's size
-    static constexpr int DOWN_STEPS = 2;
-    static constexpr int UP_STEPS = 1;
+    static constexpr int SMALL_TOP_STEPS = 14;
     static constexpr int WINDOW = 15;
     // A window's median above this share of the frame budget lowers the
-    // scale; below QUICK it raises it.
+    // scale; below QUICK it raises it a twentieth, below QUICK_TO_WHOLE from
+    // SMALL_TOP back to the whole window.
     static constexpr double LONG = 0.9;
     static constexpr double QUICK = 0.6;
+    static constexpr double QUICK_TO_WHOLE = 0.4;
 
     static float scale() { return static_cast<float>(steps_) / STEPS; }
     static bool active() { return active_; }

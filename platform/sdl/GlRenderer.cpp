@@ -266,10 +266,43 @@ void GlRenderer::ShowScaledScene() {
     glViewport(0, 0, Screen::width(), Screen::height());
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    const bool worldInterface = std::any_of(uiLists_.begin(), uiLists_.end(),
-                                            [](const UiDrawList& l) { return l.worldSpace && !l.quads.empty(); });
-    if (worldInterface) {
-        // Its depth too, for the interface in the world to hide behind it.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The scene's depth too, where interface in the world is, for it to hide
+    // behind the scene: only over those pixels, a copy of the whole window
+    // would cost much of what drawing small spared.
+    const Camera* main = Camera::main();
+    const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+    float x0 = width, y0 = height, x1 = 0, y1 = 0;
+    if (main && !main->targetTexture) {
+        const Matrix4 viewProj = main->projectionMatrix() * main->worldToCameraMatrix();
+        for (const UiDrawList& l : uiLists_) {
+            if (!l.worldSpace) continue;
+            for (const UiQuad& q : l.quads)
+                for (const UiVertex& v : q.v) {
+                    const Vector4 clip = viewProj * Vector4(v.position, 1.0f);
+                    if (clip.w <= 0.0f) {
+                        // Behind the eye: its corners project anywhere.
+                        x0 = y0 = 0;
+                        x1 = width;
+                        y1 = height;
+                        continue;
+                    }
+                    const float px = (clip.x / clip.w * 0.5f + 0.5f) * width;
+                    const float py = (clip.y / clip.w * 0.5f + 0.5f) * height;
+                    x0 = std::min(x0, px);
+                    y0 = std::min(y0, py);
+                    x1 = std::max(x1, px);
+                    y1 = std::max(y1, py);
+                }
+        }
+    }
+    const GLint left = std::max(0, static_cast<GLint>(std::floor(x0)) - 1);
+    const GLint bottom = std::max(0, static_cast<GLint>(std::floor(y0)) - 1);
+    const GLint right = std::min(Screen::width(), static_cast<GLint>(std::ceil(x1)) + 1);
+    const GLint top = std::min(Screen::height(), static_cast<GLint>(std::ceil(y1)) + 1);
+    if (right > left && top > bottom) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, bottom, right - left, top - bottom);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthFunc(GL_ALWAYS);
         glDisable(GL_CULL_FACE);
@@ -282,8 +315,7 @@ void GlRenderer::ShowScaledScene() {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
     // The opaque interface at the window's own size, for the interface drawn behind it.
     stats_.drawCalls += ui_->DrawOccluders(Screen::width(), Screen::height());

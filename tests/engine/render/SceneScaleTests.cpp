@@ -2,8 +2,6 @@
 // budget, a window of frames at a time, between its floor and the whole window.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "engine/render/SceneScale.h"
 
 namespace wl {
@@ -24,12 +22,14 @@ protected:
 TEST_F(SceneScaleTest, LongFramesLowerItAWindowAtATimeDownToTheFloorAndQuickOnesRaiseIt) {
     struct Case { double ms; int windows; float scale; };
     const Case cases[] = {
-        {40, 1, 0.9f},   // long: two steps down
-        {25, 3, 0.9f},   // between quick and long: stays
-        {40, 1, 0.8f},
+        {40, 1, 0.7f},   // long: from the whole window straight to the largest small scale
+        {25, 3, 0.7f},   // between quick and long: stays
+        {40, 1, 0.65f},  // then a twentieth at a time
         {40, 5, 0.6f},   // no lower than the floor
-        {10, 1, 0.65f},  // quick: one step up
-        {10, 20, 1.0f},  // no higher than the whole window
+        {18, 1, 0.65f},  // quick: a twentieth up
+        {18, 3, 0.7f},   // but not on to the whole window
+        {12, 1, 1.0f},   // quick enough for twice the pixels
+        {12, 3, 1.0f},   // no higher than the whole window
     };
     for (const Case& c : cases) {
         Frames(c.ms, c.windows);
@@ -41,19 +41,19 @@ TEST_F(SceneScaleTest, OnlyAWholeWindowCountsAndItsMedianNotOneLongFrame) {
     for (int i = 0; i < SceneScale::WINDOW - 1; ++i) SceneScale::AddFrame(100, BUDGET);
     EXPECT_FLOAT_EQ(SceneScale::scale(), 1.0f) << "the window is not complete yet";
     SceneScale::AddFrame(100, BUDGET);
-    EXPECT_FLOAT_EQ(SceneScale::scale(), 0.9f);
+    EXPECT_FLOAT_EQ(SceneScale::scale(), 0.7f);
 
     // A scene load's long frame among steady ones.
     SceneScale::AddFrame(300, BUDGET);
     Frames(25);
-    EXPECT_FLOAT_EQ(SceneScale::scale(), 0.9f);
+    EXPECT_FLOAT_EQ(SceneScale::scale(), 0.7f);
 }
 
 TEST_F(SceneScaleTest, OffItStaysWholeAndCannotLowerAndTheWatchdogsTurnComesAtTheFloor) {
     EXPECT_TRUE(SceneScale::CanLower());
     Frames(60, 2);
-    EXPECT_TRUE(SceneScale::CanLower()) << "0.8 can still go lower";
-    Frames(60, 2);
+    EXPECT_TRUE(SceneScale::CanLower()) << "0.65 can still go lower";
+    Frames(60, 1);
     EXPECT_FLOAT_EQ(SceneScale::scale(), 0.6f);
     EXPECT_FALSE(SceneScale::CanLower());
 
