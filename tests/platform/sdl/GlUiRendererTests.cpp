@@ -38,6 +38,17 @@ protected:
         image.SetColor(color);
         return image;
     }
+    // A red unlit wall across the view at z = 5, centred at `x`.
+    void Wall(float x) {
+        SceneObject& wall = SceneObject::Create("Wall");
+        wall.transform().SetPosition(Vector3(x, 0, 5));
+        wall.transform().SetLocalScale(Vector3(40));
+        auto& r = wall.AddComponent<MeshRenderer>();
+        r.mesh = ProceduralMeshes::Quad();
+        auto unlit = std::make_shared<Material>("Unlit");
+        unlit->SetColor(Color::red());
+        r.SetSharedMaterial(unlit);
+    }
     static bool Near(const Color& a, const Color& b) {
         return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
     }
@@ -79,14 +90,7 @@ TEST_F(GlUiRendererTest, TextIsDrawnWhereItsRectIs) {
 // shows must not change. A red wall fills the view behind the canvas.
 TEST_F(GlUiRendererTest, InterfaceInTheWorldHidesBehindASceneDrawnSmall) {
     FindObjectOfType<Camera>()->sceneObject().tag = "MainCamera";
-    SceneObject& wall = SceneObject::Create("Wall");
-    wall.transform().SetPosition(Vector3(-20, 0, 5));  // the left half of the view
-    wall.transform().SetLocalScale(Vector3(40));
-    auto& r = wall.AddComponent<MeshRenderer>();
-    r.mesh = ProceduralMeshes::Quad();
-    auto unlit = std::make_shared<Material>("Unlit");
-    unlit->SetColor(Color::red());
-    r.SetSharedMaterial(unlit);
+    Wall(-20);  // the left half of the view
     // A card in the world behind the wall, across the middle of the view.
     Canvas& world = Canvas::Create("World", CanvasRenderMode::WorldSpace);
     world.transform().SetPosition(Vector3(0, 0, 8));
@@ -105,14 +109,7 @@ TEST_F(GlUiRendererTest, InterfaceInTheWorldHidesBehindASceneDrawnSmall) {
 }
 
 TEST_F(GlUiRendererTest, OpaqueQuadsHideTheSceneAndEverythingElseStillShowsIt) {
-    SceneObject& wall = SceneObject::Create("Wall");
-    wall.transform().SetPosition(Vector3(0, 0, 5));
-    wall.transform().SetLocalScale(Vector3(40));
-    auto& r = wall.AddComponent<MeshRenderer>();
-    r.mesh = ProceduralMeshes::Quad();
-    auto unlit = std::make_shared<Material>("Unlit");
-    unlit->SetColor(Color::red());
-    r.SetSharedMaterial(unlit);
+    Wall(0);
 
     Canvas& canvas = Canvas::Create("Interface");
     Image& solid = Fill(canvas, Color::blue(), {0, 0}, {0.5f, 1});
