@@ -1,5 +1,7 @@
 #include "bench/FrameTimes.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 namespace wl::bench {
@@ -14,6 +16,17 @@ void ReportFrames(benchmark::State& state, const std::string& prefix, std::vecto
     state.counters[prefix + "p95_ms"] = at(0.95);
     state.counters[prefix + "max_ms"] = ms.back();
     state.counters[prefix + "count"] = static_cast<double>(ms.size());
+}
+
+}  // namespace wl::bench
+
+namespace wl::bench {
+
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 }  // namespace wl::bench

@@ -11,4 +11,9 @@ namespace wl::bench {
 
 void ReportFrames(benchmark::State& state, const std::string& prefix, std::vector<double> ms);
 
+// The processor time the whole process has used so far, every thread's (a
+// software renderer's workers too), in milliseconds: on a busy machine it
+// moves far less than the wall clock for the same work.
+double ProcessCpuMs();
+
 }  // namespace wl::bench

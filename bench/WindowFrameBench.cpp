@@ -135,6 +135,7 @@ void BM_BusyRunFramesInTheWindow(benchmark::State& state) {
             return;
         }
         std::vector<double> busy;
+        double cpuMs = 0;
         for (auto _ : state) {
             StartGame(options);
             for (int i = 0; i < bench::START_FRAMES && !(GameManager::Instance && GameManager::Instance->playing); ++i)
@@ -148,11 +149,16 @@ void BM_BusyRunFramesInTheWindow(benchmark::State& state) {
                 GameManager::meters = bench::HARDEST_METERS;
                 if (Player::Instance) Player::Instance->SetDebug(true);
                 bench::TopUp(*EnemySpawner::Instance);
+                if (i == BUSY_FRAMES) cpuMs = -bench::ProcessCpuMs();
                 const double ms = Frame(*platform);
                 if (i >= BUSY_FRAMES) busy.push_back(ms);
             }
+            cpuMs += bench::ProcessCpuMs();
         }
         bench::ReportFrames(state, "busy_", busy);
+        state.counters["busy_cpu_ms_per_frame"] = cpuMs / BUSY_FRAMES;
+        // Where the scene's drawing scale settled (1: the whole window).
+        state.counters["busy_scene_scale"] = platform->renderer().lastFrame().sceneScale;
     }
     Statics::ResetAll();
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +43,10 @@ struct Font::Impl {
     std::array<int, 256> latinAdvance{};
     std::unique_ptr<Texture> atlas;
     std::unordered_map<char32_t, GlyphInfo> glyphs;
+    // Building the atlas ahead of its first use: only it touches the atlas
+    // and the glyphs until joined; its errors are logged on joining.
+    std::thread builder;
+    std::vector<std::string> builderErrors;
 
     // The font's glyph of a codepoint, 0 for none. stb_truetype's character
     // maps can name glyphs the font does not have; those count as none.
@@ -57,7 +63,9 @@ void Font::ResetStatics() {
 }
 
 Font::Font() = default;
-Font::~Font() = default;
+Font::~Font() {
+    if (impl_ && impl_->builder.joinable()) impl_->builder.join();
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
     // Only a regular file is opened: opening a pipe in its place would wait for a writer.
@@ -170,19 +178,35 @@ bool Font::HasGlyph(char32_t cp) const {
 
 const GlyphInfo* Font::Glyph(char32_t cp) {
     if (!impl_) return nullptr;
-    if (!impl_->atlas) BuildAtlas();
+    EnsureAtlas();
     auto it = impl_->glyphs.find(cp);
     return it == impl_->glyphs.end() ? nullptr : &it->second;
 }
 
 const Texture* Font::atlasTexture() {
     if (!impl_) return nullptr;
-    if (!impl_->atlas) BuildAtlas();
+    EnsureAtlas();
     return impl_->atlas.get();
 }
 
-void Font::BuildAtlas() {
+void Font::PrepareAtlas() {
+#ifndef __EMSCRIPTEN__
+    // The browser build has no threads: its atlas is built on first use.
+    if (!impl_ || impl_->atlas || impl_->builder.joinable()) return;
     Impl& f = *impl_;
+    f.builder = std::thread([&f] { BuildAtlas(f, f.builderErrors); });
+#endif
+}
+
+void Font::EnsureAtlas() {
+    Impl& f = *impl_;
+    if (f.builder.joinable()) f.builder.join();
+    if (!f.atlas) BuildAtlas(f, f.builderErrors);
+    for (const std::string& e : f.builderErrors) Log::Error(e);
+    f.builderErrors.clear();
+}
+
+void Font::BuildAtlas(Impl& f, std::vector<std::string>& errors) {
     f.atlas = std::make_unique<Texture>(ATLAS_SIZE, ATLAS_SIZE, "glyphs:" + f.path);
     f.atlas->wrapMode = TextureWrapMode::Clamp;
     std::vector<char32_t> codepoints;
@@ -204,7 +228,7 @@ void Font::BuildAtlas() {
         points += stbtt_GetGlyphShape(&f.info, glyph, &outline);
         stbtt_FreeShape(&f.info, outline);
         if (points > MAX_ATLAS_POINTS) {
-            Log::Error("The glyphs of " + f.path + " are too detailed to draw them all");
+            errors.push_back("The glyphs of " + f.path + " are too detailed to draw them all");
             break;
         }
         int w = 0, h = 0, xoff = 0, yoff = 0;
@@ -219,7 +243,7 @@ void Font::BuildAtlas() {
             }
             if (y + h + 1 > ATLAS_SIZE) {
                 stbtt_FreeSDF(sdf, nullptr);
-                Log::Error("The glyph atlas of " + f.path + " is full");
+                errors.push_back("The glyph atlas of " + f.path + " is full");
                 break;
             }
             // The bitmap's rows run top-down; the texture's bottom-up.

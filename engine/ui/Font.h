@@ -62,12 +62,18 @@ public:
     // Atlas entry of a codepoint (null when the atlas lacks it); builds the atlas on first use.
     const GlyphInfo* Glyph(char32_t codepoint);
     const Texture* atlasTexture();
+    // Starts building the atlas on a thread of its own, for a scene to come
+    // that draws text (the menu, while the intro plays); the first use waits
+    // for it. Metrics may be asked meanwhile.
+    void PrepareAtlas();
 
     WL_STATICS_RESET(Font);
 
 private:
     struct Impl;
-    void BuildAtlas();
+    // Waits for an atlas being prepared, else builds it now.
+    void EnsureAtlas();
+    static void BuildAtlas(Impl& f, std::vector<std::string>& errors);
     std::unique_ptr<Impl> impl_;
 
     static inline std::shared_ptr<Font> default_;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneScale.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Application.h"
 #include "engine/tween/Tweens.h"
@@ -592,7 +593,8 @@ void GameManager::UnloadMenu() {
 
 void GameManager::UpdateGFXSettingsByFrameRate() {
     if (OptionsManager::hasOverrideGFX) return;
-    if (avgFramerate < LOW_FRAME_RATE) {
+    // While the scene can still be drawn smaller, that spares slow frames first.
+    if (avgFramerate < LOW_FRAME_RATE && !SceneScale::CanLower()) {
         ++badFPSCount;
     } else if (--badFPSCount <= 0) {
         badFPSCount = 0;

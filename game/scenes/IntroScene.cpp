@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/GifPlayer.h"
@@ -28,6 +29,8 @@ void Build() {
     picture.SetColor({BACKDROP.r, BACKDROP.g, BACKDROP.b, 1});
     auto& player = clip.sceneObject().AddComponent<gif::ClipPlayer>();
     clip.sceneObject().AddComponent<GifPlayer>().clipPlayer = &player;
+    // The menu's texts need the glyph atlas: built while the clip plays.
+    Font::Default().PrepareAtlas();
 }
 
 }  // namespace

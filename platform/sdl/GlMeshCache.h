@@ -14,6 +14,7 @@ struct GlMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    GLuint cornerBuffer = 0;  // facet copies only
     GLsizei indexCount = 0;
 };
 
@@ -25,10 +26,13 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     // Null for a mesh without triangles, or one whose arrays disagree (logged once per version).
-    const GlMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    // With `facets`, a copy of its own where every triangle has three vertices
+    // of its own, each carrying the triangle's other two corners, so a shader
+    // can light the whole facet once per vertex.
+    const GlMesh* Get(const std::shared_ptr<Mesh>& mesh, bool facets = false);
     // Frees the copies of meshes nobody holds any more.
     void Sweep();
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries_.size() + facetEntries_.size(); }
 
 private:
     struct Entry {
@@ -37,10 +41,11 @@ private:
         bool valid = false;
         GlMesh gl;
     };
-    static bool Upload(const Mesh& mesh, GlMesh& gl);
+    static bool Upload(const Mesh& mesh, GlMesh& gl, bool facets);
     static void Free(GlMesh& gl);
 
     std::unordered_map<const Mesh*, Entry> entries_;
+    std::unordered_map<const Mesh*, Entry> facetEntries_;
 };
 
 }  // namespace wl

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SceneScale.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/UiRenderer.h"
@@ -39,6 +41,31 @@ struct PropertyIds {
     int effectPosition = Shader::PropertyToID("_Position");
     int effectSize = Shader::PropertyToID("_OrthographicCamSize");
 };
+constexpr const char* VERSION_LINE = "#version 330 core\n";
+// One triangle over the whole window, reading the scene surface's depth.
+constexpr const char* DEPTH_COPY_VERTEX = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+constexpr const char* DEPTH_COPY_FRAGMENT = R"(
+uniform highp sampler2D uDepth;
+in vec2 vUv;
+void main() { gl_FragDepth = texture(uDepth, vUv).r; }
+)";
+
+// The bound texture as a 24-bit depth surface, clamped at its edges.
+void DepthTextureStorage(int width, int height, GLint filter) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 const PropertyIds& Ids() {
     static const PropertyIds ids;
     return ids;
@@ -125,13 +152,173 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, SourceFn sour
     // Meshes without colours read this constant white.
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     r->EnsureShadowMap(1);
+    // A scene drawn small reaches the window's depth through a shader: the
+    // window's depth format is the driver's, which a plain copy would have to match.
+    r->depthCopy_ = GlShaderProgram::Build("DepthCopy", std::string(VERSION_LINE) + DEPTH_COPY_VERTEX,
+                                           std::string(VERSION_LINE) + DEPTH_COPY_FRAGMENT, error);
+    if (!r->depthCopy_) return nullptr;
+    r->depthCopy_->Use();
+    r->depthCopy_->Set("uDepth", UNIT_MAIN);
+    glUseProgram(0);
+    glGenVertexArrays(1, &r->emptyVao_);
+    r->WarmUp();
     return r;
+}
+
+void GlRenderer::WarmUp() {
+    const GlVertex corners[3] = {{{-1, -1, 0.5f}, {255, 255, 255, 255}, {0, 0}},
+                                 {{3, -1, 0.5f}, {255, 255, 255, 255}, {1, 0}},
+                                 {{-1, 3, 0.5f}, {255, 255, 255, 255}, {0, 1}}};
+    const std::uint32_t order[3] = {0, 1, 2};
+    const GlInstance identity{Matrix4(1.0f), Vector4(1.0f), Vector4(0.0f)};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STREAM_DRAW);
+    lineGeometry_->Upload(corners, order);
+    GlVertexLayout::BindInstances(instanceBuffer_, 0);
+    for (int k = 0; k < static_cast<int>(GlShaderKind::Count); ++k) {
+        if (static_cast<GlShaderKind>(k) == GlShaderKind::ShadowDepth) continue;
+        GlShaderProgram& p = *programs_[static_cast<std::size_t>(k)];
+        p.Use();
+        p.Set("uViewProj", Matrix4(1.0f));
+        for (const bool blended : {false, true}) {
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(blended ? GL_FALSE : GL_TRUE);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glFinish();
 }
 
 GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceBuffer_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    FreeSceneTarget();
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void GlRenderer::FreeSceneTarget() {
+    if (sceneFramebuffer_) glDeleteFramebuffers(1, &sceneFramebuffer_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteTextures(1, &sceneDepth_);
+    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+}
+
+bool GlRenderer::EnsureSceneTarget(int width, int height) {
+    if (width == sceneWidth_ && height == sceneHeight_) return sceneFramebuffer_ != 0;
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (!sceneFramebuffer_) glGenFramebuffers(1, &sceneFramebuffer_);
+    if (!sceneColor_) glGenRenderbuffers(1, &sceneColor_);
+    if (!sceneDepth_) glGenTextures(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0 + UNIT_MAIN);
+    glBindTexture(GL_TEXTURE_2D, sceneDepth_);
+    DepthTextureStorage(width, height, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Warning("renderer: the scene cannot be drawn below the window's size; drawn at full size");
+        FreeSceneTarget();
+        // Not asked again at this size.
+        sceneWidth_ = width;
+        sceneHeight_ = height;
+    }
+    return complete;
+}
+
+void GlRenderer::ShowScaledScene() {
+    // The scene's colours up onto the window, smoothed.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, Screen::width(), Screen::height(), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The scene's depth too, where interface in the world is, for it to hide
+    // behind the scene: only over those pixels, a copy of the whole window
+    // would cost much of what drawing small spared.
+    const Camera* main = Camera::main();
+    const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+    float x0 = width, y0 = height, x1 = 0, y1 = 0;
+    if (main && !main->targetTexture) {
+        const Matrix4 viewProj = main->projectionMatrix() * main->worldToCameraMatrix();
+        for (const UiDrawList& l : uiLists_) {
+            if (!l.worldSpace) continue;
+            for (const UiQuad& q : l.quads)
+                for (const UiVertex& v : q.v) {
+                    const Vector4 clip = viewProj * Vector4(v.position, 1.0f);
+                    if (clip.w <= 0.0f) {
+                        // Behind the eye: its corners project anywhere.
+                        x0 = y0 = 0;
+                        x1 = width;
+                        y1 = height;
+                        continue;
+                    }
+                    const float px = (clip.x / clip.w * 0.5f + 0.5f) * width;
+                    const float py = (clip.y / clip.w * 0.5f + 0.5f) * height;
+                    x0 = std::min(x0, px);
+                    y0 = std::min(y0, py);
+                    x1 = std::max(x1, px);
+                    y1 = std::max(y1, py);
+                }
+        }
+    }
+    const GLint left = std::max(0, static_cast<GLint>(std::floor(x0)) - 1);
+    const GLint bottom = std::max(0, static_cast<GLint>(std::floor(y0)) - 1);
+    const GLint right = std::min(Screen::width(), static_cast<GLint>(std::ceil(x1)) + 1);
+    const GLint top = std::min(Screen::height(), static_cast<GLint>(std::ceil(y1)) + 1);
+    if (right > left && top > bottom) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, bottom, right - left, top - bottom);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_CULL_FACE);
+        depthCopy_->Use();
+        glActiveTexture(GL_TEXTURE0 + UNIT_MAIN);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    // The opaque interface at the window's own size, for the interface drawn behind it.
+    stats_.drawCalls += ui_->DrawOccluders(Screen::width(), Screen::height());
 }
 
 int GlRenderer::ShadowMapSize(LightShadowResolution resolution) {
@@ -150,11 +337,7 @@ void GlRenderer::EnsureShadowMap(int size) {
     shadowSize_ = size;
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    DepthTextureStorage(size, size, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
@@ -196,7 +379,24 @@ void GlRenderer::Render() {
         std::erase_if(cameras, [ripples](const Camera* c) { return ripples && c->targetTexture == ripples; });
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    sceneScale_ = SceneScale::scale();
+    // The whole window again: the small surface's memory goes back.
+    if (sceneScale_ >= 1.0f && sceneFramebuffer_) FreeSceneTarget();
+    if (sceneScale_ < 1.0f &&
+        !EnsureSceneTarget(std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::width()) * sceneScale_))),
+                           std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::height()) * sceneScale_)))))
+        sceneScale_ = 1.0f;
+    stats_.sceneScale = sceneScale_;
+    if (sceneScale_ < 1.0f) {
+        // Whatever no camera covers stays black, as on the window.
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* c : cameras) RenderCamera(*c, sun);
+    if (sceneScale_ < 1.0f) ShowScaledScene();
     DrawInterface();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -314,7 +514,8 @@ void GlRenderer::CollectItems(const Camera& camera, const View& view, bool forSh
         const GlShaderKind kind = GlShaders::KindFor(m.shaderName);
         const bool transparent = GlShaders::IsTransparent(m);
         if (forShadows && (kind != GlShaderKind::Lit || transparent)) continue;
-        const GlMesh* mesh = meshes_.Get(r->mesh);
+        // The shaded sea lights each facet at its corners.
+        const GlMesh* mesh = meshes_.Get(r->mesh, kind == GlShaderKind::Water);
         if (!mesh) continue;
         const Bounds bounds = r->worldBounds();
         if (!frustum.Sees(bounds)) {
@@ -449,12 +650,17 @@ void GlRenderer::DrawBatches(std::size_t from, std::size_t to, const View& view,
 
 void GlRenderer::RenderCamera(Camera& camera, const Sun& sun) {
     GLuint framebuffer = 0;
+    // Screen cameras draw into the scene surface while the scene is drawn small.
+    const bool scaled = !camera.targetTexture && sceneScale_ < 1.0f;
     if (camera.targetTexture) {
         const GlRenderTarget* t = textures_.Target(*camera.targetTexture, frame_);
         if (!t) return;
         framebuffer = t->framebuffer;
+    } else if (scaled) {
+        framebuffer = sceneFramebuffer_;
     }
-    const Rect r = camera.pixelRect();
+    Rect r = camera.pixelRect();
+    if (scaled) r = {r.x * sceneScale_, r.y * sceneScale_, r.width * sceneScale_, r.height * sceneScale_};
     const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
     const GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
     if (w <= 0 || h <= 0) return;
@@ -470,9 +676,13 @@ void GlRenderer::RenderCamera(Camera& camera, const Sun& sun) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera.targetTexture) {
-        stats_.drawCalls += ui_->DrawOccluders(Screen::width(), Screen::height());
+        // A scene drawn small takes the opaque interface at the window's size, once it is up on the window.
+        if (!scaled) stats_.drawCalls += ui_->DrawOccluders(Screen::width(), Screen::height());
         // From here on every pixel's depth is this frame's: the interface can test against it.
-        if (x <= 0 && y <= 0 && x + w >= Screen::width() && y + h >= Screen::height()) screenDepthReady_ = true;
+        const Rect whole = camera.pixelRect();
+        if (whole.x <= 0.5f && whole.y <= 0.5f && whole.x + whole.width >= static_cast<float>(Screen::width()) - 0.5f &&
+            whole.y + whole.height >= static_cast<float>(Screen::height()) - 0.5f)
+            screenDepthReady_ = true;
     }
 
     const Matrix4 toWorld = camera.cameraToWorldMatrix();

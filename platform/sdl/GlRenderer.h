@@ -42,6 +42,7 @@ struct GlFrameStats {
     int interfaceDrawCalls = 0;
     int interfaceQuads = 0;
     int interfaceOccluders = 0;  // opaque interface quads that hid the scene behind them
+    float sceneScale = 1.0f;     // the share of the window's size the scene was drawn at
 };
 
 class GlRenderer : public RenderBackend {
@@ -63,6 +64,8 @@ public:
     // One frame of every camera onto the default framebuffer of Screen's size.
     void Render();
     const GlFrameStats& lastFrame() const { return stats_; }
+    // Whether a surface for drawing the scene small is held (freed once the scene is back to the window's size).
+    bool holdsSceneSurface() const { return sceneFramebuffer_ != 0; }
 
     // The default framebuffer's back buffer as RGBA, top row first.
     std::vector<std::uint8_t> ReadScreen(int width, int height) const;
@@ -130,6 +133,14 @@ private:
     void BindMaterial(GlShaderProgram& program, GlShaderKind kind, GLuint texture, const Vector4& texST,
                       const Material* material);
     void EnsureShadowMap(int size);
+    // One pixel drawn with every program, opaque and blended, and then
+    // cleared: a driver that makes a program's machine code at its first draw
+    // (a software one) does so now rather than in a frame that shows.
+    void WarmUp();
+    // The surface a scene drawn below the window's size goes to, then up onto the window.
+    bool EnsureSceneTarget(int width, int height);
+    void FreeSceneTarget();
+    void ShowScaledScene();
     void DrawInterface();
 
     std::array<std::unique_ptr<GlShaderProgram>, static_cast<int>(GlShaderKind::Count)> programs_;
@@ -150,6 +161,14 @@ private:
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowTexture_ = 0;
     int shadowSize_ = 0;
+    GLuint sceneFramebuffer_ = 0;
+    GLuint sceneColor_ = 0;
+    GLuint sceneDepth_ = 0;  // a texture, which `depthCopy_` draws onto the window's depth
+    GLuint emptyVao_ = 0;
+    std::unique_ptr<GlShaderProgram> depthCopy_;
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
+    float sceneScale_ = 1.0f;  // this frame's: below 1 the screen cameras draw into the scene surface
 
     std::vector<Item> items_;
     std::vector<Batch> batches_;

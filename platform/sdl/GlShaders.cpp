@@ -26,48 +26,82 @@ uniform float uWaveHeight;
 uniform float uTime;
 uniform vec4 uEffectPos;
 uniform float uEffectSize;
+uniform vec3 uCameraPos;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uDeepColor;
 
 out vec3 vWorld;
 out vec4 vColor;
 out vec4 vEmission;
 out vec2 vUv;
 out vec4 vShadowPos;
-// Where on its own plane a water vertex lies, and the plane's axes in the
-// world: the sea may lie flat or stand facing the camera.
-out vec2 vWave;
-out vec3 vAcross;
-out vec3 vAlong;
-// The sea's slow colour band, made per vertex: it changes over many facets,
-// and a sine less per pixel keeps the software renderer's frames short.
-out float vBand;
-// Where on the ripple camera's picture a water vertex lies.
+// The sea's light, worked out once per vertex: a facet is flat, so its
+// normal (and with it the sun's share) is the same at its three corners,
+// and the colour band under it is linear across it. What the ambient and
+// the sun give the sea's colour, and the shadow bias for the facet's slope.
+out vec3 vAmbientLit;
+out vec3 vSunLit;
+out float vShadowBias;
+// The sparkle grid and the ripple camera's picture at a water vertex:
+// affine maps of the sea, so they blend across a facet exactly.
+out vec2 vSparkleGrid;
 out vec2 vRipple;
+
+vec3 SeaColor(vec2 scrolled) {
+    float band = sin(scrolled.y * 0.35 + sin(scrolled.x * 0.25) * 2.0);
+    return mix(uDeepColor.rgb, aColor.rgb * aTint.rgb, 0.6 + 0.4 * band);
+}
+
+void LightSea(vec3 n, vec3 world, vec3 base) {
+    if (dot(n, uCameraPos - world) < 0.0) n = -n;
+    float facing = clamp(dot(n, uToLight), 0.0, 1.0);
+    vAmbientLit = base * uAmbient;
+    vSunLit = base * uLightColor * facing;
+    vShadowBias = 0.002 + 0.004 * (1.0 - facing);
+}
+
+#ifdef WATER
+layout(location = 1) in vec3 aNextCorner;
+layout(location = 10) in vec3 aCornerAfter;
 
 float Waves(vec2 p) {
     return sin(p.x * 0.9 + p.y * 0.45 + uTime * 1.3) * 0.55 + sin(p.y * 0.8 - p.x * 0.3 - uTime * 0.9) * 0.45;
 }
 
+// A corner of the sea's plane in the world, raised by the waves; `scrolled`
+// is where it lies on the scrolling sea.
+vec3 WaveCorner(vec3 local, out vec2 scrolled) {
+    vec3 world = (aModel * vec4(local, 1.0)).xyz;
+    vec3 d = world - aModel[3].xyz;
+    scrolled = vec2(dot(d, normalize(aModel[0].xyz)), dot(d, normalize(aModel[2].xyz)) + uWaterOffsetY);
+    return world + normalize(aModel[1].xyz) * Waves(scrolled) * uWaveHeight;
+}
+#endif
+
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vAcross = normalize(aModel[0].xyz);
-    vAlong = normalize(aModel[2].xyz);
-    vWave = vec2(dot(world.xyz - aModel[3].xyz, vAcross), dot(world.xyz - aModel[3].xyz, vAlong));
-    vBand = 0.0;
+    vAmbientLit = vec3(0.0);
+    vSunLit = vec3(0.0);
+    vShadowBias = 0.0;
+    vSparkleGrid = vec2(0.0);
     vRipple = vec2(0.0);
 #ifdef SIMPLE_WATER
     // The same colour band as the shaded sea, scrolled by the material's
     // texture offset: flat, without waves, foam or sparkles.
-    vec2 along = vec2(vWave.x, vWave.y + uTexST.w);
-    vBand = sin(along.y * 0.35 + sin(along.x * 0.25) * 2.0);
+    vec3 across = normalize(aModel[0].xyz), along = normalize(aModel[2].xyz);
+    vec3 d = world.xyz - aModel[3].xyz;
+    LightSea(cross(along, across), world.xyz, SeaColor(vec2(dot(d, across), dot(d, along) + uTexST.w)));
 #endif
 #ifdef WATER
-    vec2 scrolled = vec2(vWave.x, vWave.y + uWaterOffsetY);
-    world.xyz += normalize(aModel[1].xyz) * Waves(scrolled) * uWaveHeight;
-    vBand = sin(scrolled.y * 0.35 + sin(scrolled.x * 0.25) * 2.0);
-    // The ripple camera's picture is an affine map of the world, so it
-    // blends across a facet exactly.
-    vec3 d = world.xyz - uEffectPos.xyz;
-    vRipple = vec2(dot(d, vAcross), dot(d, vAlong)) / (2.0 * uEffectSize) + 0.5;
+    vec2 scrolled, unused;
+    world.xyz = WaveCorner(aPosition, scrolled);
+    vec3 next = WaveCorner(aNextCorner, unused), after = WaveCorner(aCornerAfter, unused);
+    LightSea(normalize(cross(next - world.xyz, after - world.xyz)), world.xyz, SeaColor(scrolled));
+    vSparkleGrid = scrolled * vec2(0.9, 0.6);
+    vec3 e = world.xyz - uEffectPos.xyz;
+    vRipple = vec2(dot(e, normalize(aModel[0].xyz)), dot(e, normalize(aModel[2].xyz))) / (2.0 * uEffectSize) + 0.5;
 #endif
     vWorld = world.xyz;
     vColor = aColor * aTint;
@@ -105,14 +139,15 @@ vec3 FacetNormal() {
     return dot(n, uCameraPos - vWorld) < 0.0 ? -n : n;
 }
 
-float Shadow(vec3 n) {
+float ShadowWithBias(float bias) {
     if (uShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.002 + 0.004 * (1.0 - clamp(dot(n, uToLight), 0.0, 1.0));
     float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
     return mix(1.0, lit, uShadowStrength);
 }
+
+float Shadow(vec3 n) { return ShadowWithBias(0.002 + 0.004 * (1.0 - clamp(dot(n, uToLight), 0.0, 1.0))); }
 
 vec3 Lighting(vec3 albedo, vec3 n) {
     float diffuse = max(dot(n, uToLight), 0.0);
@@ -167,27 +202,24 @@ void main() {
 }
 )";
 
-// Facets from the displaced waves, crests catching the light, and white foam
-// wherever the ripple camera has drawn something (the boat's wake, splashes).
+// Facets from the displaced waves, lit at their corners, crests catching the
+// light, and white foam wherever the ripple camera has drawn something (the
+// boat's wake, splashes).
 constexpr const char* FRAGMENT_WATER = R"(
 uniform sampler2D uEffectTex;
 uniform int uHasEffect;
-uniform float uWaterOffsetY;
-uniform vec4 uDeepColor;
-in vec2 vWave;
-in float vBand;
+in vec3 vAmbientLit;
+in vec3 vSunLit;
+in float vShadowBias;
+in vec2 vSparkleGrid;
 in vec2 vRipple;
 
 void main() {
-    vec3 n = FacetNormal();
-    vec2 p = vec2(vWave.x, vWave.y + uWaterOffsetY);
-    vec3 base = mix(uDeepColor.rgb, vColor.rgb, 0.6 + 0.4 * vBand);
     // Sparkles: a short glint in about one cell of four of a grid over the sea.
-    vec2 grid = p * vec2(0.9, 0.6);
-    vec2 inCell = (fract(grid) - 0.5) * vec2(1.0, 2.2);
-    float chance = fract(sin(dot(floor(grid), vec2(12.9898, 78.233))) * 43758.5453);
+    vec2 inCell = (fract(vSparkleGrid) - 0.5) * vec2(1.0, 2.2);
+    float chance = fract(sin(dot(floor(vSparkleGrid), vec2(12.9898, 78.233))) * 43758.5453);
     float sparkle = chance > 0.75 ? smoothstep(0.24, 0.12, length(inCell)) : 0.0;
-    vec3 c = Lighting(base, n) + vec3(0.35) * sparkle;
+    vec3 c = vAmbientLit + vSunLit * ShadowWithBias(vShadowBias) + vec3(0.35) * sparkle;
     if (uHasEffect != 0 && all(greaterThan(vRipple, vec2(0.0))) && all(lessThan(vRipple, vec2(1.0))))
         c = mix(c, vec3(1.0), clamp(texture(uEffectTex, vRipple).r, 0.0, 1.0) * 0.8);
     fragColor = vec4(Fog(c + vEmission.rgb), vColor.a);
@@ -195,19 +227,14 @@ void main() {
 )";
 
 // The cheap sea: the shaded sea's colours and band on one flat facet, lit
-// once per pixel without derivatives, shadows or the ripple picture.
+// once per vertex, without shadows or the ripple picture.
 constexpr const char* FRAGMENT_SIMPLE_WATER = R"(
-uniform vec4 uDeepColor;
-in vec3 vAcross;
-in vec3 vAlong;
-in float vBand;
+in vec3 vAmbientLit;
+in vec3 vSunLit;
 
 void main() {
-    vec3 n = normalize(cross(vAlong, vAcross));
-    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-    vec3 base = mix(uDeepColor.rgb, vColor.rgb, 0.6 + 0.4 * vBand);
-    if (uHasTex != 0) base *= texture(uMainTex, vUv).rgb;
-    vec3 c = base * (uAmbient + uLightColor * max(dot(n, uToLight), 0.0));
+    vec3 c = vAmbientLit + vSunLit;
+    if (uHasTex != 0) c *= texture(uMainTex, vUv).rgb;
     fragColor = vec4(Fog(c + vEmission.rgb), vColor.a);
 }
 )";

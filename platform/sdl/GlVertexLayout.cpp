@@ -5,7 +5,7 @@
 namespace wl {
 
 namespace {
-constexpr GLuint POSITION = 0, COLOR = 2, UV = 3, MODEL = 4, TINT = 8, EMISSION = 9;
+constexpr GLuint POSITION = 0, NEXT_CORNER = 1, COLOR = 2, UV = 3, MODEL = 4, TINT = 8, EMISSION = 9, CORNER_AFTER = 10;
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 }  // namespace
@@ -27,6 +27,14 @@ void GlVertexLayout::DescribeVertices(bool hasColors) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
+}
+
+void GlVertexLayout::DescribeCorners() {
+    constexpr GLsizei stride = sizeof(GlCorners);
+    glEnableVertexAttribArray(NEXT_CORNER);
+    glVertexAttribPointer(NEXT_CORNER, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GlCorners, next)));
+    glEnableVertexAttribArray(CORNER_AFTER);
+    glVertexAttribPointer(CORNER_AFTER, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GlCorners, after)));
 }
 
 void GlVertexLayout::BindInstances(GLuint buffer, std::size_t byteOffset) {

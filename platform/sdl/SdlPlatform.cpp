@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderModel.h"
+#include "engine/render/SceneScale.h"
 #include "engine/storage/Application.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
@@ -213,8 +214,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     Audio::Install(engine);
     SdlPlatform* self = p.get();
     engine.AddPhaseHandler(EnginePhase::Render, [self] {
+        self->drawStart_ = std::chrono::steady_clock::now();
         if (!self->minimised_ && self->drawing_) self->renderer_->Render();
     });
+    // The scene's drawing scale follows how long drawing takes; a recording keeps every frame whole.
+    SceneScale::SetActive(options.stepSeconds <= 0);
     if (options.audio) Audio::SetDevice(std::make_unique<SdlMixerAudioDevice>());
     return p;
 }
@@ -240,6 +244,7 @@ SdlPlatform::~SdlPlatform() {
     if (options_.audio && videoStarted_) Audio::SetDevice(nullptr);
     if (RenderBackend::current() == renderer_.get()) RenderBackend::SetCurrent(nullptr);
     renderer_.reset();
+    SceneScale::SetActive(false);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     gamepad_.CloseAll();
@@ -344,7 +349,11 @@ void SdlPlatform::UpdateSurface() {
 }
 
 void SdlPlatform::Present() {
-    if (!minimised_ && drawing_) SDL_GL_SwapWindow(window_);
+    if (minimised_ || !drawing_) return;
+    SDL_GL_SwapWindow(window_);
+    const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : RealTimeClock::DEFAULT_FRAME_RATE;
+    SceneScale::AddFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart_).count(),
+                         1000.0 / rate);
 }
 
 bool SdlPlatform::RunFrame() {

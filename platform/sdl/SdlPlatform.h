@@ -5,6 +5,7 @@
 // minimising into application pauses, and sound through SDL2_mixer.
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,6 +108,7 @@ private:
     RealTimeClock clock_;
     std::unique_ptr<FixedStepClock> steppedClock_;
     bool fixedStep_ = false;
+    std::chrono::steady_clock::time_point drawStart_{};
     std::unique_ptr<Engine> engine_;
     SdlInputMapper input_;
     SdlGamepad gamepad_;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -286,6 +287,31 @@ TEST_F(Fonts, TheInterfaceFontsAtlasHoldsEveryLatinLetter) {
         ASSERT_NE(glyph, nullptr) << static_cast<int>(cp);
         EXPECT_GT(glyph->size.x, 0) << static_cast<int>(cp);
     }
+    EXPECT_EQ(errors_, "");
+}
+
+TEST_F(Fonts, AnAtlasPreparedAheadIsTheOneBuiltOnFirstUseAndMetricsAnswerMeanwhile) {
+    const auto ahead = Font::Load(Font::DEFAULT_PATH);
+    const auto onUse = Font::Load(Font::DEFAULT_PATH);
+    ASSERT_NE(ahead, nullptr) << errors_;
+    ahead->PrepareAtlas();
+    ahead->PrepareAtlas();  // once is enough
+    EXPECT_FLOAT_EQ(ahead->Advance(U'W', 20), onUse->Advance(U'W', 20));
+    for (char32_t cp : {U'A', U'g', U'é', U'\u2026'}) {
+        const GlyphInfo* a = ahead->Glyph(cp);
+        const GlyphInfo* b = onUse->Glyph(cp);
+        ASSERT_NE(a, nullptr) << static_cast<int>(cp);
+        ASSERT_NE(b, nullptr) << static_cast<int>(cp);
+        EXPECT_EQ(a->uvMin, b->uvMin) << static_cast<int>(cp);
+        EXPECT_EQ(a->size, b->size) << static_cast<int>(cp);
+    }
+    ASSERT_NE(ahead->atlasTexture(), nullptr);
+    EXPECT_TRUE(ahead->atlasTexture()->pixels() == onUse->atlasTexture()->pixels());
+    // Dropped while it is still being prepared, it waits for its builder.
+    Font::Load(Font::DEFAULT_PATH)->PrepareAtlas();
+    Font standIn;
+    standIn.PrepareAtlas();
+    EXPECT_EQ(standIn.Glyph(U'A'), nullptr);
     EXPECT_EQ(errors_, "");
 }
 

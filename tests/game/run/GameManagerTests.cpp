@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneScale.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Image.h"
@@ -318,6 +319,27 @@ TEST_F(Watchdog, TwoNetMeasurementsBelowTwentyLowerTheQualityOnce) {
         gm.UpdateGFXSettingsByFrameRate();
         EXPECT_EQ(gm.badFPSCount, 2);
     }
+}
+
+TEST_F(Watchdog, SlowFramesAreLeftToTheSceneScaleUntilItIsAtItsFloor) {
+    GameManager& gm = MakeController();
+    StepFrames(1);
+    OptionsManager::prevGFXQuality = 1;
+    SceneScale::SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+        gm.avgFramerate = 10;
+        gm.UpdateGFXSettingsByFrameRate();
+    }
+    EXPECT_EQ(gm.badFPSCount, 0) << "the scene can still be drawn smaller";
+    EXPECT_EQ(OptionsManager::prevGFXQuality, 1);
+    while (SceneScale::CanLower()) SceneScale::AddFrame(1000, 33);
+    for (int i = 0; i < 2; ++i) {
+        gm.avgFramerate = 10;
+        gm.UpdateGFXSettingsByFrameRate();
+    }
+    EXPECT_EQ(gm.badFPSCount, 2);
+    EXPECT_EQ(OptionsManager::prevGFXQuality, 0) << "at the floor the quality goes down";
+    SceneScale::SetActive(false);
 }
 
 TEST_F(Watchdog, MeasuresTheFrameRateEveryThreeSeconds) {

@@ -17,6 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SceneScale.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/meshes/ProceduralMeshes.h"
@@ -88,6 +89,28 @@ TEST_F(GlRendererTest, UnlitColourArrivesExactlyAndTheCameraRightIsScreenRight) 
     const float topBlue = img.FractionWhere(img.Fraction(0, 0, 1, 0.5f), [](const Color& c) { return c.b > 0.9f && c.r < 0.1f; });
     EXPECT_GT(topBlue, 0.01f);
     EXPECT_EQ(renderer().lastFrame().drawCalls, 1) << "three quads of one mesh and shader are one instanced draw";
+}
+
+TEST_F(GlRendererTest, ASceneDrawnSmallFillsTheWindowWithItsCamerasInTheirRects) {
+    SceneScale::SetActive(true);
+    while (SceneScale::CanLower()) SceneScale::AddFrame(1000, 33);
+    Camera& late = MakeCamera(Color::green(), 5);
+    late.rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    MakeCamera(Color::red(), 0);
+    const Color teal(0.2f, 0.6f, 0.4f);
+    MakeQuad("Unlit", teal, Vector3(0), 1.0f);
+    const PixelImage img = Draw();
+    EXPECT_TRUE(renderer().holdsSceneSurface());
+    SceneScale::SetActive(false);
+    EXPECT_FLOAT_EQ(renderer().lastFrame().sceneScale, 0.6f);
+    EXPECT_TRUE(Near(img.At(2, img.height() / 2), Color::green()));
+    EXPECT_TRUE(Near(img.At(img.width() / 2 - 3, img.height() / 2), Color::green()));
+    EXPECT_TRUE(Near(img.At(img.width() / 2 + 3, img.height() / 2), teal)) << Describe(img.At(img.width() / 2 + 3, img.height() / 2));
+    EXPECT_TRUE(Near(img.At(img.width() * 3 / 4, img.height() / 2), Color::red()));
+    EXPECT_TRUE(Near(img.At(img.width() - 2, 1), Color::red())) << "the far corner is the scene's too";
+    Draw();
+    EXPECT_FLOAT_EQ(renderer().lastFrame().sceneScale, 1.0f);
+    EXPECT_FALSE(renderer().holdsSceneSurface()) << "back at the window's size, its memory is given back";
 }
 
 TEST_F(GlRendererTest, CamerasDrawInDepthOrderIntoTheirRects) {

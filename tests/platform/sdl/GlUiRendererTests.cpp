@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneScale.h"
 #include "engine/render/meshes/ProceduralMeshes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -36,6 +37,17 @@ protected:
         image.SetSprite(InterfaceSprites::WHITE);
         image.SetColor(color);
         return image;
+    }
+    // A red unlit wall across the view at z = 5, centred at `x`.
+    void Wall(float x) {
+        SceneObject& wall = SceneObject::Create("Wall");
+        wall.transform().SetPosition(Vector3(x, 0, 5));
+        wall.transform().SetLocalScale(Vector3(40));
+        auto& r = wall.AddComponent<MeshRenderer>();
+        r.mesh = ProceduralMeshes::Quad();
+        auto unlit = std::make_shared<Material>("Unlit");
+        unlit->SetColor(Color::red());
+        r.SetSharedMaterial(unlit);
     }
     static bool Near(const Color& a, const Color& b) {
         return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
@@ -76,15 +88,28 @@ TEST_F(GlUiRendererTest, TextIsDrawnWhereItsRectIs) {
 
 // Opaque interface quads keep the scene from being shaded behind them; what
 // shows must not change. A red wall fills the view behind the canvas.
+TEST_F(GlUiRendererTest, InterfaceInTheWorldHidesBehindASceneDrawnSmall) {
+    FindObjectOfType<Camera>()->sceneObject().tag = "MainCamera";
+    Wall(-20);  // the left half of the view
+    // A card in the world behind the wall, across the middle of the view.
+    Canvas& world = Canvas::Create("World", CanvasRenderMode::WorldSpace);
+    world.transform().SetPosition(Vector3(0, 0, 8));
+    world.transform().SetLocalScale(Vector3(0.02f));
+    world.rectTransform().SetSizeDelta(Vector2(400));
+    Fill(world, Color::green(), {0, 0}, {1, 1});
+
+    SceneScale::SetActive(true);
+    while (SceneScale::CanLower()) SceneScale::AddFrame(1000, 33);
+    const PixelImage img = Draw();
+    SceneScale::SetActive(false);
+    ASSERT_FLOAT_EQ(renderer().lastFrame().sceneScale, 0.6f);
+    const int w = img.width(), h = img.height();
+    EXPECT_TRUE(Near(img.At(w / 4, h / 2), Color::red())) << "behind the wall";
+    EXPECT_TRUE(Near(img.At(w * 3 / 4, h / 2), Color::green())) << "beside it";
+}
+
 TEST_F(GlUiRendererTest, OpaqueQuadsHideTheSceneAndEverythingElseStillShowsIt) {
-    SceneObject& wall = SceneObject::Create("Wall");
-    wall.transform().SetPosition(Vector3(0, 0, 5));
-    wall.transform().SetLocalScale(Vector3(40));
-    auto& r = wall.AddComponent<MeshRenderer>();
-    r.mesh = ProceduralMeshes::Quad();
-    auto unlit = std::make_shared<Material>("Unlit");
-    unlit->SetColor(Color::red());
-    r.SetSharedMaterial(unlit);
+    Wall(0);
 
     Canvas& canvas = Canvas::Create("Interface");
     Image& solid = Fill(canvas, Color::blue(), {0, 0}, {0.5f, 1});
