@@ -3,7 +3,6 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/storage/DataFolderLock.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/RunGame.h"
 
@@ -160,31 +160,16 @@ TEST(CommandLine, ATerminatedGameQuitsAsIfClosed) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         wl::test::TempFolder dir;
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(out[1], STDERR_FILENO);
-            ::close(out[0]);
-            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary", "--verbose",
-                    "--data-dir", dir.path().c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
+        wl::test::ChildProcess game = wl::test::ChildProcess::Start(
+            WAKELINE_BINARY,
+            {"--headless", "--autoplay", "--seconds", "1000000", "--summary", "--verbose", "--data-dir", dir.path().string()});
+        ASSERT_TRUE(game.started());
         // By its first information line the game catches the quit signals.
-        std::string printed;
-        char buffer[4096];
-        ssize_t n = 0;
-        while (printed.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
-            printed.append(buffer, static_cast<std::size_t>(n));
-        ::kill(child, signal);
-        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << printed;
+        game.ReadUntil("\n");
+        game.Signal(signal);
+        const int status = game.Finish();
+        const std::string& printed = game.printed();
+        EXPECT_TRUE(wl::test::ChildProcess::ExitedWith(status, 0)) << "status " << status << "\n" << printed;
         EXPECT_NE(printed.find("summary: runs="), std::string::npos) << printed;
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
     }

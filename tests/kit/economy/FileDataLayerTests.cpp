@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include "kit/economy/FileDataLayer.h"
 #include "kit/economy/StateSerializer.h"
 #include "tests/support/DiskFaults.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/kit/economy/EconomyTest.h"
 
@@ -331,27 +330,19 @@ TEST_F(FileDataLayerTest, KillingTheGameMidSaveLeavesOneWholeState) {
     int sawFirst = 0, sawSecond = 0;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        int saved[2];
-        ASSERT_EQ(::pipe(saved), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(saved[0]);
+        wl::test::ChildProcess child = wl::test::ChildProcess::Fork([&](int saved) {
             for (bool writeSecond = round % 2 == 0;; writeSecond = !writeSecond) {
                 if (!layer.Save(writeSecond ? second : first).isFulfilled()) ::_exit(1);
-                if (::write(saved[1], "s", 1) != 1) ::_exit(2);
+                if (::write(saved, "s", 1) != 1) ::_exit(2);
             }
-        }
-        ::close(saved[1]);
-        pollfd one{saved[0], POLLIN, 0};
-        const int ready = ::poll(&one, 1, 10000);
+        });
+        ASSERT_TRUE(child.started());
+        const bool ready = child.Readable(10000);
         ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(saved[0]);
-        ASSERT_EQ(ready, 1) << "the child never finished a save";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with " << status;
+        child.Signal(SIGKILL);
+        const int status = child.Reap();
+        ASSERT_TRUE(ready) << "the child never finished a save";
+        ASSERT_TRUE(wl::test::ChildProcess::KilledBy(status, SIGKILL)) << "child exited with " << status;
 
         std::string error;
         const std::string onDisk = AtomicFile::ReadAll(file).value_or("");

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "tests/platform/record/Probe.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 
@@ -85,31 +84,16 @@ TEST(RecordCommandLine, AQuitSignalCompletesTheRecordingSoFar) {
     if (!test::HasFfprobe()) GTEST_SKIP() << "ffprobe (Debian's ffmpeg) is not installed";
     test::TempFolder data;
     const std::string file = (data.path() / "cut.mp4").string();
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
-        ::close(out[0]);
-        ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--window", "240x320", "--record", file.c_str(), "--frames",
-                "1000000", "--verbose", "--data-dir", data.path().c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
+    test::ChildProcess game = test::ChildProcess::Start(
+        WAKELINE_BINARY, {"--window", "240x320", "--record", file, "--frames", "1000000", "--verbose", "--data-dir",
+                          data.path().string()});
+    ASSERT_TRUE(game.started());
     // The sponsor cards' start-up line comes from the game scene: frames are being recorded.
-    std::string printed;
-    char buffer[4096];
-    ssize_t n = 0;
-    while (printed.find("Adapter") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
-        printed.append(buffer, static_cast<std::size_t>(n));
-    ::kill(child, SIGTERM);
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    game.ReadUntil("Adapter");
+    game.Signal(SIGTERM);
+    const int status = game.Finish();
+    const std::string& printed = game.printed();
+    EXPECT_TRUE(test::ChildProcess::ExitedWith(status, 0)) << printed;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(printed, m, std::regex(R"(recording: .*cut\.mp4 \((\d+) frames)"))) << printed;
     const test::ProbedVideo v = test::Probe(file);
