@@ -6,36 +6,27 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/RunGame.h"
-#include "tests/support/TempFolder.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+using test::Dark;
+using test::Light;
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
+class ConsentScreens : public test::ScreenTest {
+protected:
+    ConsentScreens() : ScreenTest("consent") {}
 
-test::PixelImage Shot(const std::string& scenario, const std::string& name) {
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / ("consent-" + name + ".png");
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
-                             std::to_string(HEIGHT) + " --frames 240 --screenshot " + shot.string() + " --data-dir " +
-                             data.path().string());
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "analytics")) << "an unanswered dialog records nothing";
-    return test::PixelImage::Load(shot);
-}
+    test::PixelImage Screen(const std::string& scenario, const std::string& name) {
+        test::PixelImage img = Shot(scenario, 240, test::ShotOptions().Named(name));
+        EXPECT_FALSE(std::filesystem::exists(lastDataDir() / "analytics")) << "an unanswered dialog records nothing";
+        return img;
+    }
+};
 
-TEST(ConsentScreens, TheFirstLaunchsDialogIsALightWindowWithItsTextTogglesAndButtons) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    const test::PixelImage img = Shot("consent", "dialog");
+TEST_F(ConsentScreens, TheFirstLaunchsDialogIsALightWindowWithItsTextTogglesAndButtons) {
+    const test::PixelImage img = Screen("consent", "dialog");
     ASSERT_FALSE(img.empty());
     // The window covers the screen but for a dimmed rim.
     EXPECT_GT(img.FractionWhere(img.Fraction(0.1f, 0.1f, 0.9f, 0.9f), Light), 0.6f);
@@ -53,9 +44,8 @@ TEST(ConsentScreens, TheFirstLaunchsDialogIsALightWindowWithItsTextTogglesAndBut
               0.5f);
 }
 
-TEST(ConsentScreens, ThePrivacyNoticeIsReadableInsideTheDialog) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    const test::PixelImage img = Shot("privacy-notice", "notice");
+TEST_F(ConsentScreens, ThePrivacyNoticeIsReadableInsideTheDialog) {
+    const test::PixelImage img = Screen("privacy-notice", "notice");
     ASSERT_FALSE(img.empty());
     const auto page = img.Fraction(0.1f, 0.15f, 0.9f, 0.8f);
     EXPECT_GT(img.FractionWhere(page, Light), 0.6f);
