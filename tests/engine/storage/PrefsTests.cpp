@@ -13,7 +13,6 @@
 #include <limits>
 #include <map>
 #include <random>
-#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DiskCalls.h"
 #include "engine/storage/Prefs.h"
+#include "tests/support/AsideName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -299,8 +299,7 @@ TEST_F(PrefsTest, ADamagedFileKeepsWhatCanBeReadAndIsMovedAside) {
         for (const auto& name : test::TempFolder::Entries(folder.path()))
             if (name.rfind("prefs.json.corrupt-", 0) == 0) aside.push_back(folder.path() / name);
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(prefs\.json\.corrupt-\d{8}-\d{6})")))
-            << aside[0];
+        EXPECT_TRUE(test::IsAsideName(aside[0].filename().string(), "prefs.json", test::CopyNumber::None)) << aside[0];
         EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
         EXPECT_EQ(AtomicFile::ReadAll(aside[0]), c.text);
 
@@ -391,8 +390,7 @@ TEST_F(PrefsTest, MovingAsideNeverReplacesAnEarlierDamagedFile) {
     for (const auto& p : all)
         if (std::find(earlier.begin(), earlier.end(), p) == earlier.end()) added.push_back(p);
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_TRUE(std::regex_match(added[0].filename().string(), std::regex(R"(prefs\.json\.corrupt-\d{8}-\d{6}-\d+)")))
-        << added[0];
+    EXPECT_TRUE(test::IsAsideName(added[0].filename().string(), "prefs.json", test::CopyNumber::Some)) << added[0];
     EXPECT_EQ(AtomicFile::ReadAll(added[0]), "{ broken");
 }
 

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +18,7 @@
 #include "kit/economy/FileDataLayer.h"
 #include "kit/economy/StateSerializer.h"
 #include "tests/support/DiskFaults.h"
+#include "tests/support/AsideName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/kit/economy/EconomyTest.h"
@@ -31,6 +31,13 @@ using testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
+
+// `text` with every `from` in it made `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 class FileDataLayerTest : public wl::economy::test::EconomyTest {
 protected:
@@ -107,8 +114,7 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
         {"items of the wrong type", spoiled([](json& j) { j["items"] = json::object(); }),
          "\"items\" must be an array, not object"},
         // One changed byte of a real save: no double holds this number.
-        {"number beyond a double", std::regex_replace(valid, std::regex("\"coins\":100"), "\"coins\":5e1206"),
-         "number overflow"},
+        {"number beyond a double", Replaced(valid, "\"coins\":100", "\"coins\":5e1206"), "number overflow"},
         {"nested too deep", spoiled([](json& j) { j["balances"]["rubies"] = json::parse(std::string(100, '[') + std::string(100, ']')); }),
          "nested deeper than 64 levels"},
         // Otherwise a valid save: its size alone is the damage.
@@ -135,7 +141,6 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
         {"missing next id", spoiled([](json& j) { j.erase("nextItemId"); }), "the save has no \"nextItemId\""},
         {"another format", spoiled([](json& j) { j["format"] = 7; }), "format 7 is not the one this game reads"},
     };
-    const std::regex asideName(R"(economy-data\.corrupt-\d{8}-\d{6}(-\d+)?)");
     std::set<std::string> moved;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +156,7 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
         for (const auto& n : names)
             if (!moved.contains(n)) aside = n;
         moved.insert(aside);
-        EXPECT_TRUE(std::regex_match(aside, asideName)) << aside;
+        EXPECT_TRUE(wl::test::IsAsideName(aside, "economy-data")) << aside;
         EXPECT_EQ(AtomicFile::ReadAll(temp.path() / aside), c.contents);
 
         const auto errors = Messages(LogType::Error);
