@@ -245,17 +245,24 @@ TEST_F(WindowChanges, FullScreenFillsTheMonitorAsAWindowOfItsSizeWould) {
     // A monitor of its own, when a virtual one can be had, so the test knows its size.
     const std::string monitor =
         std::system("command -v xvfb-run >/dev/null 2>&1") == 0 ? "xvfb-run -a -s '-screen 0 1920x1080x24'" : "";
+    // Full screen from the start changes no window on the way: the last frame alone is drawn.
     const test::PixelImage full =
         Shot("menu", CHANGE_FRAMES,
-             test::ShotOptions().Named("fullscreen").InWindow("").WithArgs("--fullscreen").WithEnv(monitor).Drawing(0));
+             test::ShotOptions().Named("fullscreen").InWindow("").WithArgs("--fullscreen").WithEnv(monitor));
     const test::PixelImage pressed =
         Shot("menu", CHANGE_FRAMES,
-             test::ShotOptions().Named("f11").InWindow("720x1280").WithArgs("--dev-window 20:f11").WithEnv(monitor).Drawing(0));
+             test::ShotOptions()
+                 .Named("f11")
+                 .InWindow("720x1280")
+                 .WithArgs("--dev-window 20:f11")
+                 .WithEnv(monitor)
+                 .Drawing(0));
     ASSERT_FALSE(full.empty());
     if (monitor.empty()) GTEST_LOG_(INFO) << "full screen on this display: " << full.width() << "x" << full.height();
     const std::string monitorSize = std::to_string(full.width()) + "x" + std::to_string(full.height());
-    const test::PixelImage window = Shot(
-        "menu", CHANGE_FRAMES, test::ShotOptions().Named("window-monitor").InWindow(monitorSize).WithEnv(monitor).Drawing(DRAWN));
+    const test::PixelImage window =
+        Shot("menu", CHANGE_FRAMES,
+             test::ShotOptions().Named("window-monitor").InWindow(monitorSize).WithEnv(monitor).Drawing(DRAWN));
     ExpectSamePicture(full, window, "--fullscreen");
     ExpectSamePicture(pressed, window, "F11 from a portrait window");
 }
