@@ -9,7 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/RunGame.h"
+#include "tests/support/TextScan.h"
 
 namespace {
 using Result = wl::test::GameRun;
@@ -129,9 +130,28 @@ TEST(CommandLine, HeadlessSummaryIsOneLineAndFilesStayInTheDataDir) {
     wl::test::TempFolder dir;
     const Result r = RunGame("--headless --frames 30 --summary --seed 7 --data-dir " + dir.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::regex line(
-        R"(summary: runs=\d+ continues=\d+ gameovers=\d+ meters=\d+ score=\d+ coins=\d+ frames=30 ms_per_frame=\d+\.\d\n)");
-    EXPECT_TRUE(std::regex_search(r.out, line)) << r.out;
+    // One whole line: "summary: runs=N continues=N gameovers=N meters=N score=N coins=N frames=30 ms_per_frame=N.N".
+    const auto summary = r.out.find("summary: ");
+    ASSERT_NE(summary, std::string::npos) << r.out;
+    const auto lineEnd = r.out.find('\n', summary);
+    ASSERT_NE(lineEnd, std::string::npos) << r.out;
+    std::istringstream fields(r.out.substr(summary + 9, lineEnd - summary - 9));
+    std::vector<std::string> names, values;
+    for (std::string field; fields >> field;) {
+        const auto eq = field.find('=');
+        names.push_back(field.substr(0, eq));
+        values.push_back(eq == std::string::npos ? "" : field.substr(eq + 1));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"runs", "continues", "gameovers", "meters", "score", "coins", "frames",
+                                               "ms_per_frame"}))
+        << r.out;
+    ASSERT_EQ(values.size(), 8u) << r.out;
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_TRUE(wl::test::AllDigits(values[i])) << names[i] << "\n" << r.out;
+    EXPECT_EQ(values[6], "30");
+    const std::string& ms = values[7];
+    EXPECT_TRUE(ms.size() >= 3 && ms[ms.size() - 2] == '.' && wl::test::AllDigits(ms.substr(0, ms.size() - 2)) &&
+                wl::test::AllDigits(ms.substr(ms.size() - 1)))
+        << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
 }
 
@@ -181,11 +201,16 @@ TEST(CommandLine, SampleMemoryPrintsTheResidentMemoryEveryGivenSecondsOfGameTime
     const Result r = RunGame("--headless --autoplay --seconds 30 --sample-memory 10 --seed 3 --data-dir " +
                              dir.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::regex sample(R"(memory: seconds=(\d+) rss_kib=(\d+)\n)");
+    // Lines ending "memory: seconds=S rss_kib=K".
     std::vector<int> seconds;
-    for (std::sregex_iterator it(r.out.begin(), r.out.end(), sample), end; it != end; ++it) {
-        seconds.push_back(std::stoi((*it)[1]));
-        EXPECT_GT(std::stol((*it)[2]), 1000) << "a running game holds more than a MiB";
+    for (const std::string& line : wl::test::Lines(r.out)) {
+        const auto at = line.find("memory: seconds=");
+        if (at == std::string::npos) continue;
+        const auto s = wl::test::DigitsAfter(line.substr(at), "memory: seconds=");
+        const auto kib = wl::test::DigitsAfter(line.substr(at), " rss_kib=");
+        if (!s || !kib || !line.ends_with("memory: seconds=" + *s + " rss_kib=" + *kib)) continue;
+        seconds.push_back(std::stoi(*s));
+        EXPECT_GT(std::stol(*kib), 1000) << "a running game holds more than a MiB";
     }
     EXPECT_EQ(seconds, (std::vector<int>{10, 20, 30})) << r.out;
 }

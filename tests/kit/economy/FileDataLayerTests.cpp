@@ -21,6 +21,7 @@
 #include "tests/support/AsideName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextScan.h"
 #include "tests/kit/economy/EconomyTest.h"
 
 using namespace wl;
@@ -31,13 +32,6 @@ using testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
-
-// `text` with every `from` in it made `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 class FileDataLayerTest : public wl::economy::test::EconomyTest {
 protected:
@@ -114,7 +108,7 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
         {"items of the wrong type", spoiled([](json& j) { j["items"] = json::object(); }),
          "\"items\" must be an array, not object"},
         // One changed byte of a real save: no double holds this number.
-        {"number beyond a double", Replaced(valid, "\"coins\":100", "\"coins\":5e1206"), "number overflow"},
+        {"number beyond a double", wl::test::Replaced(valid, "\"coins\":100", "\"coins\":5e1206"), "number overflow"},
         {"nested too deep", spoiled([](json& j) { j["balances"]["rubies"] = json::parse(std::string(100, '[') + std::string(100, ']')); }),
          "nested deeper than 64 levels"},
         // Otherwise a valid save: its size alone is the damage.

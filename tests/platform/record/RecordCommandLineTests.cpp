@@ -9,13 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "tests/platform/record/Probe.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextScan.h"
 
 namespace wl {
 namespace {
@@ -33,10 +35,12 @@ test::GameRun Record(const std::string& file, const std::string& length, const t
 // The loudest sample of the file's sound, in dB of full scale (-200 for none).
 double LoudestDb(const std::string& file) {
     const test::GameRun r = test::RunGame("ffmpeg", "-hide_banner -nostats -i '" + file + "' -vn -af volumedetect -f null -");
-    std::smatch m;
-    static const std::regex max(R"(max_volume: (-?[0-9.]+|-inf) dB)");
-    if (!std::regex_search(r.out, m, max) || m[1] == "-inf") return -200;
-    return std::stod(m[1]);
+    const std::size_t at = r.out.find("max_volume: ");
+    if (at == std::string::npos) return -200;
+    const std::size_t from = at + 12, end = r.out.find(" dB", from);
+    const std::string level = r.out.substr(from, end == std::string::npos ? 0 : end - from);
+    if (level.empty() || level == "-inf" || level.find_first_not_of("-0123456789.") != std::string::npos) return -200;
+    return std::stod(level);
 }
 
 // A digest of the decoded sound samples.
@@ -94,12 +98,18 @@ TEST(RecordCommandLine, AQuitSignalCompletesTheRecordingSoFar) {
     const int status = game.Finish();
     const std::string& printed = game.printed();
     EXPECT_TRUE(test::ChildProcess::ExitedWith(status, 0)) << printed;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(printed, m, std::regex(R"(recording: .*cut\.mp4 \((\d+) frames)"))) << printed;
+    // The line "recording: …cut.mp4 (N frames…)".
+    std::optional<std::string> frames;
+    for (const std::string& line : test::Lines(printed))
+        if (const std::size_t at = line.find("recording: "); at != std::string::npos && !frames)
+            if (const auto n = test::DigitsAfter(std::string_view(line).substr(at), "cut.mp4 (");
+                n && line.find("cut.mp4 (" + *n + " frames", at) != std::string::npos)
+                frames = n;
+    ASSERT_TRUE(frames) << printed;
     const test::ProbedVideo v = test::Probe(file);
     ASSERT_TRUE(v.read) << v.output;
     EXPECT_GT(v.frames, 0);
-    EXPECT_EQ(v.frames, std::stol(m[1]));
+    EXPECT_EQ(v.frames, std::stol(*frames));
     EXPECT_EQ(v.audioCodec, "aac");
 }
 
