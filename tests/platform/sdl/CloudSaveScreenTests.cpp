@@ -17,7 +17,10 @@ protected:
 };
 
 TEST_F(CloudSaveScreens, TheChooserListsThreeSavedGamesOnALightPanel) {
-    const test::PixelImage img = Shot("savedgames", 400, test::ShotOptions().Named("chooser"));
+    // The scenario waits for the cloud folder's background jobs, which take
+    // real time: every frame is drawn, as in a player's game, which leaves
+    // them the time they had.
+    const test::PixelImage img = Shot("savedgames", 400, test::ShotOptions().Named("chooser").Drawing(0));
     ASSERT_FALSE(img.empty());
     // The panel is light from its title down to its close button, with dark
     // writing on it; its three rows carry their names and dates.

@@ -36,7 +36,9 @@ TEST_F(GameServicesScreens, TheSignInDialogAsksForANameOverTheDimmedMenu) {
 }
 
 TEST_F(GameServicesScreens, TheLeaderboardScreenShowsTabsRowsAndThePlayersOwnLine) {
-    const test::PixelImage img = Shot("leaderboard", 240);
+    // The rows come from the boards' background reader, in real time: every
+    // frame is drawn, as in a player's game, which leaves it the time it had.
+    const test::PixelImage img = Shot("leaderboard", 240, test::ShotOptions().Drawing(0));
     ASSERT_FALSE(img.empty());
     // The selected tab in blue at the top of the panel.
     EXPECT_GT(img.FractionWhere(img.Fraction(0.13f, 0.16f, 0.47f, 0.2f), Blue), 0.5f);

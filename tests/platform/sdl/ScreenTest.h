@@ -41,7 +41,8 @@ struct ShotOptions {
     // How many frames at the end are drawn (with --dev, which it needs); 0
     // draws every one, as a player's game does: for window changes, which
     // need each frame presented, the intro clip, which shows the frames its
-    // decoder has got to by then, and a run without --dev's frame-rate readout.
+    // decoder has got to by then, a run without --dev's frame-rate readout,
+    // and scenarios that wait for background jobs, which take real time.
     int drawn = 1;
 
     ShotOptions& Named(std::string v) { return name = std::move(v), *this; }
