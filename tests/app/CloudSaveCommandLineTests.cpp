@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextScan.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 long long Coins(const std::string& economy) {
-    std::smatch m;
-    return std::regex_search(economy, m, std::regex(R"("coins":(\d+))")) ? std::stoll(m[1]) : -1;
+    const auto coins = wl::test::DigitsAfter(economy, "\"coins\":");
+    return coins ? std::stoll(*coins) : -1;
 }
 
 TEST(CloudSaveCommandLine, ASecondDataFolderOnTheSameCloudFolderStartsWithTheFirstsCoins) {

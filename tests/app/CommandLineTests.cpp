@@ -3,7 +3,6 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,13 +11,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/storage/DataFolderLock.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/RunGame.h"
+#include "tests/support/TextScan.h"
 
 namespace {
 using Result = wl::test::GameRun;
@@ -131,9 +132,28 @@ TEST(CommandLine, HeadlessSummaryIsOneLineAndFilesStayInTheDataDir) {
     wl::test::TempFolder dir;
     const Result r = RunGame("--headless --frames 30 --summary --seed 7 --data-dir " + dir.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::regex line(
-        R"(summary: runs=\d+ continues=\d+ gameovers=\d+ meters=\d+ score=\d+ coins=\d+ frames=30 ms_per_frame=\d+\.\d\n)");
-    EXPECT_TRUE(std::regex_search(r.out, line)) << r.out;
+    // One whole line: "summary: runs=N continues=N gameovers=N meters=N score=N coins=N frames=30 ms_per_frame=N.N".
+    const auto summary = r.out.find("summary: ");
+    ASSERT_NE(summary, std::string::npos) << r.out;
+    const auto lineEnd = r.out.find('\n', summary);
+    ASSERT_NE(lineEnd, std::string::npos) << r.out;
+    std::istringstream fields(r.out.substr(summary + 9, lineEnd - summary - 9));
+    std::vector<std::string> names, values;
+    for (std::string field; fields >> field;) {
+        const auto eq = field.find('=');
+        names.push_back(field.substr(0, eq));
+        values.push_back(eq == std::string::npos ? "" : field.substr(eq + 1));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"runs", "continues", "gameovers", "meters", "score", "coins", "frames",
+                                               "ms_per_frame"}))
+        << r.out;
+    ASSERT_EQ(values.size(), 8u) << r.out;
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_TRUE(wl::test::AllDigits(values[i])) << names[i] << "\n" << r.out;
+    EXPECT_EQ(values[6], "30");
+    const std::string& ms = values[7];
+    EXPECT_TRUE(ms.size() >= 3 && ms[ms.size() - 2] == '.' && wl::test::AllDigits(ms.substr(0, ms.size() - 2)) &&
+                wl::test::AllDigits(ms.substr(ms.size() - 1)))
+        << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
 }
 
@@ -162,31 +182,16 @@ TEST(CommandLine, ATerminatedGameQuitsAsIfClosed) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         wl::test::TempFolder dir;
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(out[1], STDERR_FILENO);
-            ::close(out[0]);
-            ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--headless", "--autoplay", "--seconds", "1000000", "--summary", "--verbose",
-                    "--data-dir", dir.path().c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
+        wl::test::ChildProcess game = wl::test::ChildProcess::Start(
+            WAKELINE_BINARY,
+            {"--headless", "--autoplay", "--seconds", "1000000", "--summary", "--verbose", "--data-dir", dir.path().string()});
+        ASSERT_TRUE(game.started());
         // By its first information line the game catches the quit signals.
-        std::string printed;
-        char buffer[4096];
-        ssize_t n = 0;
-        while (printed.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
-            printed.append(buffer, static_cast<std::size_t>(n));
-        ::kill(child, signal);
-        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << printed;
+        game.ReadUntil("\n");
+        game.Signal(signal);
+        const int status = game.Finish();
+        const std::string& printed = game.printed();
+        EXPECT_TRUE(wl::test::ChildProcess::ExitedWith(status, 0)) << "status " << status << "\n" << printed;
         EXPECT_NE(printed.find("summary: runs="), std::string::npos) << printed;
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.json"));
     }
@@ -198,11 +203,16 @@ TEST(CommandLine, SampleMemoryPrintsTheResidentMemoryEveryGivenSecondsOfGameTime
     const Result r = RunGame("--headless --autoplay --seconds 30 --sample-memory 10 --seed 3 --data-dir " +
                              dir.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::regex sample(R"(memory: seconds=(\d+) rss_kib=(\d+)\n)");
+    // Lines ending "memory: seconds=S rss_kib=K".
     std::vector<int> seconds;
-    for (std::sregex_iterator it(r.out.begin(), r.out.end(), sample), end; it != end; ++it) {
-        seconds.push_back(std::stoi((*it)[1]));
-        EXPECT_GT(std::stol((*it)[2]), 1000) << "a running game holds more than a MiB";
+    for (const std::string& line : wl::test::Lines(r.out)) {
+        const auto at = line.find("memory: seconds=");
+        if (at == std::string::npos) continue;
+        const auto s = wl::test::DigitsAfter(line.substr(at), "memory: seconds=");
+        const auto kib = wl::test::DigitsAfter(line.substr(at), " rss_kib=");
+        if (!s || !kib || !line.ends_with("memory: seconds=" + *s + " rss_kib=" + *kib)) continue;
+        seconds.push_back(std::stoi(*s));
+        EXPECT_GT(std::stol(*kib), 1000) << "a running game holds more than a MiB";
     }
     EXPECT_EQ(seconds, (std::vector<int>{10, 20, 30})) << r.out;
 }

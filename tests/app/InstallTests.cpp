@@ -5,15 +5,18 @@
 
 #include <stb_image.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextScan.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -76,7 +79,9 @@ TEST_F(InstallTest, TheInstalledGamePlaysHeadlessFromAnotherFolder) {
     const GameRun r = RunInstalled("--headless --autoplay --seconds 20 --seed 5 --summary --data-dir " +
                                    Quoted(data.path()));
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(summary: runs=[1-9]\d* )"))) << "the pilot played\n" << r.out;
+    const auto runs = wl::test::DigitsAfter(r.out, "summary: runs=");
+    EXPECT_TRUE(runs && runs->front() != '0' && r.out.find("summary: runs=" + *runs + " ") != std::string::npos)
+        << "the pilot played\n" << r.out;
     EXPECT_TRUE(fs::exists(data.path() / "economy-data"));
     EXPECT_EQ(RunInstalled("--version").out, "wakeline " WAKELINE_VERSION "\n");
 }
@@ -150,12 +155,21 @@ TEST_F(InstallTest, TheDesktopFindsTheEntryTheIconsTheMetainfoAndTheManualPage) 
     const fs::path page = installed("share/man/man6/wakeline.6.gz");
     const GameRun manual = RunGame("gzip", "-dc " + Quoted(page));
     ASSERT_EQ(manual.status, 0) << manual.out;
-    const std::string roff = std::regex_replace(manual.out, std::regex(R"(\\-)"), "-");
+    const std::string roff = wl::test::Replaced(manual.out, "\\-", "-");
     const std::string help = RunInstalled("--help").out;
     std::set<std::string> options;
-    const std::regex listed(R"(\n  (?:-h,)?(--[a-z-]+))");
-    for (std::sregex_iterator it(help.begin(), help.end(), listed), end; it != end; ++it)
-        options.insert((*it)[1]);
+    // Each option's line: two spaces, then "-h," or not, then the option.
+    const std::vector<std::string> lines = wl::test::Lines(help);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (!line.starts_with("  ")) continue;
+        line.remove_prefix(2);
+        if (line.starts_with("-h,")) line.remove_prefix(3);
+        if (!line.starts_with("--")) continue;
+        std::size_t end = 2;
+        while (end < line.size() && (std::islower(static_cast<unsigned char>(line[end])) || line[end] == '-')) ++end;
+        if (end > 2) options.insert(std::string(line.substr(0, end)));
+    }
     EXPECT_GT(options.size(), 10u) << help;
     for (const std::string& option : options) EXPECT_NE(roff.find(option), std::string::npos) << option;
 }

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <vector>
 #include <map>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextScan.h"
 
 namespace {
 using wl::test::GameRun;
@@ -22,9 +23,8 @@ using wl::test::TempFolder;
 GameRun Game(const std::string& args) { return wl::test::RunGame(WAKELINE_BINARY, args); }
 
 std::int64_t SummaryField(const std::string& out, const std::string& field) {
-    std::smatch m;
-    if (!std::regex_search(out, m, std::regex(field + "=(\\d+)"))) return -1;
-    return std::stoll(m[1]);
+    const auto value = wl::test::DigitsAfter(out, field + "=");
+    return value ? std::stoll(*value) : -1;
 }
 
 struct Line {
@@ -32,15 +32,25 @@ struct Line {
     std::int64_t value;
 };
 
-// The "rank<TAB>player<TAB>value" lines of a printed board, by player.
+// A "rank<TAB>player<TAB>value" line of a printed board, as its three fields.
+struct Row {
+    std::string rank, player, value;
+};
+std::optional<Row> BoardRow(const std::string& line) {
+    const std::size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    if (first == std::string::npos || second == std::string::npos || line.find('\t', second + 1) != std::string::npos)
+        return std::nullopt;
+    Row r{line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)};
+    if (!wl::test::AllDigits(r.rank) || r.player.empty() || !wl::test::AllDigits(r.value)) return std::nullopt;
+    return r;
+}
+
+// The rows of a printed board, by player.
 std::map<std::string, Line> Board(const std::string& out) {
     std::map<std::string, Line> lines;
     std::istringstream in(out);
-    std::string line;
-    static const std::regex row(R"((\d+)\t([^\t]+)\t(\d+))");
-    std::smatch m;
-    while (std::getline(in, line))
-        if (std::regex_match(line, m, row)) lines[m[2]] = {std::stoi(m[1]), std::stoll(m[3])};
+    for (std::string line; std::getline(in, line);)
+        if (const auto r = BoardRow(line)) lines[r->player] = {std::stoi(r->rank), std::stoll(r->value)};
     return lines;
 }
 
@@ -100,7 +110,7 @@ TEST(LeaderboardCommand, ThePlayersOwnLineFollowsTheTopTwentyWhenOutsideIt) {
     std::istringstream in(r.out);
     std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);)
-        if (std::regex_match(line, std::regex(R"(\d+\t[^\t]+\t\d+)"))) rows.push_back(line);
+        if (BoardRow(line)) rows.push_back(line);
     ASSERT_EQ(rows.size(), 21u) << r.out;
     EXPECT_EQ(rows.front(), "1\tfriend24\t1024");
     EXPECT_EQ(rows[19], "20\tfriend5\t1005");

@@ -2,11 +2,11 @@
 // seed it logs plays the same session again.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/RunGame.h"
+#include "tests/support/TextScan.h"
 
 namespace {
 
@@ -24,11 +24,14 @@ Session Play(const std::string& args) {
     Session s;
     s.status = r.status;
     s.out = r.out;
-    std::smatch m;
-    if (std::regex_search(r.out, m, std::regex(R"(seed: (\d+) \(play this session again with --seed (\d+)\))")) &&
-        m[1] == m[2])
-        s.seed = m[1];
-    if (std::regex_search(r.out, m, std::regex(R"((summary: .*) ms_per_frame=)"))) s.summary = m[1];
+    if (const auto seed = wl::test::DigitsAfter(r.out, "seed: ");
+        seed && r.out.find("seed: " + *seed + " (play this session again with --seed " + *seed + ")") != std::string::npos)
+        s.seed = *seed;
+    if (const std::size_t start = r.out.find("summary: "); start != std::string::npos) {
+        const std::string line = r.out.substr(start, r.out.find('\n', start) - start);
+        if (const std::size_t timing = line.rfind(" ms_per_frame="); timing != std::string::npos)
+            s.summary = line.substr(0, timing);
+    }
     return s;
 }
 

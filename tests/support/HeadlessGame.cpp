@@ -12,10 +12,9 @@ namespace wl::test {
 HeadlessGame::HeadlessGame() {
     Statics::ResetAll();
     Application::SetDataDir(data_.path());
-    // A returning player's consent (ads granted, analytics and reminders
-    // declined), so the shipped scenes start without the first launch's
-    // consent dialog and record nothing: see tests/support/Consent.h.
-    Prefs::SetString(CONSENT_KEY, DECLINED_CONSENT);
+    // A returning player's consent, so the shipped scenes start without the
+    // first launch's consent dialog and record nothing: see tests/support/Consent.h.
+    Prefs::SetString(CONSENT_KEY, RETURNING_PLAYER_CONSENT);
     platform_ = std::make_unique<HeadlessPlatform>();
 }
 

@@ -14,8 +14,12 @@ namespace wl::test {
 
 class HeadlessGame : public ::testing::Test {
 protected:
+    // The consent record a returning player has stored: ads granted,
+    // analytics and reminders declined. The key and the text are the game's
+    // (AppConsent::StorageKey, AppConsent::ToString), written out here since
+    // the engine's tests run this fixture without the game.
     static constexpr const char* CONSENT_KEY = "AppConsent";
-    static constexpr const char* DECLINED_CONSENT =
+    static constexpr const char* RETURNING_PLAYER_CONSENT =
         R"({"advertisingConsent":1,"analyticsConsent":2,"notificationConsent":2})";
 
     HeadlessGame();

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +13,6 @@
 #include <limits>
 #include <map>
 #include <random>
-#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,6 +25,8 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DiskCalls.h"
 #include "engine/storage/Prefs.h"
+#include "tests/support/AsideName.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 using namespace wl;
@@ -300,8 +299,7 @@ TEST_F(PrefsTest, ADamagedFileKeepsWhatCanBeReadAndIsMovedAside) {
         for (const auto& name : test::TempFolder::Entries(folder.path()))
             if (name.rfind("prefs.json.corrupt-", 0) == 0) aside.push_back(folder.path() / name);
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(prefs\.json\.corrupt-\d{8}-\d{6})")))
-            << aside[0];
+        EXPECT_TRUE(test::IsAsideName(aside[0].filename().string(), "prefs.json", test::CopyNumber::None)) << aside[0];
         EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
         EXPECT_EQ(AtomicFile::ReadAll(aside[0]), c.text);
 
@@ -392,8 +390,7 @@ TEST_F(PrefsTest, MovingAsideNeverReplacesAnEarlierDamagedFile) {
     for (const auto& p : all)
         if (std::find(earlier.begin(), earlier.end(), p) == earlier.end()) added.push_back(p);
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_TRUE(std::regex_match(added[0].filename().string(), std::regex(R"(prefs\.json\.corrupt-\d{8}-\d{6}-\d+)")))
-        << added[0];
+    EXPECT_TRUE(test::IsAsideName(added[0].filename().string(), "prefs.json", test::CopyNumber::Some)) << added[0];
     EXPECT_EQ(AtomicFile::ReadAll(added[0]), "{ broken");
 }
 
@@ -469,30 +466,22 @@ TEST_F(PrefsTest, KillingTheGameMidSaveLeavesTheOldOrTheNewFile) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         const bool onDiskIsNew = AtomicFile::ReadAll(Prefs::FilePath()) == newText;
-        int saved[2];
-        ASSERT_EQ(::pipe(saved), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(saved[0]);
+        test::ChildProcess child = test::ChildProcess::Fork([&](int saved) {
             bool writeNew = !onDiskIsNew;
             for (;;) {
                 if (!saveBlob(writeNew ? newBlob : oldBlob, writeNew ? 1 : 0)) ::_exit(1);
-                if (::write(saved[1], "s", 1) != 1) ::_exit(2);
+                if (::write(saved, "s", 1) != 1) ::_exit(2);
                 writeNew = !writeNew;
             }
-        }
-        ::close(saved[1]);
+        });
+        ASSERT_TRUE(child.started());
         // Let one save land so the content changes, then kill during a later one.
-        pollfd first{saved[0], POLLIN, 0};
-        const int ready = ::poll(&first, 1, 10000);
+        const bool ready = child.Readable(10000);
         ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(saved[0]);
-        ASSERT_EQ(ready, 1) << "the child never finished a save";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with " << status;
+        child.Signal(SIGKILL);
+        const int status = child.Reap();
+        ASSERT_TRUE(ready) << "the child never finished a save";
+        ASSERT_TRUE(test::ChildProcess::KilledBy(status, SIGKILL)) << "child exited with " << status;
 
         const std::string onDisk = AtomicFile::ReadAll(Prefs::FilePath()).value_or("<unreadable>");
         ASSERT_TRUE(onDisk == oldText || onDisk == newText) << "torn file of " << onDisk.size() << " bytes";

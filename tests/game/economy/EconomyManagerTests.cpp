@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +35,7 @@
 #include "game/services/SavedGameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/game/economy/EconomyFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace wl::test {
@@ -103,12 +103,7 @@ TEST(EconomyAcrossLaunches, AKilledGameKeepsAllButTheLastTenSecondsOfCoins) {
     int roundsWithCoinsAtStake = 0;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
+        test::ChildProcess child = test::ChildProcess::Fork([&](int reportsOut) {
             Statics::ResetAll();
             Log::SetConsoleEnabled(false);
             Application::SetDataDir(data.path());
@@ -123,29 +118,28 @@ TEST(EconomyAcrossLaunches, AKilledGameKeepsAllButTheLastTenSecondsOfCoins) {
             for (;;) {
                 platform.engine().Step();
                 const Report r{Time::unscaledTime, EconomyManager::GetBalance("coins")};
-                if (::write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(2);
+                if (::write(reportsOut, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(2);
             }
-        }
-        ::close(fds[1]);
+        });
+        ASSERT_TRUE(child.started());
         // The pipe holds a little over a minute of reports, so the child runs
         // ahead of what is read and dies wherever it happens to be.
         const float killAt = killAfter(rng);
         std::vector<Report> reports;
         auto readSome = [&] {
             Report batch[256];
-            const ssize_t n = ::read(fds[0], batch, sizeof batch);
-            if (n > 0) reports.insert(reports.end(), batch, batch + n / static_cast<ssize_t>(sizeof(Report)));
+            const long n = child.Read(batch, sizeof batch);
+            if (n > 0) reports.insert(reports.end(), batch, batch + n / static_cast<long>(sizeof(Report)));
             return n > 0;
         };
         while ((reports.empty() || reports.back().time < killAt) && readSome()) {
         }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        child.Signal(SIGKILL);
+        // What the child wrote before it died is still in the pipe.
         while (readSome()) {
         }
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped by itself: " << status;
+        const int status = child.Reap();
+        ASSERT_TRUE(test::ChildProcess::KilledBy(status, SIGKILL)) << "the game stopped by itself: " << status;
         ASSERT_FALSE(reports.empty());
 
         // Everything the wallet held ten seconds (and a frame) before the

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -39,6 +38,7 @@
 #include "kit/gameservices/SavedGameFile.h"
 #include "kit/gameservices/SavedGameStore.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Consent.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempFolder.h"
@@ -246,12 +246,7 @@ TEST(CloudSaveKilled, AKillDuringADownloadOrAnUploadLeavesBothFilesWhole) {
     int replacements = 0;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
+        test::ChildProcess child = test::ChildProcess::Fork([&](int ticks) {
             Statics::ResetAll();
             Log::SetConsoleEnabled(false);
             Application::SetDataDir(data.path());
@@ -281,23 +276,21 @@ TEST(CloudSaveKilled, AKillDuringADownloadOrAnUploadLeavesBothFilesWhole) {
                     SavedGameManager::ReadDefaultSavedGame();
                 }
                 const char tick = 1;
-                if (::write(fds[1], &tick, 1) != 1) ::_exit(2);
+                if (::write(ticks, &tick, 1) != 1) ::_exit(2);
             }
-        }
-        ::close(fds[1]);
+        });
+        ASSERT_TRUE(child.started());
         const int killAt = killAfter(rng);
         int frames = 0;
         char buffer[64];
         while (frames < killAt) {
-            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            const long n = child.Read(buffer, sizeof buffer);
             if (n <= 0) break;
             frames += static_cast<int>(n);
         }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped by itself: " << status;
+        child.Signal(SIGKILL);
+        const int status = child.Reap();
+        ASSERT_TRUE(test::ChildProcess::KilledBy(status, SIGKILL)) << "the game stopped by itself: " << status;
 
         std::vector<std::string> problems;
         auto catalog = economy::Catalog::LoadFile(EconomyManager::CatalogPath(), &problems);

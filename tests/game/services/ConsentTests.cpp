@@ -107,7 +107,11 @@ TEST_P(ConsentFirstLaunch, AsksAndAllOnStoresExactlyTheThreeGrantsAndStartsAnaly
 INSTANTIATE_TEST_SUITE_P(EngineAnalyticsToggle, ConsentFirstLaunch, ::testing::Bool());
 
 TEST_F(ConsentFlow, AStoredAnswerIsAppliedAtStartWithoutAsking) {
-    // The fixture's record: ads granted, analytics and reminders declined.
+    // The fixture's record: ads granted, analytics and reminders declined,
+    // as the game itself writes it.
+    EXPECT_STREQ(CONSENT_KEY, AppConsent::StorageKey);
+    EXPECT_EQ(RETURNING_PLAYER_CONSENT,
+              (AppConsent{ConsentStatus::Granted, ConsentStatus::Revoked, ConsentStatus::Revoked}).ToString());
     Start();
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(ConsentDialog::opened, 0);

@@ -1,16 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +19,10 @@
 #include "kit/economy/FileDataLayer.h"
 #include "kit/economy/StateSerializer.h"
 #include "tests/support/DiskFaults.h"
+#include "tests/support/AsideName.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextScan.h"
 #include "tests/kit/economy/EconomyTest.h"
 
 using namespace wl;
@@ -141,8 +141,7 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
         {"items of the wrong type", spoiled([](json& j) { j["items"] = json::object(); }),
          "\"items\" must be an array, not object"},
         // One changed byte of a real save: no double holds this number.
-        {"number beyond a double", std::regex_replace(valid, std::regex("\"coins\":100"), "\"coins\":5e1206"),
-         "number overflow"},
+        {"number beyond a double", wl::test::Replaced(valid, "\"coins\":100", "\"coins\":5e1206"), "number overflow"},
         {"nested too deep", spoiled([](json& j) { j["balances"]["rubies"] = json::parse(std::string(100, '[') + std::string(100, ']')); }),
          "nested deeper than 64 levels"},
         // Otherwise a valid save: its size alone is the damage.
@@ -169,7 +168,6 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
         {"missing next id", spoiled([](json& j) { j.erase("nextItemId"); }), "the save has no \"nextItemId\""},
         {"another format", spoiled([](json& j) { j["format"] = 7; }), "format 7 is not the one this game reads"},
     };
-    const std::regex asideName(R"(economy-data\.corrupt-\d{8}-\d{6}(-\d+)?)");
     std::set<std::string> moved;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +183,7 @@ TEST_F(FileDataLayerTest, ADamagedSaveIsMovedAsideReportedAndPlayStartsOver) {
         for (const auto& n : names)
             if (!moved.contains(n)) aside = n;
         moved.insert(aside);
-        EXPECT_TRUE(std::regex_match(aside, asideName)) << aside;
+        EXPECT_TRUE(wl::test::IsAsideName(aside, "economy-data")) << aside;
         EXPECT_EQ(AtomicFile::ReadAll(temp.path() / aside), c.contents);
 
         const auto errors = Messages(LogType::Error);
@@ -364,30 +362,22 @@ TEST_F(FileDataLayerTest, KillingTheGameMidSaveLeavesOneWholeState) {
     int sawFirst = 0, sawSecond = 0;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        int saved[2];
-        ASSERT_EQ(::pipe(saved), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(saved[0]);
+        wl::test::ChildProcess child = wl::test::ChildProcess::Fork([&](int saved) {
             // A game of its own: the parent's layer knows only its own last save,
             // and would skip a state it believes is on disk already.
             FileDataLayer writer(file);
             for (bool writeSecond = round % 2 == 0;; writeSecond = !writeSecond) {
                 if (!writer.Save(writeSecond ? second : first).isFulfilled()) ::_exit(1);
-                if (::write(saved[1], "s", 1) != 1) ::_exit(2);
+                if (::write(saved, "s", 1) != 1) ::_exit(2);
             }
-        }
-        ::close(saved[1]);
-        pollfd one{saved[0], POLLIN, 0};
-        const int ready = ::poll(&one, 1, 10000);
+        });
+        ASSERT_TRUE(child.started());
+        const bool ready = child.Readable(10000);
         ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(saved[0]);
-        ASSERT_EQ(ready, 1) << "the child never finished a save";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with " << status;
+        child.Signal(SIGKILL);
+        const int status = child.Reap();
+        ASSERT_TRUE(ready) << "the child never finished a save";
+        ASSERT_TRUE(wl::test::ChildProcess::KilledBy(status, SIGKILL)) << "child exited with " << status;
 
         std::string error;
         const std::string onDisk = AtomicFile::ReadAll(file).value_or("");

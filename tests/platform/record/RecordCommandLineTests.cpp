@@ -5,19 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "tests/platform/record/FrameReader.h"
 #include "tests/platform/record/Probe.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextScan.h"
 
 namespace wl {
 namespace {
@@ -35,10 +36,12 @@ test::GameRun Record(const std::string& file, const std::string& length, const t
 // The loudest sample of the file's sound, in dB of full scale (-200 for none).
 double LoudestDb(const std::string& file) {
     const test::GameRun r = test::RunGame("ffmpeg", "-hide_banner -nostats -i '" + file + "' -vn -af volumedetect -f null -");
-    std::smatch m;
-    static const std::regex max(R"(max_volume: (-?[0-9.]+|-inf) dB)");
-    if (!std::regex_search(r.out, m, max) || m[1] == "-inf") return -200;
-    return std::stod(m[1]);
+    const std::size_t at = r.out.find("max_volume: ");
+    if (at == std::string::npos) return -200;
+    const std::size_t from = at + 12, end = r.out.find(" dB", from);
+    const std::string level = r.out.substr(from, end == std::string::npos ? 0 : end - from);
+    if (level.empty() || level == "-inf" || level.find_first_not_of("-0123456789.") != std::string::npos) return -200;
+    return std::stod(level);
 }
 
 // A digest of the decoded sound samples.
@@ -93,37 +96,28 @@ TEST(RecordCommandLine, AQuitSignalCompletesTheRecordingSoFar) {
     if (!test::HasFfprobe()) GTEST_SKIP() << "ffprobe (Debian's ffmpeg) is not installed";
     test::TempFolder data;
     const std::string file = (data.path() / "cut.mp4").string();
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
-        ::close(out[0]);
-        ::execl(WAKELINE_BINARY, WAKELINE_BINARY, "--window", "240x320", "--record", file.c_str(), "--frames",
-                "1000000", "--verbose", "--data-dir", data.path().c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
+    test::ChildProcess game = test::ChildProcess::Start(
+        WAKELINE_BINARY, {"--window", "240x320", "--record", file, "--frames", "1000000", "--verbose", "--data-dir",
+                          data.path().string()});
+    ASSERT_TRUE(game.started());
     // The sponsor cards' start-up line comes from the game scene: frames are being recorded.
-    std::string printed;
-    char buffer[4096];
-    ssize_t n = 0;
-    while (printed.find("Adapter") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0)
-        printed.append(buffer, static_cast<std::size_t>(n));
-    ::kill(child, SIGTERM);
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(printed, m, std::regex(R"(recording: .*cut\.mp4 \((\d+) frames)"))) << printed;
+    game.ReadUntil("Adapter");
+    game.Signal(SIGTERM);
+    const int status = game.Finish();
+    const std::string& printed = game.printed();
+    EXPECT_TRUE(test::ChildProcess::ExitedWith(status, 0)) << printed;
+    // The line "recording: …cut.mp4 (N frames…)".
+    std::optional<std::string> frames;
+    for (const std::string& line : test::Lines(printed))
+        if (const std::size_t at = line.find("recording: "); at != std::string::npos && !frames)
+            if (const auto n = test::DigitsAfter(std::string_view(line).substr(at), "cut.mp4 (");
+                n && line.find("cut.mp4 (" + *n + " frames", at) != std::string::npos)
+                frames = n;
+    ASSERT_TRUE(frames) << printed;
     const test::ProbedVideo v = test::Probe(file);
     ASSERT_TRUE(v.read) << v.output;
     EXPECT_GT(v.frames, 0);
-    EXPECT_EQ(v.frames, std::stol(m[1]));
+    EXPECT_EQ(v.frames, std::stol(*frames));
     EXPECT_EQ(v.audioCodec, "aac");
 }
 

@@ -4,20 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/RunGame.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
 // The picture corner of the store's first five offers, as fractions of the screen.
 constexpr float PICTURE_X0 = 0.13f, PICTURE_X1 = 0.22f;
 constexpr float ROW_Y[] = {0.315f, 0.402f, 0.488f, 0.574f, 0.661f};
@@ -36,19 +30,16 @@ float Difference(const test::PixelImage& img, const test::PixelRegion& a, const 
     return n ? sum / static_cast<float>(n) : 0;
 }
 
-TEST(BoatPictureScreens, TheStoreShowsEachBoatsOwnPictureOnItsOffer) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / "boatpics-store.png";
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --dev-scenario store --seed 1 --window " + std::to_string(WIDTH) + "x" +
-                             std::to_string(HEIGHT) + " --frames 200 --screenshot " + shot.string() + " --data-dir " +
-                             data.path().string());
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("boat pictures: 6 taken"), std::string::npos) << r.out;
-    const test::PixelImage img = test::PixelImage::Load(shot);
-    ASSERT_FALSE(img.empty()) << shot;
+class BoatPictureScreens : public test::ScreenTest {
+protected:
+    BoatPictureScreens() : ScreenTest("boatpics") {}
+};
+
+TEST_F(BoatPictureScreens, TheStoreShowsEachBoatsOwnPictureOnItsOffer) {
+    const test::PixelImage img = Shot("store", 200);
+    ASSERT_EQ(lastRun().status, 0) << lastRun().out;
+    EXPECT_NE(lastRun().out.find("boat pictures: 6 taken"), std::string::npos) << lastRun().out;
+    ASSERT_FALSE(img.empty());
 
     std::vector<test::PixelRegion> pictures;
     for (const float y : ROW_Y) pictures.push_back(img.Fraction(PICTURE_X0, y - HALF_ROW, PICTURE_X1, y + HALF_ROW));

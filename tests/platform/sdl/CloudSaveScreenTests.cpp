@@ -3,35 +3,25 @@
 // build tree under screens/cloudsave-chooser.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/RunGame.h"
-#include "tests/support/TempFolder.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+using test::Dark;
+using test::Light;
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
+class CloudSaveScreens : public test::ScreenTest {
+protected:
+    CloudSaveScreens() : ScreenTest("cloudsave") {}
+};
 
-TEST(CloudSaveScreens, TheChooserListsThreeSavedGamesOnALightPanel) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / "cloudsave-chooser.png";
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --dev-scenario savedgames --seed 1 --window " + std::to_string(WIDTH) + "x" +
-                             std::to_string(HEIGHT) + " --frames 400 --screenshot " + shot.string() + " --data-dir " +
-                             data.path().string());
-    ASSERT_EQ(r.status, 0) << r.out;
-    const test::PixelImage img = test::PixelImage::Load(shot);
-    ASSERT_FALSE(img.empty()) << shot;
+TEST_F(CloudSaveScreens, TheChooserListsThreeSavedGamesOnALightPanel) {
+    // The scenario waits for the cloud folder's background jobs, which take
+    // real time: every frame is drawn, as in a player's game, which leaves
+    // them the time they had.
+    const test::PixelImage img = Shot("savedgames", 400, test::ShotOptions().Named("chooser").Drawing(0));
+    ASSERT_FALSE(img.empty());
     // The panel is light from its title down to its close button, with dark
     // writing on it; its three rows carry their names and dates.
     const auto panel = img.Fraction(0.1f, 0.2f, 0.9f, 0.75f);

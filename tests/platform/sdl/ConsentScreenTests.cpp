@@ -10,39 +10,29 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/RunGame.h"
-#include "tests/support/TempFolder.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+using test::Dark;
+using test::Light;
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
+class ConsentScreens : public test::ScreenTest {
+protected:
+    ConsentScreens() : ScreenTest("consent") {}
 
-test::PixelImage Shot(const std::string& scenario, const std::string& name,
-                      const std::string& window = "--window " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
-                      const std::string& env = {}) {
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / ("consent-" + name + ".png");
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(WAKELINE_BINARY,
-                                          "--dev --dev-scenario " + scenario + " --seed 1 " + window +
-                                              " --frames 240 --dev-draw-last 1 --screenshot " + shot.string() +
-                                              " --data-dir " + data.path().string(),
-                                          env);
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "analytics")) << "an unanswered dialog records nothing";
-    return test::PixelImage::Load(shot);
-}
+    test::PixelImage Screen(const std::string& scenario, const std::string& name,
+                            const test::ShotOptions& more = {}) {
+        test::ShotOptions options = more;
+        test::PixelImage img = Shot(scenario, 240, options.Named(name));
+        EXPECT_FALSE(std::filesystem::exists(lastDataDir() / "analytics")) << "an unanswered dialog records nothing";
+        return img;
+    }
+};
 
-TEST(ConsentScreens, TheFirstLaunchsDialogIsALightWindowWithItsTextTogglesAndButtons) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    const test::PixelImage img = Shot("consent", "dialog");
+TEST_F(ConsentScreens, TheFirstLaunchsDialogIsALightWindowWithItsTextTogglesAndButtons) {
+    const test::PixelImage img = Screen("consent", "dialog");
     ASSERT_FALSE(img.empty());
     // The window covers the screen but for a dimmed rim.
     EXPECT_GT(img.FractionWhere(img.Fraction(0.1f, 0.1f, 0.9f, 0.9f), Light), 0.6f);
@@ -60,9 +50,8 @@ TEST(ConsentScreens, TheFirstLaunchsDialogIsALightWindowWithItsTextTogglesAndBut
               0.5f);
 }
 
-TEST(ConsentScreens, ThePrivacyNoticeIsReadableInsideTheDialog) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    const test::PixelImage img = Shot("privacy-notice", "notice");
+TEST_F(ConsentScreens, ThePrivacyNoticeIsReadableInsideTheDialog) {
+    const test::PixelImage img = Screen("privacy-notice", "notice");
     ASSERT_FALSE(img.empty());
     const auto page = img.Fraction(0.1f, 0.15f, 0.9f, 0.8f);
     EXPECT_GT(img.FractionWhere(page, Light), 0.6f);
@@ -74,19 +63,23 @@ bool Green(const Color& c) { return c.g > c.r + 0.15f; }
 // In a landscape window, full screen on a 1920x1080 monitor and on a
 // 1366x768 laptop, the dialog is whole: its title near its top and the save
 // button's green band near its bottom, both inside the window.
-TEST(ConsentScreens, TheDialogIsWholeWithItsSaveButtonInLandscapeWindowsAndFullScreen) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(ConsentScreens, TheDialogIsWholeWithItsSaveButtonInLandscapeWindowsAndFullScreen) {
     const bool monitor = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
     struct Case {
-        std::string name, window, env;
+        std::string name;
+        test::ShotOptions options;
         int w, h;
     };
-    std::vector<Case> cases = {{"1280x720", "--window 1280x720", "", 1280, 720},
-                               {"1366x768", "--window 1366x768", "", 1366, 768}};
-    if (monitor) cases.push_back({"fullscreen", "--fullscreen", "xvfb-run -a -s '-screen 0 1920x1080x24'", 1920, 1080});
+    std::vector<Case> cases = {{"1280x720", test::ShotOptions().InWindow("1280x720"), 1280, 720},
+                               {"1366x768", test::ShotOptions().InWindow("1366x768"), 1366, 768}};
+    if (monitor)
+        cases.push_back({"fullscreen",
+                         test::ShotOptions().InWindow("").WithArgs("--fullscreen").WithEnv(
+                             "xvfb-run -a -s '-screen 0 1920x1080x24'"),
+                         1920, 1080});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const test::PixelImage img = Shot("consent", "landscape-" + c.name, c.window, c.env);
+        const test::PixelImage img = Screen("consent", "landscape-" + c.name, c.options);
         ASSERT_FALSE(img.empty());
         ASSERT_EQ(img.width(), c.w);
         ASSERT_EQ(img.height(), c.h);

@@ -4,42 +4,26 @@
 // leaderboard screen with its tabs, twenty rows and the player's own line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/RunGame.h"
-#include "tests/support/TempFolder.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+using test::Dark;
+using test::Light;
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
 bool Blue(const Color& c) { return c.b > 0.7f && c.r < 0.45f; }
 bool Yellow(const Color& c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.6f; }
 
-test::PixelImage Shot(const std::string& scenario) {
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / ("gameservices-" + scenario + ".png");
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
-                             std::to_string(HEIGHT) + " --frames 240 --screenshot " + shot.string() +
-                             " --data-dir " + data.path().string());
-    EXPECT_EQ(r.status, 0) << r.out;
-    test::PixelImage img = test::PixelImage::Load(shot);
-    EXPECT_FALSE(img.empty()) << shot;
-    return img;
-}
+class GameServicesScreens : public test::ScreenTest {
+protected:
+    GameServicesScreens() : ScreenTest("gameservices") {}
+};
 
-TEST(GameServicesScreens, TheSignInDialogAsksForANameOverTheDimmedMenu) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    const test::PixelImage img = Shot("signin");
+TEST_F(GameServicesScreens, TheSignInDialogAsksForANameOverTheDimmedMenu) {
+    const test::PixelImage img = Shot("signin", 240);
     ASSERT_FALSE(img.empty());
     // The light dialog with its dark heading and the name typed in its field.
     EXPECT_GT(img.FractionWhere(img.Fraction(0.1f, 0.25f, 0.9f, 0.65f), Light), 0.6f);
@@ -51,9 +35,10 @@ TEST(GameServicesScreens, TheSignInDialogAsksForANameOverTheDimmedMenu) {
     EXPECT_LT(img.FractionWhere(img.Fraction(0, 0.75f, 1, 0.85f), Light), 0.05f);
 }
 
-TEST(GameServicesScreens, TheLeaderboardScreenShowsTabsRowsAndThePlayersOwnLine) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    const test::PixelImage img = Shot("leaderboard");
+TEST_F(GameServicesScreens, TheLeaderboardScreenShowsTabsRowsAndThePlayersOwnLine) {
+    // The rows come from the boards' background reader, in real time: every
+    // frame is drawn, as in a player's game, which leaves it the time it had.
+    const test::PixelImage img = Shot("leaderboard", 240, test::ShotOptions().Drawing(0));
     ASSERT_FALSE(img.empty());
     // The selected tab in blue at the top of the panel.
     EXPECT_GT(img.FractionWhere(img.Fraction(0.13f, 0.16f, 0.47f, 0.2f), Blue), 0.5f);

@@ -5,53 +5,39 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/RunGame.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool White(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+using test::Gold;
+using test::Light;
+using test::White;
+
 bool Water(const Color& c) { return c.b > c.r + 0.2f && c.b > 0.5f; }
 
-// Runs the game in a 540 x 960 window for `frames` frames with `args` and loads the screenshot `name`.
-test::PixelImage Shot(const std::string& name, const std::string& args, int frames, const std::string& prefs = {}) {
-    test::TempFolder data;
-    if (!prefs.empty()) std::ofstream(data.path() / "prefs.json") << prefs;
-    const std::filesystem::path shot = test::TestOutputDir() / ("guard-" + name + ".png");
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(WAKELINE_BINARY, args + " --seed 1 --window 540x960 --frames " +
-                                                               std::to_string(frames) + " --screenshot " +
-                                                               shot.string() + " --data-dir " + data.path().string());
-    EXPECT_EQ(r.status, 0) << r.out;
-    test::PixelImage img = test::PixelImage::Load(shot);
-    EXPECT_FALSE(img.empty()) << shot;
-    return img;
-}
+class GuardScreens : public test::ScreenTest {
+protected:
+    GuardScreens() : ScreenTest("guard") {}
+};
 
-TEST(GuardScreens, TheGameStartsWithTheIntroClipFilledToTheScreen) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(GuardScreens, TheGameStartsWithTheIntroClipFilledToTheScreen) {
     // Five seconds in: the title is up over the water, the menu not yet come.
-    const test::PixelImage img = Shot("intro", "", 300);
+    // The clip shows the frames its decoder has got to, so every frame is drawn.
+    const test::PixelImage img = Shot("", 300, test::ShotOptions().Named("intro").Drawing(0));
     ASSERT_FALSE(img.empty());
     EXPECT_GT(img.FractionWhere(img.Fraction(0.02f, 0.25f, 0.98f, 0.36f), White), 0.08f) << "the clip's title";
     EXPECT_GT(img.FractionWhere(img.Fraction(0, 0.6f, 1, 1), Water), 0.8f) << "the clip's water";
     EXPECT_LT(img.FractionWhere(img.Fraction(0.02f, 0.01f, 0.23f, 0.06f),
-                                [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }),
+                                Gold),
               0.01f)
         << "no wallet: the menu is not up";
 }
 
-TEST(GuardScreens, TheGalleryShowsItsBoatsOverTheWaterAndItsOpenList) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    const test::PixelImage img = Shot("gallery", "--dev --dev-scenario gallery", 400);
+TEST_F(GuardScreens, TheGalleryShowsItsBoatsOverTheWaterAndItsOpenList) {
+    const test::PixelImage img = Shot("gallery", 400);
     ASSERT_FALSE(img.empty());
     // The open list: a light panel over the lower half, its entry's dark tile on it.
     const auto list = img.Fraction(0.1f, 0.45f, 0.9f, 0.88f);
@@ -65,15 +51,15 @@ TEST(GuardScreens, TheGalleryShowsItsBoatsOverTheWaterAndItsOpenList) {
 
 // The coins offer rests with seven minutes left (as a video watched three
 // minutes ago leaves it); the gems offer beside it does not.
-TEST(GuardScreens, ARestingStoreOfferShowsItsCountdownInPlaceOfItsCaption) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(GuardScreens, ARestingStoreOfferShowsItsCountdownInPlaceOfItsCaption) {
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string rest = R"({"prevent-click-time-begin-rewarded-coins": {"type": "string", "value": ")" +
                              std::to_string(now) +
                              R"("}, "prevent-click-time-left-rewarded-coins": {"type": "string", "value": "421"}})";
-    const test::PixelImage resting = Shot("store-countdown", "--dev --dev-scenario store-free", 240, rest);
-    const test::PixelImage free = Shot("store-free", "--dev --dev-scenario store-free", 240);
+    const test::PixelImage resting =
+        Shot("store-free", 240, test::ShotOptions().Named("store-countdown").WithPrefs(rest));
+    const test::PixelImage free = Shot("store-free", 240);
     ASSERT_FALSE(resting.empty());
     ASSERT_FALSE(free.empty());
     // The offers' Watch buttons: coins above, gems below.

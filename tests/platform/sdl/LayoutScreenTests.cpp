@@ -11,14 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <string>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/RunGame.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
@@ -30,11 +26,12 @@ constexpr int PANEL_FRAMES = 240, TALLY_FRAMES = 900;
 // comparison is taken at the same frame.
 constexpr int CHANGE_FRAMES = 150;
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
+using test::Dark;
+using test::Gold;
+using test::Light;
+
 // The sea in daylight: blue well over red.
 bool Sea(const Color& c) { return c.b > c.r + 0.25f && c.b > 0.5f; }
-bool Gold(const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }
 // The menu buttons' face: a deeper, greyer blue than the sea's.
 bool ButtonFace(const Color& c) { return c.b > 0.7f && c.b < 0.93f && c.g < 0.65f && c.g > c.r + 0.15f; }
 
@@ -105,35 +102,25 @@ private:
     float scale_;
 };
 
-std::string ShotPath(const std::string& name) { return (test::TestOutputDir() / ("layout-" + name + ".png")).string(); }
-
-// Runs the game with `args` (a window, a scenario, ...) and loads its last frame.
-test::PixelImage Shot(const std::string& name, const std::string& args, const std::string& env = {}) {
-    test::TempFolder data;
-    const std::string shot = ShotPath(name);
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --seed 1 " + args + " --screenshot " + shot + " --data-dir " + data.path().string(), env);
-    EXPECT_EQ(r.status, 0) << r.out;
-    test::PixelImage img = test::PixelImage::Load(shot);
-    EXPECT_FALSE(img.empty()) << shot << "\n" << r.out;
-    return img;
-}
-
 // The game runs every frame of the way there; only the last few are drawn,
 // which draws the same last frame in a fraction of the time.
-const std::string DRAW_LAST = "--dev-draw-last 3 ";
+constexpr int DRAWN = 3;
 
-test::PixelImage Scenario(const std::string& scenario, const Size& size, int frames) {
-    const test::PixelImage img = Shot(scenario + "-" + size.name(), DRAW_LAST + "--dev-scenario " + scenario +
-                                                                         " --window " + size.name() + " --frames " +
-                                                                         std::to_string(frames));
-    if (!img.empty()) {
-        EXPECT_EQ(img.width(), size.w);
-        EXPECT_EQ(img.height(), size.h);
+class LayoutScreens : public test::ScreenTest {
+protected:
+    LayoutScreens() : ScreenTest("layout") {}
+
+    test::PixelImage Scenario(const std::string& scenario, const Size& size, int frames) {
+        const test::PixelImage img =
+            Shot(scenario, frames,
+                 test::ShotOptions().Named(scenario + "-" + size.name()).InWindow(size.name()).Drawing(DRAWN));
+        if (!img.empty()) {
+            EXPECT_EQ(img.width(), size.w);
+            EXPECT_EQ(img.height(), size.h);
+        }
+        return img;
     }
-    return img;
-}
+};
 
 // Two pictures of one screen: the same size, and all but a few pixels the same.
 void ExpectSamePicture(const test::PixelImage& a, const test::PixelImage& b, const std::string& what) {
@@ -153,12 +140,7 @@ void ExpectSamePicture(const test::PixelImage& a, const test::PixelImage& b, con
     EXPECT_LT(share, 0.005) << what << ": " << share * 100 << "% of the pixels differ";
 }
 
-class WindowLayout : public ::testing::TestWithParam<Size> {
-protected:
-    void SetUp() override {
-        if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    }
-};
+class WindowLayout : public LayoutScreens, public ::testing::WithParamInterface<Size> {};
 
 // The menu: the title's light letters across the top of the frame and the
 // buttons' white captions in its middle, the bottom bar's light panel along
@@ -236,22 +218,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowLayout,
                                            Size{1080, 2340}),
                          [](const ::testing::TestParamInfo<Size>& info) { return info.param.name(); });
 
-class WindowChanges : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    }
-};
+class WindowChanges : public LayoutScreens {};
 
 // The menu after a live resize from portrait to wide, and after F11 and
 // Alt+Enter round trips, is the menu of a fresh start at that size.
 TEST_F(WindowChanges, AResizeAndFullScreenRoundTripsLandOnAFreshStartsPicture) {
-    const std::string menu = "--dev-scenario menu --frames " + std::to_string(CHANGE_FRAMES) + " ";
-    const test::PixelImage fresh = Shot("fresh-1280x720", DRAW_LAST + menu + "--window 1280x720");
-    const test::PixelImage resized = Shot("resized-1280x720", menu + "--window 540x960 --dev-window 30:1280x720");
+    const test::PixelImage fresh =
+        Shot("menu", CHANGE_FRAMES, test::ShotOptions().Named("fresh-1280x720").InWindow("1280x720").Drawing(DRAWN));
+    const test::PixelImage resized =
+        Shot("menu", CHANGE_FRAMES,
+             test::ShotOptions().Named("resized-1280x720").WithArgs("--dev-window 30:1280x720").Drawing(0));
     const test::PixelImage toggled =
-        Shot("toggled-1280x720", menu + "--window 1280x720 --dev-window 20:f11 --dev-window 50:f11 "
-                                        "--dev-window 80:alt+enter --dev-window 110:alt+enter");
+        Shot("menu", CHANGE_FRAMES,
+             test::ShotOptions()
+                 .Named("toggled-1280x720")
+                 .InWindow("1280x720")
+                 .WithArgs("--dev-window 20:f11 --dev-window 50:f11 --dev-window 80:alt+enter --dev-window 110:alt+enter")
+                 .Drawing(0));
     ExpectSamePicture(resized, fresh, "resized from 540x960");
     ExpectSamePicture(toggled, fresh, "full screen and back twice");
 }
@@ -262,14 +245,24 @@ TEST_F(WindowChanges, FullScreenFillsTheMonitorAsAWindowOfItsSizeWould) {
     // A monitor of its own, when a virtual one can be had, so the test knows its size.
     const std::string monitor =
         std::system("command -v xvfb-run >/dev/null 2>&1") == 0 ? "xvfb-run -a -s '-screen 0 1920x1080x24'" : "";
-    const std::string menu = "--dev-scenario menu --frames " + std::to_string(CHANGE_FRAMES) + " ";
-    const test::PixelImage full = Shot("fullscreen", menu + "--fullscreen", monitor);
-    const test::PixelImage pressed = Shot("f11", menu + "--window 720x1280 --dev-window 20:f11", monitor);
+    // Full screen from the start changes no window on the way: the last frame alone is drawn.
+    const test::PixelImage full =
+        Shot("menu", CHANGE_FRAMES,
+             test::ShotOptions().Named("fullscreen").InWindow("").WithArgs("--fullscreen").WithEnv(monitor));
+    const test::PixelImage pressed =
+        Shot("menu", CHANGE_FRAMES,
+             test::ShotOptions()
+                 .Named("f11")
+                 .InWindow("720x1280")
+                 .WithArgs("--dev-window 20:f11")
+                 .WithEnv(monitor)
+                 .Drawing(0));
     ASSERT_FALSE(full.empty());
     if (monitor.empty()) GTEST_LOG_(INFO) << "full screen on this display: " << full.width() << "x" << full.height();
+    const std::string monitorSize = std::to_string(full.width()) + "x" + std::to_string(full.height());
     const test::PixelImage window =
-        Shot("window-monitor", DRAW_LAST + menu + "--window " + std::to_string(full.width()) + "x" + std::to_string(full.height()),
-             monitor);
+        Shot("menu", CHANGE_FRAMES,
+             test::ShotOptions().Named("window-monitor").InWindow(monitorSize).WithEnv(monitor).Drawing(DRAWN));
     ExpectSamePicture(full, window, "--fullscreen");
     ExpectSamePicture(pressed, window, "F11 from a portrait window");
 }

@@ -5,49 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/RunGame.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
+using test::Dark;
+using test::Gold;
+using test::Light;
+
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
+class MenuScreens : public test::ScreenTest {
+protected:
+    MenuScreens() : ScreenTest("menu") {}
 
-// Runs `scenario` for `frames` frames and loads its screenshot; `prefs`, when
-// given, is the settings file the game starts with.
-test::PixelImage Screen(const std::string& scenario, int frames, const std::string& prefs = {},
-                        const std::string& shotName = {}) {
-    test::TempFolder data;
-    if (!prefs.empty()) std::ofstream(data.path() / "prefs.json") << prefs;
-    const std::filesystem::path shot =
-        test::TestOutputDir() / ("menu-" + (shotName.empty() ? scenario : shotName) + ".png");
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
-                             std::to_string(HEIGHT) + " --frames " + std::to_string(frames) + " --screenshot " +
-                             shot.string() + " --data-dir " + data.path().string());
-    EXPECT_EQ(r.status, 0) << r.out;
-    test::PixelImage img = test::PixelImage::Load(shot);
-    EXPECT_FALSE(img.empty()) << shot;
-    if (!img.empty()) {
-        EXPECT_EQ(img.width(), WIDTH);
-        EXPECT_EQ(img.height(), HEIGHT);
+    // Runs `scenario` for `frames` frames and loads its screenshot; `prefs`,
+    // when given, is the settings file the game starts with.
+    test::PixelImage Screen(const std::string& scenario, int frames, const std::string& prefs = {},
+                            const std::string& shotName = {}) {
+        test::PixelImage img =
+            Shot(scenario, frames, test::ShotOptions().Named(shotName).WithPrefs(prefs));
+        if (!img.empty()) {
+            EXPECT_EQ(img.width(), WIDTH);
+            EXPECT_EQ(img.height(), HEIGHT);
+        }
+        return img;
     }
-    return img;
-}
+};
 
-TEST(MenuScreens, TheMenuAnimatedInShowsItsTitleAndButtonsOverTheSea) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(MenuScreens, TheMenuAnimatedInShowsItsTitleAndButtonsOverTheSea) {
     const test::PixelImage img = Screen("menu", 240);
     ASSERT_FALSE(img.empty());
     // The title's light letters across the top, the sea's darker water round them.
@@ -59,8 +49,7 @@ TEST(MenuScreens, TheMenuAnimatedInShowsItsTitleAndButtonsOverTheSea) {
     EXPECT_LT(img.FractionWhere(img.Fraction(0, 0, 1, 1), Light), 0.5f) << "no panel is open";
 }
 
-TEST(MenuScreens, TheOpenStoreIsALightPanelWithRowsAndCaptions) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(MenuScreens, TheOpenStoreIsALightPanelWithRowsAndCaptions) {
     const test::PixelImage img = Screen("store", 240);
     ASSERT_FALSE(img.empty());
     // The panel's light frame (its heading band) stands apart from the sea beside it.
@@ -76,8 +65,7 @@ TEST(MenuScreens, TheOpenStoreIsALightPanelWithRowsAndCaptions) {
 // The store's list turned to its end with the mouse wheel in a real window:
 // the coin packs' gold coins fill the lower rows' picture column, where the
 // list's top shows boats.
-TEST(MenuScreens, TheWheelTurnsTheStoresListToItsCoinPacks) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(MenuScreens, TheWheelTurnsTheStoresListToItsCoinPacks) {
     const auto gold = [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; };
     const test::PixelImage top = Screen("store", 240, {}, "store-top");
     const test::PixelImage end = Screen("store-end", 300);
@@ -88,8 +76,7 @@ TEST(MenuScreens, TheWheelTurnsTheStoresListToItsCoinPacks) {
     EXPECT_LT(top.FractionWhere(pictures(top), gold), 0.05f) << "boats, not coins, at the top of the list";
 }
 
-TEST(MenuScreens, TheCreditsPopupSitsOverTheOptionsWithItsTextAndItsButton) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(MenuScreens, TheCreditsPopupSitsOverTheOptionsWithItsTextAndItsButton) {
     const test::PixelImage img = Screen("credits", 300);
     ASSERT_FALSE(img.empty());
     const auto popup = img.Fraction(0.15f, 0.3f, 0.85f, 0.65f);
@@ -99,8 +86,7 @@ TEST(MenuScreens, TheCreditsPopupSitsOverTheOptionsWithItsTextAndItsButton) {
     EXPECT_LT(img.FractionWhere(img.Fraction(0.08f, 0.14f, 0.12f, 0.2f), Light), 0.5f);
 }
 
-TEST(MenuScreens, TheTallyShowsTheGameOverCardWithItsCounts) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(MenuScreens, TheTallyShowsTheGameOverCardWithItsCounts) {
     const test::PixelImage img = Screen("tally", 900);
     ASSERT_FALSE(img.empty());
     const auto card = img.Fraction(0.08f, 0.15f, 0.92f, 0.75f);
@@ -112,8 +98,7 @@ TEST(MenuScreens, TheTallyShowsTheGameOverCardWithItsCounts) {
 
 // The cheap sea at Low draws the same water as Medium: its colours and its
 // slow band, not one flat bright colour.
-TEST(MenuScreens, LowQualityKeepsTheSeasColours) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(MenuScreens, LowQualityKeepsTheSeasColours) {
     const auto quality = [](int level) {
         return R"({"Quality Level": {"type": "int", "value": )" + std::to_string(level) + "}}";
     };
@@ -135,8 +120,7 @@ TEST(MenuScreens, LowQualityKeepsTheSeasColours) {
 
 // The wallet in the top-left corner over the menu and each economy panel: the
 // coin's gold and light figures on dim backings.
-TEST(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
     for (const char* scenario : {"menu", "store", "boats", "upgrades"}) {
         SCOPED_TRACE(scenario);
         // A picture of its own: the other screen tests run beside this one.
@@ -144,7 +128,7 @@ TEST(MenuScreens, TheWalletShowsOverTheMenuAndItsPanels) {
         ASSERT_FALSE(img.empty());
         const auto coins = img.Fraction(0.02f, 0.01f, 0.23f, 0.06f);
         const auto gems = img.Fraction(0.02f, 0.065f, 0.23f, 0.1f);
-        EXPECT_GT(img.FractionWhere(coins, [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; }),
+        EXPECT_GT(img.FractionWhere(coins, Gold),
                   0.04f) << "the coin";
         // The gems' row: its dim backing over the bright sea, a light figure on it.
         EXPECT_GT(img.FractionWhere(gems, [](const Color& c) { return c.b < 0.75f; }), 0.4f) << "the gems' row";

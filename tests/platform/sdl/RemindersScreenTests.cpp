@@ -4,45 +4,33 @@
 // opened reminder and an error's log popup.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tests/platform/sdl/PixelImage.h"
-#include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/RunGame.h"
+#include "tests/platform/sdl/ScreenTest.h"
 
 namespace wl {
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+using test::Dark;
+using test::Light;
 
-bool Light(const Color& c) { return c.grayscale() > 0.75f; }
-bool Dark(const Color& c) { return c.grayscale() < 0.3f; }
 bool Gold(const Color& c) { return c.r > 0.8f && c.g > 0.55f && c.b < 0.4f; }
 bool Green(const Color& c) { return c.g > 0.6f && c.r < 0.45f && c.b < 0.6f; }
 
-test::PixelImage Screen(const std::string& scenario, int frames, const std::string& extra = {}) {
-    test::TempFolder data;
-    // Notifications allowed, as the privacy dialog stores it.
-    std::ofstream(data.path() / "prefs.json")
-        << R"({"AppConsent": {"type": "string", "value": "{\"advertisingConsent\":1,\"analyticsConsent\":1,\"notificationConsent\":1}"}})";
-    const std::filesystem::path shot = test::TestOutputDir() / ("reminders-" + scenario + ".png");
-    std::filesystem::remove(shot);
-    const test::GameRun r = test::RunGame(
-        WAKELINE_BINARY, "--dev --dev-scenario " + scenario + " --seed 1 --window " + std::to_string(WIDTH) + "x" +
-                             std::to_string(HEIGHT) + " --frames " + std::to_string(frames) + " --screenshot " +
-                             shot.string() + " --data-dir " + data.path().string() + " " + extra);
-    EXPECT_EQ(r.status, 0) << r.out;
-    test::PixelImage img = test::PixelImage::Load(shot);
-    EXPECT_FALSE(img.empty()) << shot;
-    return img;
-}
+class RemindersScreens : public test::ScreenTest {
+protected:
+    RemindersScreens() : ScreenTest("reminders") {}
 
-TEST(RemindersScreens, TheRatingDialogShowsItsStarsAndItsChoicesOnALightCard) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    // Notifications allowed, as the privacy dialog stores it.
+    test::PixelImage Screen(const std::string& scenario, int frames) {
+        return Shot(scenario, frames,
+                    test::ShotOptions().WithPrefs(
+                        R"({"AppConsent": {"type": "string", "value": )"
+                        R"("{\"advertisingConsent\":1,\"analyticsConsent\":1,\"notificationConsent\":1}"}})"));
+    }
+};
+
+TEST_F(RemindersScreens, TheRatingDialogShowsItsStarsAndItsChoicesOnALightCard) {
     const test::PixelImage img = Screen("rating", 300);
     ASSERT_FALSE(img.empty());
     EXPECT_GT(img.FractionWhere(img.Fraction(0.12f, 0.25f, 0.88f, 0.3f), Light), 0.5f) << "the card";
@@ -52,8 +40,7 @@ TEST(RemindersScreens, TheRatingDialogShowsItsStarsAndItsChoicesOnALightCard) {
     EXPECT_LT(img.FractionWhere(img.Fraction(0, 0.85f, 0.1f, 1), Light), 0.2f) << "the dimmed sea beside the card";
 }
 
-TEST(RemindersScreens, TheGiftPopupShowsTheCoinAboveItsWords) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(RemindersScreens, TheGiftPopupShowsTheCoinAboveItsWords) {
     const test::PixelImage img = Screen("gift", 300);
     ASSERT_FALSE(img.empty());
     const auto coin = img.Fraction(0.4f, 0.35f, 0.6f, 0.45f);
@@ -64,8 +51,7 @@ TEST(RemindersScreens, TheGiftPopupShowsTheCoinAboveItsWords) {
     EXPECT_GT(img.FractionWhere(img.Fraction(0.15f, 0.25f, 0.85f, 0.33f), Light), 0.5f) << "the window";
 }
 
-TEST(RemindersScreens, ALogPopupShowsTheErrorLeftAligned) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+TEST_F(RemindersScreens, ALogPopupShowsTheErrorLeftAligned) {
     const test::PixelImage img = Screen("log-popup", 300);
     ASSERT_FALSE(img.empty());
     EXPECT_GT(img.FractionWhere(img.Fraction(0.15f, 0.25f, 0.85f, 0.33f), Light), 0.5f) << "the window";

@@ -4,17 +4,10 @@
 // there is no display.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "tests/platform/sdl/PixelImage.h"
+#include "tests/platform/sdl/ScreenTest.h"
 #include "tests/platform/sdl/WindowTest.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/RunGame.h"
 
 namespace wl {
 namespace {
@@ -26,18 +19,20 @@ Result RunGame(const std::string& args, const std::string& env = {}) { return te
 bool IsWater(const Color& c) { return c.b > c.r + 0.25f && c.b > 0.5f && c.g > c.r; }
 bool IsWood(const Color& c) { return c.r > c.b + 0.15f && c.g > c.b && c.r > 0.25f && c.r < 0.9f; }
 
-TEST(WindowCommandLine, ScreenshotOfTheDemoSceneShowsSeaBoatInterfaceAndDetail) {
-    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / "demo-scene.png";
-    std::filesystem::remove(shot);
-    const Result r = RunGame("--demo --window 360x640 --frames 30 --screenshot " + shot.string() + " --data-dir " +
-                             data.path().string() + " --summary");
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("frames=30 "), std::string::npos) << r.out;
+class WindowCommandLine : public test::ScreenTest {
+protected:
+    WindowCommandLine() : ScreenTest("") {}
+    // Some of these are about having no display; each screenshot test skips by itself.
+    void SetUp() override {}
+};
 
-    const test::PixelImage img = test::PixelImage::Load(shot);
-    ASSERT_FALSE(img.empty()) << shot;
+TEST_F(WindowCommandLine, ScreenshotOfTheDemoSceneShowsSeaBoatInterfaceAndDetail) {
+    if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
+    const test::PixelImage img =
+        Shot("", 30, test::ShotOptions().Named("demo-scene").InWindow("360x640").WithArgs("--demo --summary"));
+    ASSERT_EQ(lastRun().status, 0) << lastRun().out;
+    EXPECT_NE(lastRun().out.find("frames=30 "), std::string::npos) << lastRun().out;
+    ASSERT_FALSE(img.empty());
     ASSERT_EQ(img.width(), 360);
     ASSERT_EQ(img.height(), 640);
     // The sea fills most of the lower half, round the boat.
@@ -51,28 +46,22 @@ TEST(WindowCommandLine, ScreenshotOfTheDemoSceneShowsSeaBoatInterfaceAndDetail) 
     // The interface's top bar: a dark panel carrying white text.
     const auto bar = img.Fraction(0.05f, 0.02f, 0.95f, 0.09f);
     const auto panel = [](const Color& c) { return c.grayscale() < 0.35f && c.b > c.r; };
-    const auto white = [](const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
     EXPECT_GT(img.FractionWhere(bar, panel), 0.3f);
-    EXPECT_GT(img.FractionWhere(bar, white), 0.03f);
-    EXPECT_LT(img.FractionWhere(img.Fraction(0.05f, 0.12f, 0.95f, 0.2f), white), 0.01f) << "text only where the bar is";
+    EXPECT_GT(img.FractionWhere(bar, test::White), 0.03f);
+    EXPECT_LT(img.FractionWhere(img.Fraction(0.05f, 0.12f, 0.95f, 0.2f), test::White), 0.01f) << "text only where the bar is";
 }
 
-TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) {
+TEST_F(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) {
     if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / "run.png";
-    std::filesystem::remove(shot);
     // The pilot starts its run some 290 frames in, after the consent dialog;
     // the rest leaves the distance counter time to come down. Frames step
     // exactly and the desktop's pointer is kept out, so every machine draws
     // this same picture.
-    const Result r = RunGame("--skip-intro --window 540x960 --frames 450 --autoplay --seed 1 --screenshot " + shot.string() +
-                             " --data-dir " + data.path().string() + " --summary");
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("runs=1 "), std::string::npos) << "the pilot started a run: " << r.out;
-
-    const test::PixelImage img = test::PixelImage::Load(shot);
-    ASSERT_FALSE(img.empty()) << shot;
+    const test::PixelImage img =
+        Shot("", 450, test::ShotOptions().Named("run").WithArgs("--skip-intro --autoplay --summary").Drawing(0));
+    ASSERT_EQ(lastRun().status, 0) << lastRun().out;
+    EXPECT_NE(lastRun().out.find("runs=1 "), std::string::npos) << "the pilot started a run: " << lastRun().out;
+    ASSERT_FALSE(img.empty());
     ASSERT_EQ(img.width(), 540);
     ASSERT_EQ(img.height(), 960);
     // The water, blue over red, covers most of the screen below the middle, round the boat and what comes down.
@@ -95,17 +84,14 @@ TEST(WindowCommandLine, ScreenshotOfAPilotedRunShowsWaterHazardsAndTheDistance) 
     EXPECT_LT(textBelow, 0.01f);
 }
 
-TEST(WindowCommandLine, ScreenshotOfARunShowsABrightSea) {
+TEST_F(WindowCommandLine, ScreenshotOfARunShowsABrightSea) {
     if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
-    test::TempFolder data;
-    const std::filesystem::path shot = test::TestOutputDir() / "game-run.png";
-    std::filesystem::remove(shot);
     // By frame 130 the pilot has left the menu and the run is under way.
-    const Result r = RunGame("--skip-intro --window 360x640 --frames 130 --autoplay --seed 1 --screenshot " + shot.string() +
-                             " --data-dir " + data.path().string());
-    ASSERT_EQ(r.status, 0) << r.out;
-    const test::PixelImage img = test::PixelImage::Load(shot);
-    ASSERT_FALSE(img.empty()) << shot;
+    const test::PixelImage img =
+        Shot("", 130,
+             test::ShotOptions().Named("game-run").InWindow("360x640").WithArgs("--skip-intro --autoplay").Drawing(0));
+    ASSERT_EQ(lastRun().status, 0) << lastRun().out;
+    ASSERT_FALSE(img.empty());
 
     // A clear, sunny blue: not the murky grey-teal of an unlit sea.
     const auto brightSea = [](const Color& c) {
@@ -119,7 +105,7 @@ TEST(WindowCommandLine, ScreenshotOfARunShowsABrightSea) {
 
 // A window asked larger than the screen opens whole on it: the same shape,
 // as large as the screen's free area allows, nothing of it off screen.
-TEST(WindowCommandLine, AWindowLargerThanTheScreenFitsOnItKeepingItsShape) {
+TEST_F(WindowCommandLine, AWindowLargerThanTheScreenFitsOnItKeepingItsShape) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run for a 1920x1080 screen";
     test::TempFolder data;
     const Result r = RunGame("--window 720x1280 --frames 3 --verbose --data-dir " + data.path().string(),
@@ -139,7 +125,7 @@ TEST(WindowCommandLine, AWindowLargerThanTheScreenFitsOnItKeepingItsShape) {
 
 // A machine without a working sound card plays silently with one line of
 // ours saying so, and nothing of the sound library's own.
-TEST(WindowCommandLine, NoSoundCardIsOneWarningOfOurs) {
+TEST_F(WindowCommandLine, NoSoundCardIsOneWarningOfOurs) {
     if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
     test::TempFolder data;
     const Result r = RunGame("--frames 3 --data-dir " + data.path().string(),
@@ -151,7 +137,7 @@ TEST(WindowCommandLine, NoSoundCardIsOneWarningOfOurs) {
     EXPECT_EQ(r.out.find("audio", r.out.find('\n', warning)), std::string::npos) << "one line\n" << r.out;
 }
 
-TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
+TEST_F(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
     test::TempFolder data;
     const Result r = RunGame("--frames 5 --data-dir " + data.path().string(),
                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
@@ -160,7 +146,7 @@ TEST(WindowCommandLine, NoDisplayIsAClearErrorNamingHeadless) {
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
 }
 
-TEST(WindowCommandLine, ADisplayThatCannotBeOpenedIsNamed) {
+TEST_F(WindowCommandLine, ADisplayThatCannotBeOpenedIsNamed) {
     test::TempFolder data;
     const Result r = RunGame("--frames 5 --data-dir " + data.path().string(),
                              "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:999");
@@ -171,7 +157,7 @@ TEST(WindowCommandLine, ADisplayThatCannotBeOpenedIsNamed) {
 }
 
 // The folder exists, the file cannot be made in it: the system's reason.
-TEST(WindowCommandLine, AScreenshotThatCannotBeWrittenSaysWhy) {
+TEST_F(WindowCommandLine, AScreenshotThatCannotBeWrittenSaysWhy) {
     if (!test::HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs the screen tests under xvfb-run";
     test::TempFolder data;
     const Result r = RunGame("--frames 2 --screenshot /proc/wakeline-shot.png --data-dir " + data.path().string());
@@ -181,7 +167,7 @@ TEST(WindowCommandLine, AScreenshotThatCannotBeWrittenSaysWhy) {
         << r.out;
 }
 
-TEST(WindowCommandLine, ScreenshotNeedsAWindow) {
+TEST_F(WindowCommandLine, ScreenshotNeedsAWindow) {
     const Result r = RunGame("--headless --screenshot x.png --frames 2");
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("--screenshot"), std::string::npos) << r.out;
