@@ -1,8 +1,12 @@
 # One static library per source folder: every .cpp in the folder belongs to it,
-# so adding a component is adding its file pair.
+# so adding a component is adding its file pair. EXCLUDE names the files of the
+# folder that belong to another build of it.
 function(wakeline_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC wakeline_options ${ARG_DEPS})

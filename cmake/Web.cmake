@@ -47,15 +47,9 @@ target_compile_options(web_sqlite3 PRIVATE -w -Os)
 add_library(PkgConfig::SQLITE3 ALIAS web_sqlite3)
 
 add_subdirectory(engine)
-foreach(kit economy ads analytics privacy desktop notifications review gameservices)
+foreach(kit economy ads analytics privacy gif desktop notifications review gameservices)
   add_subdirectory(kit/${kit})
 endforeach()
-# The intro clip: giflib has no browser build here, so stb_image decodes the
-# GIF behind the same decoder (platform/web/StbGifDecoder.cpp).
-file(GLOB kit_gif_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/kit/gif/*.cpp)
-list(FILTER kit_gif_sources EXCLUDE REGEX "/GifDecoder\\.cpp$")
-add_library(kit_gif STATIC ${kit_gif_sources} ${CMAKE_SOURCE_DIR}/platform/web/StbGifDecoder.cpp)
-target_link_libraries(kit_gif PUBLIC wakeline_options engine_core engine_ui engine_storage PkgConfig::STB)
 add_subdirectory(game)
 add_subdirectory(platform/headless)
 add_subdirectory(platform/web)
