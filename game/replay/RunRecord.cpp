@@ -1,8 +1,8 @@
 #include "game/replay/RunRecord.h"
 
-#include <bit>
 #include <cstring>
 
+#include "engine/base/BitCast.h"
 #include "kit/gameservices/SavedGameFile.h"
 
 namespace wl {
@@ -21,7 +21,7 @@ constexpr std::uint8_t REPEATED = 0x40;        // a varint of further identical 
 constexpr std::uint8_t RESUMED = 0x80;
 
 // Steps are coded as the change of their bits: nearby steps differ in few.
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) { return BitCast<std::uint32_t>(f); }
 
 std::uint64_t ZigZag(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
 std::int64_t UnZigZag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
@@ -36,7 +36,7 @@ void PutVarint(std::string& out, std::uint64_t v) {
 void PutFixed32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
-void PutFloat(std::string& out, float f) { PutFixed32(out, std::bit_cast<std::uint32_t>(f)); }
+void PutFloat(std::string& out, float f) { PutFixed32(out, BitCast<std::uint32_t>(f)); }
 void PutText(std::string& out, std::string_view s) {
     PutVarint(out, s.size());
     out.append(s);
@@ -72,7 +72,7 @@ void PutHeader(std::string& out, const RunRecord& r) {
     }
     PutText(out, r.boost);
     out.push_back(static_cast<char>(r.zen ? 1 : 0));
-    const auto accumulator = std::bit_cast<std::uint64_t>(r.startFixedAccumulator);
+    const auto accumulator = BitCast<std::uint64_t>(r.startFixedAccumulator);
     PutFixed32(out, static_cast<std::uint32_t>(accumulator));
     PutFixed32(out, static_cast<std::uint32_t>(accumulator >> 32));
     for (float f : {r.startTime, r.startFixedTime, r.fieldMinX, r.fieldMaxX, r.fieldMinY, r.fieldMaxY, r.startMeters})
@@ -127,7 +127,7 @@ public:
         for (int i = 0; i < 4; ++i) v |= std::uint32_t{static_cast<std::uint8_t>(bytes_[at_++])} << (8 * i);
         return v;
     }
-    float Float() { return std::bit_cast<float>(Fixed32()); }
+    float Float() { return BitCast<float>(Fixed32()); }
     std::string Text(const char* what) {
         const std::uint64_t n = Varint();
         if (n > RunRecord::MAX_TEXT || n > left()) return Fail(std::string("damaged: its ") + what + " is too long"), "";
@@ -179,7 +179,7 @@ void ReadFrames(std::string_view bytes, std::uint32_t count, RunRecord& r, Reade
             const std::int64_t bits = std::int64_t{Bits(previous.step)} + UnZigZag(in.Varint());
             if (bits <= 0 || bits > std::int64_t{Bits(RunRecord::MAX_STEP)})
                 return outer.Fail("damaged: a frame's time step is out of range");
-            f.step = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+            f.step = BitCast<float>(static_cast<std::uint32_t>(bits));
         }
         if (!(f.step > 0)) return outer.Fail("damaged: a frame has no time step");
         const std::uint64_t repeats = (flags & REPEATED) ? in.Varint() : 0;
@@ -305,7 +305,7 @@ std::optional<RunRecord> DecodeRunRecord(std::string_view bytes, std::string* er
     r.zen = options == 1;
     std::uint64_t accumulator = in.Fixed32();
     accumulator |= std::uint64_t{in.Fixed32()} << 32;
-    r.startFixedAccumulator = std::bit_cast<double>(accumulator);
+    r.startFixedAccumulator = BitCast<double>(accumulator);
     for (float* f : {&r.startTime, &r.startFixedTime, &r.fieldMinX, &r.fieldMaxX, &r.fieldMinY, &r.fieldMaxY, &r.startMeters})
         *f = in.Float();
     r.result.score = ToInt32(UnZigZag(in.Varint()), in, "score");

@@ -1,9 +1,9 @@
 #include "game/replay/RunReplay.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/BitCast.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -40,7 +40,7 @@ void Mix(std::uint32_t& h, std::uint32_t v) {
         h *= 16777619u;
     }
 }
-void Mix(std::uint32_t& h, float f) { Mix(h, std::bit_cast<std::uint32_t>(f)); }
+void Mix(std::uint32_t& h, float f) { Mix(h, BitCast<std::uint32_t>(f)); }
 
 // The setup of a live run, from the game's state as it begins.
 RunRecord LiveSetup(const Engine::ClockState& clock) {

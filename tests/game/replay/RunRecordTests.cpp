@@ -2,10 +2,10 @@
 // damaged, foreign or oversized is refused with its reason, never trusted.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <string>
 #include <vector>
 
+#include "engine/base/BitCast.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/replay/RunRecord.h"
 #include "game/replay/RunReplay.h"
@@ -69,7 +69,7 @@ std::string Forged(std::uint64_t frames, float step) {
     std::string out = empty.substr(0, empty.size() - 4 - 3);
     std::string body;
     body.push_back(static_cast<char>(0x60));  // the step changes, and the frame repeats
-    PutVarint(body, std::uint64_t{std::bit_cast<std::uint32_t>(step)} << 1);
+    PutVarint(body, std::uint64_t{BitCast<std::uint32_t>(step)} << 1);
     PutVarint(body, frames - 1);
     PutVarint(out, frames);
     PutVarint(out, body.size());
@@ -126,7 +126,7 @@ TEST(RunRecord, RefusesWhatItCannotTrust) {
         {"too many frames", Forged(RunRecord::MAX_FRAMES + 1ull, 0.001f), "too long: "},
         {"no time step", Forged(10, 0), "damaged: a frame's time step is out of range"},
         {"a step past the cap", Forged(10, 0.34f), "damaged: a frame's time step is out of range"},
-        {"a step of no number", Forged(10, std::bit_cast<float>(0x7FC00000u)), "damaged: a frame's time step is out of range"},
+        {"a step of no number", Forged(10, BitCast<float>(0x7FC00000u)), "damaged: a frame's time step is out of range"},
         {"100 MB", std::string(100u * 1024 * 1024, 'W'), "too large: "},
     };
     for (const Case& c : cases) {
