@@ -99,12 +99,7 @@ private:
 };
 
 void PrintSummary(const Totals& t) {
-    const RunTotals& r = SummaryCounters();
-    std::printf(
-        "summary: runs=%lld continues=%lld gameovers=%lld meters=%lld score=%lld coins=%lld frames=%ld ms_per_frame=%.1f\n",
-        static_cast<long long>(r.runs), static_cast<long long>(r.continues), static_cast<long long>(r.gameovers),
-        static_cast<long long>(r.meters), static_cast<long long>(r.bestScore), static_cast<long long>(r.coins),
-        t.frames, t.frames > 0 ? t.milliseconds / double(t.frames) : 0.0);
+    std::fputs(SummaryLine(SummaryCounters(), t.frames, t.milliseconds).c_str(), stdout);
 }
 
 GameOptions GameOptionsOf(const SessionOptions& options) {

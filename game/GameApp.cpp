@@ -1,5 +1,7 @@
 #include "game/GameApp.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -67,6 +69,18 @@ void StartGame(const GameOptions& options) {
 }
 
 const RunTotals& SummaryCounters() { return RunStats::totals; }
+
+std::string SummaryLine(const RunTotals& r, long frames, double milliseconds) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "summary: runs=%lld continues=%lld gameovers=%lld meters=%lld score=%lld coins=%lld frames=%ld "
+                  "ms_per_frame=%.1f\n",
+                  static_cast<long long>(r.runs), static_cast<long long>(r.continues),
+                  static_cast<long long>(r.gameovers), static_cast<long long>(r.meters),
+                  static_cast<long long>(r.bestScore), static_cast<long long>(r.coins), frames,
+                  frames > 0 ? milliseconds / double(frames) : 0.0);
+    return line;
+}
 
 const std::string& ProgressSaveProblem() { return EconomyManager::saveProblem(); }
 

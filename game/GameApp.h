@@ -47,6 +47,12 @@ void StartGame(const GameOptions& options);
 // the coins the wallet gained (counted from StartGame on).
 const RunTotals& SummaryCounters();
 
+// The session's summary line, newline included, as the desktop and the page
+// print it: "summary: runs=N continues=N gameovers=N meters=N score=N coins=N
+// frames=N ms_per_frame=N.N", the last the milliseconds per frame (0.0
+// without frames).
+std::string SummaryLine(const RunTotals& totals, long frames, double milliseconds);
+
 // Why the latest save of the player's progress failed; empty when it worked.
 const std::string& ProgressSaveProblem();
 

@@ -69,12 +69,7 @@ std::map<std::string, std::string> AddressOptions() {
 }
 
 void PrintSummary(long frames, double milliseconds) {
-    const RunTotals& r = SummaryCounters();
-    std::printf(
-        "summary: runs=%lld continues=%lld gameovers=%lld meters=%lld score=%lld coins=%lld frames=%ld ms_per_frame=%.1f\n",
-        static_cast<long long>(r.runs), static_cast<long long>(r.continues), static_cast<long long>(r.gameovers),
-        static_cast<long long>(r.meters), static_cast<long long>(r.bestScore), static_cast<long long>(r.coins), frames,
-        frames > 0 ? milliseconds / double(frames) : 0.0);
+    std::fputs(SummaryLine(SummaryCounters(), frames, milliseconds).c_str(), stdout);
     std::fflush(stdout);
 }
 

@@ -155,6 +155,22 @@ RunTotals FreshProcessSession(std::uint32_t seed, float seconds) {
     return t;
 }
 
+TEST(SummaryLine, NamesEachTotalAndTheMillisecondsPerFrame) {
+    const RunTotals t{1, 2, 3, 4000000000000, 5, -6};
+    struct Case {
+        long frames;
+        double milliseconds;
+        const char* tail;
+    } cases[] = {
+        {8, 11.0, "frames=8 ms_per_frame=1.4\n"},
+        {0, 11.0, "frames=0 ms_per_frame=0.0\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SummaryLine(t, c.frames, c.milliseconds),
+                  std::string("summary: runs=1 continues=2 gameovers=3 meters=4000000000000 score=5 coins=-6 ") + c.tail);
+    }
+}
+
 TEST(PilotDeterminism, TheSameSeedPlaysTheSameSession) {
     const RunTotals first = FreshProcessSession(7, 120);
     const RunTotals second = FreshProcessSession(7, 120);
