@@ -217,8 +217,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         self->drawStart_ = std::chrono::steady_clock::now();
         if (!self->minimised_ && self->drawing_) self->renderer_->Render();
     });
-    // The scene's drawing scale follows how long drawing takes; a recording keeps every frame whole.
-    SceneScale::SetActive(options.stepSeconds <= 0);
+    // The scene's drawing scale follows how long drawing takes; a recording
+    // and a screenshot run keep every frame whole, so their pictures do not
+    // depend on how busy the machine is.
+    SceneScale::SetActive(options.stepSeconds <= 0 && !options.fixedStep);
     if (options.audio) Audio::SetDevice(std::make_unique<SdlMixerAudioDevice>());
     return p;
 }

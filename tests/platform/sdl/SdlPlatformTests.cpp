@@ -2,12 +2,14 @@
 // loss, quits on close, survives tiny sizes, and turns F11 into full screen.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SceneScale.h"
 #include "engine/render/Screen.h"
 #include "tests/platform/sdl/WindowTest.h"
 
@@ -154,6 +156,34 @@ TEST_F(SdlPlatformTest, F11TogglesFullScreen) {
     platform().HandleEvent(key);
     EXPECT_FALSE(platform().fullscreen());
 }
+
+// Only a player's window lowers the scene's drawing scale under load: a
+// screenshot run and a recording draw every frame whole, so their pictures
+// never depend on how busy the machine is.
+struct ScaleCase {
+    const char* name;
+    bool fixedStep;
+    double stepSeconds;
+    bool scales;
+};
+
+class SceneScaleInWindows : public test::WindowTest, public ::testing::WithParamInterface<ScaleCase> {
+protected:
+    void SetUp() override {
+        options_.fixedStep = GetParam().fixedStep;
+        options_.stepSeconds = GetParam().stepSeconds;
+        WindowTest::SetUp();
+    }
+};
+
+TEST_P(SceneScaleInWindows, FollowsTheLoadOnlyInAPlayersWindow) {
+    EXPECT_EQ(SceneScale::active(), GetParam().scales);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SceneScaleInWindows,
+                         ::testing::Values(ScaleCase{"player", false, 0, true}, ScaleCase{"screenshot", true, 0, false},
+                                           ScaleCase{"recording", false, 1.0 / 30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace wl
