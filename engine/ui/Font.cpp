@@ -47,6 +47,9 @@ struct Font::Impl {
     // and the glyphs until joined; its errors are logged on joining.
     std::thread builder;
     std::vector<std::string> builderErrors;
+    // Where the next glyph goes: shelves filled left to right, bottom up.
+    int penX = 1, penY = 1, shelf = 0, points = 0;
+    bool full = false;
 
     // The font's glyph of a codepoint, 0 for none. stb_truetype's character
     // maps can name glyphs the font does not have; those count as none.
@@ -176,13 +179,6 @@ bool Font::HasGlyph(char32_t cp) const {
     return impl_ && impl_->GlyphIndex(cp) != 0;
 }
 
-const GlyphInfo* Font::Glyph(char32_t cp) {
-    if (!impl_) return nullptr;
-    EnsureAtlas();
-    auto it = impl_->glyphs.find(cp);
-    return it == impl_->glyphs.end() ? nullptr : &it->second;
-}
-
 const Texture* Font::atlasTexture() {
     if (!impl_) return nullptr;
     EnsureAtlas();
@@ -206,6 +202,64 @@ void Font::EnsureAtlas() {
     f.builderErrors.clear();
 }
 
+namespace {
+// The key of the font's own "no such glyph" box (its glyph 0), past every code point.
+constexpr char32_t BOX_KEY = 0x110000;
+}  // namespace
+
+bool Font::PlaceGlyph(Impl& f, char32_t key, int glyph, std::vector<std::string>& errors, TextureRegion* placed) {
+    if (f.full) return false;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, ATLAS_PIXEL_SIZE);
+    const unsigned char onEdge = 128;
+    const float distanceScale = static_cast<float>(onEdge) / static_cast<float>(SDF_PADDING);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&f.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 - x0 > MAX_GLYPH_PIXELS || y1 - y0 > MAX_GLYPH_PIXELS) return false;
+    stbtt_vertex* outline = nullptr;
+    f.points += stbtt_GetGlyphShape(&f.info, glyph, &outline);
+    stbtt_FreeShape(&f.info, outline);
+    if (f.points > MAX_ATLAS_POINTS) {
+        errors.push_back("The glyphs of " + f.path + " are too detailed to draw them all");
+        f.full = true;
+        return false;
+    }
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&f.info, scale, glyph, SDF_PADDING, onEdge, distanceScale, &w, &h, &xoff, &yoff);
+    GlyphInfo info;
+    if (sdf && w > 0 && h > 0) {
+        if (f.penX + w + 1 > ATLAS_SIZE) {
+            f.penX = 1;
+            f.penY += f.shelf + 1;
+            f.shelf = 0;
+        }
+        if (f.penY + h + 1 > ATLAS_SIZE) {
+            stbtt_FreeSDF(sdf, nullptr);
+            errors.push_back("The glyph atlas of " + f.path + " is full");
+            f.full = true;
+            return false;
+        }
+        const int x = f.penX, y = f.penY;
+        // The bitmap's rows run top-down; the texture's bottom-up.
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const unsigned char v = sdf[row * w + col];
+                if (v) f.atlas->SetPixel(x + col, y + (h - 1 - row), Color(1, 1, 1, static_cast<float>(v) / 255.0f));
+            }
+        const float size = static_cast<float>(ATLAS_SIZE);
+        info.uvMin = {static_cast<float>(x) / size, static_cast<float>(y) / size};
+        info.uvMax = {static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};
+        info.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
+        info.size = {static_cast<float>(w), static_cast<float>(h)};
+        if (placed) *placed = {x, y, w, h};
+        f.penX += w + 1;
+        f.shelf = std::max(f.shelf, h);
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    f.glyphs[key] = info;
+    return true;
+}
+
 void Font::BuildAtlas(Impl& f, std::vector<std::string>& errors) {
     f.atlas = std::make_unique<Texture>(ATLAS_SIZE, ATLAS_SIZE, "glyphs:" + f.path);
     f.atlas->wrapMode = TextureWrapMode::Clamp;
@@ -213,57 +267,32 @@ void Font::BuildAtlas(Impl& f, std::vector<std::string>& errors) {
     for (char32_t cp = 32; cp < 127; ++cp) codepoints.push_back(cp);
     for (char32_t cp = 160; cp < 256; ++cp) codepoints.push_back(cp);
     codepoints.push_back(U'\u2026');  // the ellipsis of truncated texts
-
-    const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, ATLAS_PIXEL_SIZE);
-    const unsigned char onEdge = 128;
-    const float distanceScale = static_cast<float>(onEdge) / static_cast<float>(SDF_PADDING);
-    int x = 1, y = 1, shelf = 0, points = 0;
-    for (char32_t cp : codepoints) {
-        const int glyph = f.GlyphIndex(cp);
-        if (glyph == 0) continue;
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBox(&f.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-        if (x1 - x0 > MAX_GLYPH_PIXELS || y1 - y0 > MAX_GLYPH_PIXELS) continue;
-        stbtt_vertex* outline = nullptr;
-        points += stbtt_GetGlyphShape(&f.info, glyph, &outline);
-        stbtt_FreeShape(&f.info, outline);
-        if (points > MAX_ATLAS_POINTS) {
-            errors.push_back("The glyphs of " + f.path + " are too detailed to draw them all");
+    for (char32_t cp : codepoints)
+        if (const int glyph = f.GlyphIndex(cp); glyph != 0 && !PlaceGlyph(f, cp, glyph, errors, nullptr) && f.full)
             break;
-        }
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, scale, glyph, SDF_PADDING, onEdge, distanceScale, &w, &h,
-                                               &xoff, &yoff);
-        GlyphInfo info;
-        if (sdf && w > 0 && h > 0) {
-            if (x + w + 1 > ATLAS_SIZE) {
-                x = 1;
-                y += shelf + 1;
-                shelf = 0;
-            }
-            if (y + h + 1 > ATLAS_SIZE) {
-                stbtt_FreeSDF(sdf, nullptr);
-                errors.push_back("The glyph atlas of " + f.path + " is full");
-                break;
-            }
-            // The bitmap's rows run top-down; the texture's bottom-up.
-            for (int row = 0; row < h; ++row)
-                for (int col = 0; col < w; ++col) {
-                    const unsigned char v = sdf[row * w + col];
-                    if (v) f.atlas->SetPixel(x + col, y + (h - 1 - row), Color(1, 1, 1, static_cast<float>(v) / 255.0f));
-                }
-            const float size = static_cast<float>(ATLAS_SIZE);
-            info.uvMin = {static_cast<float>(x) / size, static_cast<float>(y) / size};
-            info.uvMax = {static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};
-            info.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
-            info.size = {static_cast<float>(w), static_cast<float>(h)};
-            x += w + 1;
-            shelf = std::max(shelf, h);
-        }
-        if (sdf) stbtt_FreeSDF(sdf, nullptr);
-        f.glyphs[cp] = info;
-    }
+    PlaceGlyph(f, BOX_KEY, 0, errors, nullptr);
     f.atlas->Apply();
+}
+
+const GlyphInfo* Font::Glyph(char32_t cp) {
+    if (!impl_) return nullptr;
+    EnsureAtlas();
+    Impl& f = *impl_;
+    if (auto it = f.glyphs.find(cp); it != f.glyphs.end()) return &it->second;
+    // Any other letter a text holds (a name in another script) is drawn into
+    // the atlas the first time it is asked for, while there is room; one the
+    // font lacks, or that finds no room, shows as the font's box.
+    std::vector<std::string> errors;
+    TextureRegion placed;
+    const int glyph = f.GlyphIndex(cp);
+    if (glyph != 0 && PlaceGlyph(f, cp, glyph, errors, &placed)) {
+        if (!placed.empty()) f.atlas->Apply(placed);
+    } else {
+        const auto box = f.glyphs.find(BOX_KEY);
+        f.glyphs[cp] = box == f.glyphs.end() ? GlyphInfo{} : box->second;
+    }
+    for (const std::string& e : errors) Log::Error(e);
+    return &f.glyphs[cp];
 }
 
 }  // namespace wl

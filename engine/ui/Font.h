@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType font: exact glyph metrics for layout and wrapping, and a
-// signed-distance glyph atlas (ASCII and Latin-1) for drawing, built the
-// first time a text is drawn. The interface font is DejaVu Sans from
+// signed-distance glyph atlas for drawing, built with ASCII and Latin-1 the
+// first time a text is drawn; any other glyph joins it when first drawn,
+// while there is room, and one the font lacks shows as the font's box. The interface font is DejaVu Sans from
 // Debian's fonts-dejavu-core; when the file is missing the game says so
 // once, at start, and measures text with a stand-in so play goes on.
 #include <memory>
@@ -14,6 +15,7 @@
 namespace wl {
 
 class Texture;
+struct TextureRegion;
 
 struct GlyphInfo {
     Vector2 uvMin{0.0f};
@@ -59,7 +61,9 @@ public:
     float LineHeight(float size) const;
     bool HasGlyph(char32_t codepoint) const;
 
-    // Atlas entry of a codepoint (null when the atlas lacks it); builds the atlas on first use.
+    // Atlas entry of a codepoint, drawn into the atlas when first asked for
+    // (the font's box when it has no such glyph or the atlas is full); null
+    // for the stand-in. Builds the atlas on first use.
     const GlyphInfo* Glyph(char32_t codepoint);
     const Texture* atlasTexture();
     // Starts building the atlas on a thread of its own, for a scene to come
@@ -74,6 +78,9 @@ private:
     // Waits for an atlas being prepared, else builds it now.
     void EnsureAtlas();
     static void BuildAtlas(Impl& f, std::vector<std::string>& errors);
+    // Draws `glyph` into the atlas under `key`; false when it is too big or the atlas is full.
+    static bool PlaceGlyph(Impl& f, char32_t key, int glyph, std::vector<std::string>& errors,
+                           TextureRegion* placed);
     std::unique_ptr<Impl> impl_;
 
     static inline std::shared_ptr<Font> default_;

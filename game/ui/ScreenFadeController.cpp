@@ -40,6 +40,9 @@ Routine ScreenFadeController::Steps(float overrideTime, bool toOpaque) {
     const float total = overrideTime > 0 ? overrideTime : fadeTime;
     const float step = timeBetweenSteps;
     if (loadUnderWay_ && !toOpaque) co_return;
+    // A fade-in shows the scene from its first step: what is drawn under the
+    // lifting overlay takes its taps at once, however slow the frames.
+    if (!toOpaque) SetBlocking(false);
     if (!(total > 0)) {
         SetAlpha(toOpaque ? 1.0f : 0.0f);
         SetBlocking(toOpaque);

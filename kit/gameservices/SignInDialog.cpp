@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "kit/gameservices/KitWidgets.h"
 #include "kit/gameservices/PlayerProfile.h"
 
@@ -38,7 +39,7 @@ SignInDialog& SignInDialog::Open(const std::string& defaultName, Finished onFini
     Image& panel = Panel("Panel", root, {0, 80}, {920, 860}, PAPER);
     RectTransform& p = panel.rectTransform();
     Words("Title", p, {0, 330}, {820, 120}, TITLE, 84);
-    Words("Explanation", p, {0, 190}, {820, 150}, "Choose the name the leaderboards show for you on this computer.",
+    Words("Explanation", p, {0, 190}, {820, 150}, "Choose the name the leaderboards show for you on this device.",
           44);
     Image& field = Panel("Name Field", p, {0, 20}, {760, 140}, {1, 1, 1, 1});
     field.raycastTarget = false;
@@ -66,20 +67,24 @@ SignInDialog& SignInDialog::Open(const std::string& defaultName, Finished onFini
 
 void SignInDialog::SetName(const std::string& name) {
     name_.clear();
-    for (char c : name)
-        if (PlayerProfile::Allowed(c) && name_.size() < PlayerProfile::MAX_LENGTH) name_ += c;
+    for (char32_t c : TextLayout::Decode(name))
+        if (PlayerProfile::Allowed(c) && PlayerProfile::Length(name_) < PlayerProfile::MAX_LENGTH)
+            name_ += TextLayout::Encode(c);
     Refresh();
 }
 
-void SignInDialog::Type(char c) {
-    if (!PlayerProfile::Allowed(c) || name_.size() >= PlayerProfile::MAX_LENGTH) return;
-    name_ += c;
+void SignInDialog::Type(char32_t c) {
+    if (!PlayerProfile::Allowed(c) || PlayerProfile::Length(name_) >= PlayerProfile::MAX_LENGTH) return;
+    name_ += TextLayout::Encode(c);
     Refresh();
 }
 
 void SignInDialog::Erase() {
     if (name_.empty()) return;
-    name_.pop_back();
+    // The whole last character, however many bytes it takes.
+    std::size_t at = name_.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(name_[at]) & 0xC0) == 0x80) --at;
+    name_.erase(at);
     Refresh();
 }
 
@@ -98,8 +103,8 @@ void SignInDialog::OnUpdate() {
     // Typed text, not key codes: the keyboard's layout, Shift and a phone's
     // keyboard all arrive as the characters the player meant, with each
     // Backspace among them as '\b'.
-    for (char c : Input::inputString()) {
-        if (c == '\b')
+    for (char32_t c : TextLayout::Decode(Input::inputString())) {
+        if (c == U'\b')
             Erase();
         else
             Type(c);

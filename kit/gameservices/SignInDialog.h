@@ -34,7 +34,8 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(const std::string& name);
-    void Type(char c);
+    // Adds a character (a Unicode code point) a name may have; others are ignored.
+    void Type(char32_t c);
     void Erase();
     // Signs in with the name shown when it is valid; otherwise only the problem shows.
     void Confirm();

@@ -290,6 +290,64 @@ TEST_F(Fonts, TheInterfaceFontsAtlasHoldsEveryLatinLetter) {
     EXPECT_EQ(errors_, "");
 }
 
+// A name in another script: letters the atlas was not built with are drawn
+// into it when first asked for; those the font lacks show as its box.
+TEST_F(Fonts, OtherLettersJoinTheAtlasWhenFirstDrawnAndMissingOnesShowTheBox) {
+    const auto font = Font::Load(Font::DEFAULT_PATH);
+    ASSERT_NE(font, nullptr) << errors_;
+    const Texture* atlas = font->atlasTexture();
+    ASSERT_NE(atlas, nullptr);
+    const GlyphInfo latin = *font->Glyph(U'A');
+    for (char32_t cp : {U'Ł', U'ź', U'Ω', U'Д', U'א', U'Ա'}) {
+        SCOPED_TRACE(static_cast<int>(cp));
+        ASSERT_TRUE(font->HasGlyph(cp));
+        const int before = atlas->version();
+        const GlyphInfo* glyph = font->Glyph(cp);
+        ASSERT_NE(glyph, nullptr);
+        ASSERT_GT(glyph->size.x, 0);
+        EXPECT_GT(atlas->version(), before) << "the new glyph is uploaded";
+        EXPECT_NE(glyph->uvMin, latin.uvMin);
+        // Its signed distances are in the atlas where its quad reads them.
+        const int x0 = static_cast<int>(glyph->uvMin.x * Font::ATLAS_SIZE);
+        const int y0 = static_cast<int>(glyph->uvMin.y * Font::ATLAS_SIZE);
+        int inside = 0;
+        for (int y = y0; y < y0 + static_cast<int>(glyph->size.y); ++y)
+            for (int x = x0; x < x0 + static_cast<int>(glyph->size.x); ++x) inside += atlas->GetPixel(x, y).a > 0.5f;
+        EXPECT_GT(inside, 20);
+        const int after = atlas->version();
+        EXPECT_EQ(font->Glyph(cp)->uvMin, glyph->uvMin);
+        EXPECT_EQ(atlas->version(), after) << "drawn once";
+    }
+    ASSERT_FALSE(font->HasGlyph(U'王'));
+    const GlyphInfo* box = font->Glyph(U'王');
+    ASSERT_NE(box, nullptr);
+    EXPECT_GT(box->size.x, 0) << "the box shows";
+    EXPECT_EQ(font->Glyph(U'\U0002A6D6')->uvMin, box->uvMin) << "every missing letter shares it";
+    EXPECT_EQ(errors_, "");
+}
+
+// A text of letters without end fills the atlas; past that they show as
+// the box, with one error, and nothing drawn before is touched.
+TEST_F(Fonts, AFullAtlasShowsTheBoxForWhatNoLongerFits) {
+    const auto font = Font::Load(Font::DEFAULT_PATH);
+    ASSERT_NE(font, nullptr) << errors_;
+    const GlyphInfo a = *font->Glyph(U'A');
+    const GlyphInfo box = *font->Glyph(U'王');
+    Log::ResetCounts();
+    int drawn = 0;
+    for (char32_t cp = 0x100; cp < 0x2000; ++cp) {
+        if (!font->HasGlyph(cp)) continue;
+        const GlyphInfo* g = font->Glyph(cp);
+        ASSERT_NE(g, nullptr);
+        if (g->uvMin != box.uvMin) ++drawn;
+    }
+    EXPECT_GT(drawn, 100);
+    EXPECT_EQ(font->Glyph(0x1EF9)->uvMin, box.uvMin) << "a late letter finds no room";
+    EXPECT_EQ(font->Glyph(U'A')->uvMin, a.uvMin);
+    EXPECT_NE(errors_.find("is full"), std::string::npos) << errors_;
+    EXPECT_EQ(Log::Count(LogType::Error), 1);
+}
+
 TEST_F(Fonts, AnAtlasPreparedAheadIsTheOneBuiltOnFirstUseAndMetricsAnswerMeanwhile) {
     const auto ahead = Font::Load(Font::DEFAULT_PATH);
     const auto onUse = Font::Load(Font::DEFAULT_PATH);

@@ -124,11 +124,57 @@ TEST_F(Services, PlayerNamesAreCheckedForLengthAndCharacters) {
         const char* name;
         bool valid;
     };
-    const Case cases[] = {{"ana", true},           {"Jo 2", true},         {"a.b-c_d", true},
-                          {"a", false},            {"", false},            {"abcdefghijklmnopq", false},
-                          {"abcdefghijklmnop", true}, {" ana", false},     {"ana ", false},
-                          {"../x", false},         {"an\ta", false},       {"Zoë", false},
-                          {"x'; --", false}};
+    const Case cases[] = {
+        {"ana", true},
+        {"Jo 2", true},
+        {"a.b-c_d", true},
+        {"a", false},
+        {"", false},
+        {"abcdefghijklmnopq", false},
+        {"abcdefghijklmnop", true},
+        {" ana", false},
+        {"ana ", false},
+        {"-ana", false},
+        {"ana.", false},
+        {"../x", false},
+        {"an\ta", false},
+        {"x'; --", false},
+        // Letters and digits of other scripts, counted as characters, not bytes.
+        {"Kapitän Łódź", true},
+        {"Zoë", true},
+        {"Ελένη", true},
+        {"Дмитрий", true},
+        {"Արամ", true},
+        {"שרה", true},
+        {"محمد ٧", true},
+        {"राधे", true},       // ends on a vowel sign, on its letter
+        {"สมชาย", true},
+        {"김민준", true},
+        {"さくら", true},
+        {"カタカナ", true},
+        {"王小明", true},
+        {"Nguyễn", true},
+        {"ŁŁŁŁŁŁŁŁŁŁŁŁŁŁŁŁ", true},   // 16 characters, 32 bytes
+        {"ŁŁŁŁŁŁŁŁŁŁŁŁŁŁŁŁŁ", false},  // 17
+        {"王", false},
+        {"Zoe\u0308", true},  // an accent typed after its letter
+        {"\u0308Zoe", false},
+        {"Zo \u0308e", false},  // an accent on a space
+        // Controls, direction overrides, invisible and non-letter characters.
+        {"an\x7f" "a", false},
+        {"an\u0085a", false},
+        {"ana\u202e", false},
+        {"an\u202ea", false},
+        {"an\u2066a", false},
+        {"an\u200ba", false},
+        {"an\u200da", false},
+        {"an\ufeffa", false},
+        {"an\u00ada", false},
+        {"an\u00a0a", false},
+        {"ana\u00d7", false},  // a multiplication sign is no letter
+        {"an\U0001F600a", false},
+        {"an\xc3" "a", false},  // a byte that is no UTF-8
+    };
     for (const Case& c : cases) EXPECT_EQ(PlayerProfile::Valid(c.name), c.valid) << c.name;
     EXPECT_TRUE(PlayerProfile::Valid(PlayerProfile::DefaultName()));
 }
@@ -205,19 +251,24 @@ TEST_F(Services, TheNameDialogTakesTypedTextNotKeyCodes) {
     InputBackend::Key(KeyCode::Q, false);
     StepFrames(1);
     EXPECT_EQ(dialog->name(), "a") << "the typed letter, not the key's name";
-    // Shifted characters a name allows come in; others, and bytes of
-    // characters outside plain letters, are refused one by one.
+    // Shifted characters and letters of any script a name allows come in;
+    // others are refused one by one.
     Typed("nn-Lee_2.x");
-    Typed("/\xc3\xa9!");  // "/é!"
-    EXPECT_EQ(dialog->name(), "ann-Lee_2.x");
+    Typed("/\xc3\xa9!\u202e");  // "/é!" and a direction override
+    EXPECT_EQ(dialog->name(), "ann-Lee_2.x\xc3\xa9");
+    // Backspace takes a whole character, however many bytes it has.
     Key(KeyCode::Backspace);
     Key(KeyCode::Backspace);
-    EXPECT_EQ(dialog->name(), "ann-Lee_2");
+    EXPECT_EQ(dialog->name(), "ann-Lee_2.");
+    dialog->SetName("");
+    Typed("Kapitän Łódź");
+    EXPECT_EQ(dialog->name(), "Kapitän Łódź");
     EXPECT_TRUE(Input::textEntryWanted());
     Key(KeyCode::Return);
     StepFrames(3);
     EXPECT_EQ(SignInDialog::Current(), nullptr);
-    EXPECT_EQ(GameServices::PlayerName(), "ann-Lee_2");
+    EXPECT_EQ(GameServices::PlayerName(), "Kapitän Łódź");
+    EXPECT_EQ(PlayerProfile::Remembered(), "Kapitän Łódź") << "stored as typed";
     EXPECT_FALSE(Input::textEntryWanted());
 }
 

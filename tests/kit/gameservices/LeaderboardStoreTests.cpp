@@ -293,6 +293,30 @@ TEST_F(BoardMerge, EveryDevicesFileJoinsTheBoardsAndEachReportCountsOnce) {
     EXPECT_EQ(v.own->rank, 2);
 }
 
+// Names of any script go through the device files and the database as typed;
+// the longest (16 characters of four bytes each) still makes a file name a
+// file system takes.
+TEST_F(BoardMerge, NamesOfOtherScriptsComeBackAsTyped) {
+    const std::string longest = [] {
+        std::string s;
+        for (int i = 0; i < 16; ++i) s += "\U00020000";
+        return s;
+    }();
+    const std::string names[] = {"Kapitän Łódź", "王小明", "محمد", longest};
+    const char* devices[] = {DEVICE_A, DEVICE_B, "00000000000000cc", "00000000000000dd"};
+    for (int i = 0; i < 4; ++i) {
+        Write(devices[i], names[i], {10 + i});
+        EXPECT_LE(DeviceBoardFiles::FileName(devices[i], names[i]).size(), 255u) << names[i];
+    }
+    const auto m = Merge();
+    EXPECT_EQ(m.added, 4);
+    const BoardView v = store.Read("distance", 20, names[0]);
+    ASSERT_EQ(v.top.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(v.top[static_cast<std::size_t>(3 - i)].player, names[i]);
+    ASSERT_TRUE(v.own);
+    EXPECT_EQ(v.own->value, 10);
+}
+
 TEST_F(BoardMerge, ThisDevicesOwnReportsComeBackFromItsFilesIntoANewDatabase) {
     Report("ana", 10);
     const auto r = store.Report(DEVICE_A, "ana", "distance", 44, 1000, &error);
