@@ -2,10 +2,34 @@
 
 #include <algorithm>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/replay/RunReplay.h"
 #include "game/run/GameManager.h"
 
 namespace wl {
+namespace {
+
+// Small at the foot of the screen, over the run and its popups.
+Text& BuildBadge() {
+    Canvas& canvas = Canvas::Create("Watching");
+    canvas.scaleMode = CanvasScaleMode::Expand;
+    canvas.sortingOrder = 900;
+    RectTransform& rect = RectTransform::Create("Badge", &canvas.rectTransform());
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetAnchoredPosition({0, 24});
+    rect.SetSizeDelta({1000, 56});
+    auto& text = rect.sceneObject().AddComponent<Text>();
+    text.SetFontSize(30);
+    text.SetAlignment(TextAlignment::Center);
+    text.SetColor({1, 1, 1, 0.85f});
+    text.raycastTarget = false;
+    return text;
+}
+
+}  // namespace
 
 ReplayWatch::~ReplayWatch() {
     if (RunReplay::source == &record_) RunReplay::source = nullptr;
@@ -20,6 +44,8 @@ bool ReplayWatch::Begin(Engine& engine) {
     // The run is under way at once: the menu it would have been started from goes.
     GameManager::Instance->UnloadMenu();
     next_ = 0;
+    badge_ = &BuildBadge();
+    badge_->SetText(Label());
     return true;
 }
 
@@ -33,6 +59,7 @@ bool ReplayWatch::PlayFrame(Engine& engine, FixedStepClock& clock) {
 }
 
 double ReplayWatch::ShowFrame(Engine& engine, FixedStepClock& clock, const std::function<void(bool)>& drawing) {
+    if (badge_) badge_->SetText(Label());
     if (paused_ || finished()) {
         if (drawing) drawing(true);
         clock.SetStep(paused_ ? 0.0 : AFTER_STEP);
@@ -47,6 +74,11 @@ double ReplayWatch::ShowFrame(Engine& engine, FixedStepClock& clock, const std::
         PlayFrame(engine, clock);
     }
     return seconds;
+}
+
+std::string ReplayWatch::Label() const {
+    const std::string state = finished() ? "the end" : paused_ ? "paused" : "\u00d7" + std::to_string(speed_);
+    return "Watching " + state + " \u00b7 Esc leaves \u00b7 Space pauses \u00b7 1 2 4 speed";
 }
 
 void ReplayWatch::SetSpeed(int speed) {

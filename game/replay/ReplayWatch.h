@@ -7,13 +7,17 @@
 // frames of the record.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "game/replay/RunRecord.h"
 
 namespace wl {
+
+class Text;
 
 class ReplayWatch {
 public:
@@ -29,7 +33,8 @@ public:
     ReplayWatch& operator=(const ReplayWatch&) = delete;
 
     // Steps the started game until its scene is up, then sets the record's
-    // run to begin; false when the scene never came.
+    // run to begin and puts the watcher's badge at the foot of the screen;
+    // false when the scene never came.
     bool Begin(Engine& engine);
     // Plays the record's next frame; false when none is left.
     bool PlayFrame(Engine& engine, FixedStepClock& clock);
@@ -51,6 +56,8 @@ public:
     // The record's frames played so far.
     std::uint32_t played() const { return next_; }
     bool finished() const { return next_ >= record_.frames.size(); }
+    // What the badge says: watching, at which speed or paused, and the keys.
+    std::string Label() const;
 
 private:
     const RunRecord& record_;
@@ -58,6 +65,7 @@ private:
     int speed_ = 1;
     bool paused_ = false;
     bool left_ = false;
+    Ref<Text> badge_;
 };
 
 }  // namespace wl

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/base/Statics.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "engine/storage/Application.h"
 #include "game/GameApp.h"
 #include "game/replay/ReplayWatch.h"
@@ -96,18 +98,25 @@ TEST_F(Watching, PausedAndSpedUpTheRunGoesAsItWasPlayedToItsResult) {
         KeyCode key;          // pressed before the stretch
         int frames;           // frames on the screen
         std::uint32_t each;   // record frames each of them plays
+        const char* badge;    // what the badge on the screen says of it
     };
     const std::vector<Stretch> script = {
-        {KeyCode::None, 30, 1},   {KeyCode::P, 20, 0},      {KeyCode::Alpha4, 20, 0},
-        {KeyCode::Space, 20, 4},  {KeyCode::Alpha2, 30, 2}, {KeyCode::Alpha3, 10, 2},
-        {KeyCode::Space, 15, 0},  {KeyCode::P, 10, 2},      {KeyCode::Alpha1, 30, 1},
+        {KeyCode::None, 30, 1, "Watching \u00d71"},   {KeyCode::P, 20, 0, "Watching paused"},
+        {KeyCode::Alpha4, 20, 0, "Watching paused"},  {KeyCode::Space, 20, 4, "Watching \u00d74"},
+        {KeyCode::Alpha2, 30, 2, "Watching \u00d72"}, {KeyCode::Alpha3, 10, 2, "Watching \u00d72"},
+        {KeyCode::Space, 15, 0, "Watching paused"},   {KeyCode::P, 10, 2, "Watching \u00d72"},
+        {KeyCode::Alpha1, 30, 1, "Watching \u00d71"},
     };
+    const SceneObject* badge = SceneObject::Find("Badge");
+    ASSERT_TRUE(badge && badge->GetComponent<Text>());
     for (const Stretch& s : script) {
         if (s.key != KeyCode::None) watch_->Press(s.key);
         for (int i = 0; i < s.frames; ++i) {
             ASSERT_EQ(Show(), s.each) << "after key " << static_cast<int>(s.key) << ", frame " << i;
             ASSERT_TRUE(AsPlayed());
         }
+        EXPECT_EQ(badge->GetComponent<Text>()->text().rfind(s.badge, 0), 0u)
+            << badge->GetComponent<Text>()->text() << " after key " << static_cast<int>(s.key);
     }
     EXPECT_FALSE(watch_->left());
     watch_->Press(KeyCode::Alpha4);
