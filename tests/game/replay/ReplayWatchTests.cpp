@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +15,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "engine/storage/Application.h"
+#include "engine/ui/Button.h"
 #include "game/GameApp.h"
 #include "game/replay/ReplayWatch.h"
 #include "game/replay/RunReplay.h"
 #include "game/run/GameManager.h"
+#include "game/ui/MainMenu.h"
+#include "tests/support/HeadlessGame.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/game/PilotedSession.h"
 #include "tests/support/TempFolder.h"
@@ -130,6 +136,56 @@ TEST_F(Watching, PausedAndSpedUpTheRunGoesAsItWasPlayedToItsResult) {
     EXPECT_EQ(Show(), 0u);
     watch_->Press(KeyCode::Escape);
     EXPECT_TRUE(watch_->left());
+}
+
+// The tally's "Watch": the run just played, kept on disk, handed to the
+// watcher; where nothing can watch a record the tally offers no "Watch".
+class TallyWatch : public HeadlessGame {
+protected:
+    // The tally after a run that ended, and its "Watch" button.
+    Button* Tally() {
+        if (!RegisterGame(GameOptions{}).empty()) return nullptr;
+        StartGame(GameOptions{});
+        if (!StepUntil([] { auto* m = FindObjectOfType<MainMenu>(); return MainMenu::ready && m && m->startButton; }))
+            return nullptr;
+        FindObjectOfType<MainMenu>()->startButton->Press();
+        if (!StepUntil([] { return GameManager::Instance && GameManager::Instance->playing; })) return nullptr;
+        GameManager& gm = *GameManager::Instance;
+        StepSeconds(2);
+        // The first loss offers the continue, the second ends the run.
+        gm.Lose();
+        if (!StepUntil([&] { return gm.playing; }, 300)) return nullptr;
+        StepSeconds(1);
+        gm.Lose();
+        if (!StepUntil([&] { return gm.losePanel && gm.losePanel->activeInHierarchy(); }, 300)) return nullptr;
+        StepSeconds(1);
+        for (Button* b : gm.losePanel->GetComponentsInChildren<Button>(true))
+            if (b->sceneObject().name == "Watch") return b;
+        return nullptr;
+    }
+};
+
+TEST_F(TallyWatch, WatchHandsOverTheRecordOfTheRunJustPlayed) {
+    std::vector<std::filesystem::path> watched;
+    RunReplay::watchKept = [&](const std::filesystem::path& p) { return watched.push_back(p), true; };
+    Button* watch = Tally();
+    ASSERT_TRUE(watch && watch->sceneObject().activeInHierarchy());
+    const RunResult ended = GameManager::RunResultNow();
+    watch->Press();
+    StepFrames(1);
+    ASSERT_EQ(watched.size(), 1u);
+    std::ifstream in(watched.front(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto record = DecodeRunRecord(bytes, nullptr);
+    ASSERT_TRUE(record) << watched.front();
+    EXPECT_TRUE(record->result == ended) << "score " << record->result.score << ", the run's " << ended.score;
+    EXPECT_TRUE(GameManager::Instance && !GameManager::Instance->playing) << "the tally waits";
+}
+
+TEST_F(TallyWatch, NoWatchWhereRecordsCannotBeWatched) {
+    Button* watch = Tally();
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(watch->sceneObject().activeInHierarchy());
 }
 
 }  // namespace
