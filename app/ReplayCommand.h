@@ -1,7 +1,8 @@
 #pragma once
-// `wakeline --headless --replay FILE`: plays a run record again in a fresh headless game, as fast as it goes, and
-// tells whether it comes to what the record claims. The caller has reset the
-// statics and pointed the data folder at a scratch one: the replay changes no
+// `wakeline --replay FILE`: watches a run record in a window, in the real
+// game scene. `wakeline --headless --replay FILE`: plays it again in a fresh
+// headless game, as fast as it goes, and tells whether it comes to what the
+// record claims. Both play in a scratch data folder: a replay changes no
 // economy, board or analytics of the player's.
 #include <string>
 #include <string_view>
@@ -20,8 +21,9 @@ struct RunVerdict {
 RunVerdict VerifyRunRecord(std::string_view file);
 
 struct SessionOptions;
-// Reads, verifies and prints; exits 0 when the run comes to what the file
-// claims, 3 when it does not, 2 when the file is refused.
+// Watches (0 once watched), or with --headless reads, verifies and prints:
+// 0 when the run comes to what the file claims, 3 when it does not. 2 when
+// the file is refused or cannot be played.
 int ReplayRecord(const SessionOptions& options);
 
 }  // namespace wl

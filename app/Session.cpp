@@ -29,6 +29,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/DevScenarios.h"
 #include "game/GameApp.h"
+#include "game/replay/RunReplay.h"
 #include "engine/audio/Audio.h"
 #include "kit/analytics/Report.h"
 #include "engine/base/WallClock.h"
@@ -554,6 +555,14 @@ int RunSession(const SessionOptions& options) {
         gameservices::GameServices::WaitForJobsEachFrame(true);
         totals = RunHeadless(seeded);
     } else {
+        // The tally's "Watch" opens the run just played in a window of its own.
+        RunReplay::watchKept = [](const std::filesystem::path& record) {
+            std::string problem;
+            const bool started = desktop::SystemCommandRunner().Start(
+                {desktop::SelfExecutable(), "--replay", record.string()}, &problem);
+            if (!started) Log::Warning("the run cannot be watched: " + problem);
+            return started;
+        };
         ok = RunWindowed(seeded, totals);
     }
     if (totals.badRequest) return 2;

@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
                               ->expected(0, 1)
                               ->check(wl::commandline::PositiveDays());
     cli.add_option("--replay", options.replay,
-                   "Play a run record (.wlreplay) again; with --headless, as fast as it goes, exiting 0 when it "
-                   "comes to what it claims, 3 when not, 2 for a damaged file");
+                   "Watch a run record (.wlreplay) in a window (Esc leaves, Space or P pauses, 1, 2, 4 set the "
+                   "speed); with --headless, play it again as fast as it goes, exiting 0 when it comes to what it "
+                   "claims, 3 when not, 2 for a damaged file");
     cli.add_flag("--skip-intro", options.skipIntro, "Start at the menu, without the intro clip");
 
     wl::commandline::NameValues(cli);

@@ -100,6 +100,7 @@ void RunReplay::ResetStatics() {
     source = nullptr;
     recording = true;
     onRecorded = nullptr;
+    watchKept = nullptr;
     writer_.Cancel();
     setup_ = RunRecord{};
     running_ = false;

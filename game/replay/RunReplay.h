@@ -34,6 +34,10 @@ public:
     static inline const RunRecord* source = nullptr;
     // Whether live runs are recorded.
     static inline bool recording = true;
+    // Watches a kept record away from the game under way (the desktop opens
+    // `wakeline --replay` on it); none where records cannot be watched, and
+    // the tally offers no "Watch" then.
+    static inline std::function<bool(const std::filesystem::path& record)> watchKept;
     // A finished record: the file and the setup with its result.
     static inline std::function<void(const std::string& file, const RunRecord& setup)> onRecorded;
 

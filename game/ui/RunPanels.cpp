@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/storage/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,6 +14,7 @@
 #include "game/audio/SoundBank.h"
 #include "game/economy/CurrencyText.h"
 #include "game/offers/DoubleCoinsReward.h"
+#include "game/replay/RunReplay.h"
 #include "game/run/GameManager.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/FocusFrame.h"
@@ -67,6 +69,14 @@ void BuildLosePanel(RectTransform& canvas) {
     Button& board = ui::MakeButton("Leaderboard", c, {-152, 500}, {200, 200}, "", GOLD, InterfaceSprites::TROPHY);
     score.leaderboardRT = &RectTransform::Of(board.sceneObject());
     PreventMultipleClicks::AddTo(board);
+    // The run just played, watched again; the tally waits meanwhile.
+    Button& watch = ui::MakeButton("Watch", c, {-364, 500}, {200, 200}, "", {0.35f, 0.6f, 0.95f, 1}, InterfaceSprites::PLAY);
+    OnPress(watch, [] {
+        if (RunReplay::watchKept)
+            RunReplay::watchKept(Application::persistentDataPath() / RunReplay::FOLDER / RunReplay::LAST_RUN);
+    });
+    PreventMultipleClicks::AddTo(watch);
+    watch.sceneObject().SetActive(static_cast<bool>(RunReplay::watchKept));
 
     ui::Picture("Coin Icon", c, {-360, 270}, {110, 110}, InterfaceSprites::COIN).raycastTarget = false;
     Text& coins = ui::Label("Coins", c, {-160, 270}, {280, 130}, "0", 100, INK);

@@ -281,6 +281,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             HandleWindowEvent(e.window);
             return;
         case SDL_KEYDOWN:
+            if (options_.onKeyDown && e.key.repeat == 0) options_.onKeyDown(SdlInputMapper::MapKey(e.key.keysym.sym));
             if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) SetFullscreen(!fullscreen());
             // Alt+Enter is the window's, not the game's: the game never sees that Enter.
             if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&

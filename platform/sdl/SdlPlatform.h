@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,9 @@ struct SdlWindowOptions {
     // Above 0: time steps by exactly this many seconds a frame, whatever
     // frame rate the game asks for, without waiting (recordings).
     double stepSeconds = 0;
+    // Each key pressed (repeats left out), whether or not the game's input
+    // hears it: watching a record listens to the keys while the game hears nothing.
+    std::function<void(KeyCode)> onKeyDown;
 };
 
 class SdlPlatform {
@@ -62,6 +66,8 @@ public:
     SdlInputMapper& input() { return input_; }
     SdlGamepad& gamepad() { return gamepad_; }
     const RealTimeClock& clock() const { return clock_; }
+    // The clock of exact steps (stepSeconds above 0), whose step may change each frame; null otherwise.
+    FixedStepClock* steppedClock() { return steppedClock_.get(); }
     // Real seconds the last frame waited for its start; none when time steps
     // by exact frames (the waits are simulated then).
     double pacingWait() const { return fixedStep_ || steppedClock_ ? 0.0 : clock_.lastWait(); }

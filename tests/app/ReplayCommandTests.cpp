@@ -72,6 +72,23 @@ TEST_F(ReplayCommand, ASessionKeepsItsRunsAndEachPlaysAgainAsClaimedLeavingThePl
     EXPECT_EQ(Contents(data_->path()), before) << "watching a record changes nothing of the player's";
 }
 
+TEST_F(ReplayCommand, AShortRecordIsWatchedInAWindowToItsEndLeavingThePlayersDataAlone) {
+    ASSERT_EQ(played_.status, 0) << played_.out;
+    RunRecord record = *wl::DecodeRunRecord(Read(Kept(RunReplay::LAST_RUN)), nullptr);
+    // The first two seconds of the run: a record that ends there.
+    ASSERT_GT(record.frames.size(), 120u);
+    record.frames.resize(120);
+    std::erase_if(record.checks, [](const wl::RunCheck& c) { return c.frame >= 120; });
+    const fs::path file = scratch_.path() / "short.wlreplay";
+    Write(file, wl::EncodeRunRecord(record));
+    const auto before = Contents(data_->path());
+    // A watch that never ended would be stopped (124) by the timeout.
+    const GameRun r = wl::test::RunGame(WAKELINE_BINARY, "--replay " + file.string() + " --data-dir " +
+                                                            data_->path().string(), "timeout 60");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Contents(data_->path()), before) << "watching a record changes nothing of the player's";
+}
+
 TEST_F(ReplayCommand, RefusesWhatIsDamagedOrForeignAndCatchesEditedRuns) {
     ASSERT_EQ(played_.status, 0) << played_.out;
     const std::string good = Read(Kept(RunReplay::LAST_RUN));
@@ -109,6 +126,11 @@ TEST_F(ReplayCommand, RefusesWhatIsDamagedOrForeignAndCatchesEditedRuns) {
         const GameRun r = Replay(file);
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << ": " << r.out;
+        if (c.status != 2) continue;
+        // Watched, it is refused for the same reason before any window opens.
+        const GameRun watched = Game("--replay " + file.string());
+        EXPECT_EQ(watched.status, 2) << c.what << ": " << watched.out;
+        EXPECT_NE(watched.out.find(c.says), std::string::npos) << c.what << ": " << watched.out;
     }
 }
 

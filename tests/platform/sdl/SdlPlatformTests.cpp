@@ -185,5 +185,29 @@ INSTANTIATE_TEST_SUITE_P(Windows, SceneScaleInWindows,
                                            ScaleCase{"recording", false, 1.0 / 30, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Watching a record: the keys reach their listener, each press once, while
+// the game, deaf to the devices, hears none of them.
+class KeyListenerTest : public test::WindowTest {
+protected:
+    void SetUp() override {
+        options_.deviceInput = false;
+        options_.onKeyDown = [this](KeyCode key) { heard_.push_back(key); };
+        WindowTest::SetUp();
+    }
+    std::vector<KeyCode> heard_;
+};
+
+TEST_F(KeyListenerTest, PressesReachTheListenerOnceAndTheGameNever) {
+    SDL_Event held = Key(SDLK_SPACE);
+    platform().HandleEvent(held);
+    held.key.repeat = 1;
+    platform().HandleEvent(held);
+    platform().HandleEvent(Key(SDLK_ESCAPE));
+    platform().HandleEvent(Key(SDLK_4));
+    engine().Step();
+    EXPECT_EQ(heard_, (std::vector<KeyCode>{KeyCode::Space, KeyCode::Escape, KeyCode::Alpha4}));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::Escape) || Input::GetKey(KeyCode::Alpha4));
+}
+
 }  // namespace
 }  // namespace wl
