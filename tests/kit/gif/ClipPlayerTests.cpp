@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "engine/storage/Application.h"
@@ -125,6 +126,32 @@ TEST_F(ClipPlayerChanges, CopiesAndUploadsOnlyWhatChangedAndStillShowsEachFrameE
             EXPECT_EQ(player->texture()->lastChange(), known ? s.change : player->texture()->whole());
         }
     }
+}
+
+// The shipped intro played through, once frame by frame and once in long
+// steps that skip frames across loops, shows exactly the pixels the decoder
+// gave when it kept every frame as a whole picture: a digest of the texture
+// after each step, taken from that decoder.
+TEST_F(ClipPlayerWidget, PlaysTheShippedIntroPixelForPixelAsEver) {
+    const auto intro = gif::GifDecoder::DecodeFile(Application::streamingAssetsPath() / "GIFs" / "intro.gif").clip;
+    ASSERT_TRUE(intro);
+    std::uint64_t digest = 1469598103934665603ull;
+    auto fold = [&digest](const std::vector<std::uint8_t>& bytes) {
+        for (std::uint8_t b : bytes) digest = (digest ^ b) * 1099511628211ull;
+    };
+    player->Play(intro, true);
+    fold(player->texture()->pixels());
+    std::vector<long> shown;
+    for (float step : {0.08f, 0.21f}) {
+        platform().clock().SetStep(step);
+        for (int i = 0; i < 80; ++i) {
+            StepFrames(1);
+            shown.push_back(player->currentFrame());
+            fold(player->texture()->pixels());
+        }
+    }
+    EXPECT_EQ(std::set<long>(shown.begin(), shown.end()).size(), intro->frames.size()) << "every frame was shown";
+    EXPECT_EQ(digest, 5746549561848118154ull);
 }
 
 void WaitFor(const GifDecodeJob& job) {
