@@ -50,6 +50,19 @@ bool Texture::SetPixels(std::span<const std::uint8_t> rgba, TextureRegion region
     return true;
 }
 
+bool Texture::PastePixels(TextureRegion region, std::span<const std::uint8_t> rgba) {
+    if (pixels_.empty() || region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0 ||
+        region.x + region.width > width_ || region.y + region.height > height_ ||
+        rgba.size() != static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height) * 4)
+        return false;
+    const std::size_t row = static_cast<std::size_t>(width_) * 4, part = static_cast<std::size_t>(region.width) * 4;
+    for (int y = 0; y < region.height; ++y)
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(part * static_cast<std::size_t>(y)), part,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(region.y + y) * row +
+                                                                   static_cast<std::size_t>(region.x) * 4));
+    return true;
+}
+
 void Texture::Apply(TextureRegion region) {
     ++version_;
     const int x0 = std::clamp(region.x, 0, width_), x1 = std::clamp(region.x + region.width, x0, width_);

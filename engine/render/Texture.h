@@ -49,6 +49,11 @@ public:
     // pixels()) into the buffer, the rest left as it is; false (nothing
     // changed) unless `rgba` is a whole picture.
     bool SetPixels(std::span<const std::uint8_t> rgba, TextureRegion region);
+    // Copies `rgba`, the pixels of `region` alone (its rows bottom to top),
+    // into that region of the buffer; false (nothing changed) unless the
+    // texture has its pixels, the region lies inside it and `rgba` holds
+    // exactly its width x height x 4 bytes.
+    bool PastePixels(TextureRegion region, std::span<const std::uint8_t> rgba);
     // Marks the pixels ready for upload.
     void Apply() { Apply(whole()); }
     // The same when nothing outside `region` changed since the last Apply: a

@@ -1,14 +1,17 @@
 #pragma once
-// An animated clip decoded from a GIF: every frame as the whole picture it
-// shows (earlier frames, disposal and transparency already applied), with how
-// long it stays up.
+// An animated clip decoded from a GIF, kept compact: the first frame as the
+// whole picture it shows (transparency applied) and each frame as only the
+// rectangle where it differs from the frame shown before it, with how long it
+// stays up. A player draws the first picture and then lays each frame's
+// rectangle over what is on screen; any frame's whole picture is rebuilt the
+// same way (Picture).
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <vector>
 
 namespace wl::gif {
 
-// A rectangle of a frame, y counted in its rows (bottom to top, as in rgba).
+// A rectangle of a frame, y counted in its rows (bottom to top, as in the pixels).
 struct GifArea {
     int x = 0;
     int y = 0;
@@ -21,20 +24,21 @@ struct GifArea {
 };
 
 struct GifFrame {
-    // width x height RGBA, rows bottom to top as textures take them (the
-    // picture's top row last); alpha is 0 where no frame has drawn.
-    std::vector<std::uint8_t> rgba;
+    // Where this frame differs from the one shown before it when the clip
+    // loops (the last before the first); empty when it shows the same.
+    GifArea changed;
+    // The RGBA pixels of `changed` alone, rows bottom to top as textures take
+    // them; alpha is 0 where no frame has drawn.
+    std::vector<std::uint8_t> pixels;
     // Seconds, as the file gives them (0 when it names none).
     float delay = 0;
-    // Where this frame differs from the one shown before it when the clip
-    // loops (the last before the first), so a player copies only that;
-    // none when not known, which means the whole picture.
-    std::optional<GifArea> changed;
 };
 
 struct GifClip {
     int width = 0;
     int height = 0;
+    // The first frame's whole picture, width x height RGBA, rows bottom to top.
+    std::vector<std::uint8_t> first;
     std::vector<GifFrame> frames;
 
     // How long a frame stays up when played: a delay under 0.02 s is read
@@ -46,8 +50,27 @@ struct GifClip {
     float length() const;
     // The frame on screen `seconds` into the clip, played looping.
     std::size_t FrameAt(double seconds) const;
-    // Sets every frame's `changed` by comparing it with the one before it.
-    void FindChanges();
+    // The whole picture of `frame`, rebuilt from the first; empty past the last.
+    std::vector<std::uint8_t> Picture(std::size_t frame) const;
+    // The bytes its pixel buffers hold (their capacity, the first picture's included).
+    std::size_t pixelBytes() const;
+};
+
+// Builds a clip from its frames' whole pictures, one after another, keeping
+// of each only where it differs from the one before: one whole picture is
+// held besides the first, however long the clip.
+class GifClipBuilder {
+public:
+    GifClipBuilder(int width, int height);
+    std::size_t frames() const { return clip_.frames.size(); }
+    // False (nothing added) unless `picture` holds width x height x 4 bytes.
+    bool Add(std::span<const std::uint8_t> picture, float delay);
+    // The clip, its first frame's change taken from the last; empty without frames.
+    GifClip Finish();
+
+private:
+    GifClip clip_;
+    std::vector<std::uint8_t> previous_;
 };
 
 }  // namespace wl::gif

@@ -25,7 +25,8 @@ GifResult Decode(const std::vector<std::uint8_t>& bytes) { return GifDecoder::De
 // 0xRRGGBB at column x of picture row y (0 the top), or -1 where the frame is transparent.
 long long At(const GifClip& clip, std::size_t frame, int x, int y) {
     const std::size_t row = static_cast<std::size_t>(clip.height - 1 - y);
-    const std::uint8_t* p = &clip.frames[frame].rgba[(row * clip.width + x) * 4];
+    const std::vector<std::uint8_t> picture = clip.Picture(frame);
+    const std::uint8_t* p = &picture[(row * clip.width + x) * 4];
     if (p[3] == 0) return -1;
     return (p[0] << 16) | (p[1] << 8) | p[2];
 }
@@ -39,7 +40,7 @@ TEST(GifDecoder, GivesEveryFrameWholeWithItsDelay) {
     EXPECT_EQ(clip.height, 3);
     ASSERT_EQ(clip.frames.size(), 2u);
     EXPECT_FLOAT_EQ(clip.frames[0].delay, 0.1f);
-    EXPECT_EQ(clip.frames[0].rgba.size(), 4u * 3 * 4);
+    EXPECT_EQ(clip.first.size(), 4u * 3 * 4);
     EXPECT_EQ(At(clip, 0, 1, 1), RED);
     EXPECT_EQ(At(clip, 1, 1, 1), BLUE);
     EXPECT_EQ(At(clip, 1, 2, 1), BLUE);
@@ -182,7 +183,7 @@ TEST(GifDecoder, TheShippedIntroClipDecodesToSixSecondsOfPortraitFrames) {
 TEST(GifClip, PlaysEachFrameForItsDelayAndLoops) {
     GifClip clip;
     clip.width = clip.height = 1;
-    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({std::vector<std::uint8_t>(4), delay, std::nullopt});
+    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({{}, {}, delay});
     EXPECT_FLOAT_EQ(clip.length(), 0.85f) << "a frame without a delay shows for 0.1 s";
     EXPECT_EQ(clip.FrameAt(0), 0u);
     EXPECT_EQ(clip.FrameAt(0.49), 0u);
