@@ -66,7 +66,7 @@ void ClipPlayer::Show(std::size_t frame) {
         i = (i + 1) % frames.size();
         const GifArea& part = frames[i].changed;
         if (part.empty()) continue;
-        texture_->PastePixels({part.x, part.y, part.width, part.height}, frames[i].pixels);
+        texture_->PastePixels({part.x, part.y, part.width, part.height}, clip_->ChangeRgba(frames[i], scratch_));
         change = GifArea::Union(change, part);
     }
     shown_ = static_cast<long>(frame);

@@ -69,23 +69,31 @@ std::vector<std::uint8_t> Cut(std::span<const std::uint8_t> picture, int width, 
 
 }  // namespace
 
+std::span<const std::uint8_t> GifClip::ChangeRgba(const GifFrame& frame, std::vector<std::uint8_t>& rgba) const {
+    if (palette.empty()) return frame.pixels;
+    rgba.resize(frame.pixels.size() * 4);
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) std::memcpy(&rgba[i * 4], palette[frame.pixels[i]].data(), 4);
+    return rgba;
+}
+
 std::vector<std::uint8_t> GifClip::Picture(std::size_t frame) const {
     if (frame >= frames.size()) return {};
-    std::vector<std::uint8_t> picture = first;
+    std::vector<std::uint8_t> picture = first, scratch;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (std::size_t i = 1; i <= frame; ++i) {
         const GifFrame& f = frames[i];
+        const std::span<const std::uint8_t> rgba = ChangeRgba(f, scratch);
         const std::size_t part = static_cast<std::size_t>(f.changed.width) * 4;
         for (int y = 0; y < f.changed.height; ++y)
             std::memcpy(picture.data() + row * static_cast<std::size_t>(f.changed.y + y) +
                             static_cast<std::size_t>(f.changed.x) * 4,
-                        f.pixels.data() + part * static_cast<std::size_t>(y), part);
+                        rgba.data() + part * static_cast<std::size_t>(y), part);
     }
     return picture;
 }
 
 std::size_t GifClip::pixelBytes() const {
-    std::size_t bytes = first.capacity();
+    std::size_t bytes = first.capacity() + palette.capacity() * 4;
     for (const GifFrame& f : frames) bytes += f.pixels.capacity();
     return bytes;
 }
@@ -106,22 +114,56 @@ bool GifClipBuilder::Add(std::span<const std::uint8_t> picture, float delay) {
         clip_.first.assign(picture.begin(), picture.end());
     } else {
         frame.changed = Difference(previous_, picture, width, height);
-        frame.pixels = Cut(picture, width, frame.changed);
+        Keep(frame, Cut(picture, width, frame.changed));
     }
     previous_.assign(picture.begin(), picture.end());
     clip_.frames.push_back(std::move(frame));
     return true;
 }
 
+void GifClipBuilder::Keep(GifFrame& frame, std::vector<std::uint8_t> rgba) {
+    if (indexed_) {
+        std::vector<std::uint8_t> indices(rgba.size() / 4);
+        for (std::size_t i = 0; i < indices.size() && indexed_; ++i) {
+            std::uint32_t colour = 0;
+            std::memcpy(&colour, &rgba[i * 4], 4);
+            auto [at, added] = index_.try_emplace(colour, static_cast<std::uint8_t>(clip_.palette.size()));
+            if (added) {
+                if (clip_.palette.size() == 256) {
+                    indexed_ = false;
+                    break;
+                }
+                clip_.palette.push_back({rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]});
+            }
+            indices[i] = at->second;
+        }
+        if (indexed_) {
+            frame.pixels = std::move(indices);
+            return;
+        }
+        // More than 256 colours: every change kept so far goes back to RGBA.
+        std::vector<std::uint8_t> scratch;
+        for (GifFrame& kept : clip_.frames) {
+            const std::span<const std::uint8_t> whole = clip_.ChangeRgba(kept, scratch);
+            kept.pixels.assign(whole.begin(), whole.end());
+        }
+        clip_.palette = {};
+        index_ = {};
+    }
+    frame.pixels = std::move(rgba);
+}
+
 GifClip GifClipBuilder::Finish() {
     if (!clip_.frames.empty()) {
         GifFrame& first = clip_.frames.front();
         first.changed = Difference(previous_, clip_.first, clip_.width, clip_.height);
-        first.pixels = Cut(clip_.first, clip_.width, first.changed);
+        Keep(first, Cut(clip_.first, clip_.width, first.changed));
     }
     clip_.frames.shrink_to_fit();
+    clip_.palette.shrink_to_fit();
     previous_ = {};
-    return std::exchange(clip_, GifClip{clip_.width, clip_.height, {}, {}});
+    index_ = {};
+    return std::move(clip_);
 }
 
 }  // namespace wl::gif

@@ -2,11 +2,15 @@
 // An animated clip decoded from a GIF, kept compact: the first frame as the
 // whole picture it shows (transparency applied) and each frame as only the
 // rectangle where it differs from the frame shown before it, with how long it
-// stays up. A player draws the first picture and then lays each frame's
-// rectangle over what is on screen; any frame's whole picture is rebuilt the
-// same way (Picture).
+// stays up. While the clip's changes use at most 256 colours (a GIF's frames
+// mostly share one table), those rectangles hold one byte per pixel, an index
+// into the clip's palette, else four. A player draws the first picture and
+// then lays each frame's rectangle over what is on screen; any frame's whole
+// picture is rebuilt the same way (Picture).
+#include <array>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace wl::gif {
@@ -27,8 +31,9 @@ struct GifFrame {
     // Where this frame differs from the one shown before it when the clip
     // loops (the last before the first); empty when it shows the same.
     GifArea changed;
-    // The RGBA pixels of `changed` alone, rows bottom to top as textures take
-    // them; alpha is 0 where no frame has drawn.
+    // The pixels of `changed` alone, rows bottom to top as textures take them:
+    // indices into the clip's palette when it has one, else RGBA; alpha is 0
+    // where no frame has drawn.
     std::vector<std::uint8_t> pixels;
     // Seconds, as the file gives them (0 when it names none).
     float delay = 0;
@@ -40,6 +45,8 @@ struct GifClip {
     // The first frame's whole picture, width x height RGBA, rows bottom to top.
     std::vector<std::uint8_t> first;
     std::vector<GifFrame> frames;
+    // The RGBA colours the frames' indices name; empty when they hold RGBA.
+    std::vector<std::array<std::uint8_t, 4>> palette;
 
     // How long a frame stays up when played: a delay under 0.02 s is read
     // as 0.1 s, as browsers and players do, so a clip never spins.
@@ -52,7 +59,10 @@ struct GifClip {
     std::size_t FrameAt(double seconds) const;
     // The whole picture of `frame`, rebuilt from the first; empty past the last.
     std::vector<std::uint8_t> Picture(std::size_t frame) const;
-    // The bytes its pixel buffers hold (their capacity, the first picture's included).
+    // `frame`'s change as RGBA pixels, into `rgba` (resized to fit); its own
+    // pixels, uncopied, when they are RGBA already.
+    std::span<const std::uint8_t> ChangeRgba(const GifFrame& frame, std::vector<std::uint8_t>& rgba) const;
+    // The bytes its pixel buffers hold (their capacity, the first picture's and the palette's included).
     std::size_t pixelBytes() const;
 };
 
@@ -65,12 +75,18 @@ public:
     std::size_t frames() const { return clip_.frames.size(); }
     // False (nothing added) unless `picture` holds width x height x 4 bytes.
     bool Add(std::span<const std::uint8_t> picture, float delay);
-    // The clip, its first frame's change taken from the last; empty without frames.
+    // The clip, its first frame's change taken from the last; empty without
+    // frames. The builder is spent after.
     GifClip Finish();
 
 private:
+    // Keeps `rgba`, the pixels of the frame's change, as indices while the palette has room.
+    void Keep(GifFrame& frame, std::vector<std::uint8_t> rgba);
+
     GifClip clip_;
     std::vector<std::uint8_t> previous_;
+    bool indexed_ = true;
+    std::unordered_map<std::uint32_t, std::uint8_t> index_;
 };
 
 }  // namespace wl::gif

@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const gif::GifFrame& f : clip.frames) {
         const gif::GifArea& a = f.changed;
         FUZZ_CHECK(a.empty() || (a.x >= 0 && a.y >= 0 && a.x + a.width <= clip.width && a.y + a.height <= clip.height));
-        FUZZ_CHECK(f.pixels.size() == (a.empty() ? 0 : static_cast<std::size_t>(a.width) * a.height * 4));
+        const std::size_t each = clip.palette.empty() ? 4 : 1;
+        FUZZ_CHECK(f.pixels.size() == (a.empty() ? 0 : static_cast<std::size_t>(a.width) * a.height * each));
+        if (!clip.palette.empty())
+            for (std::uint8_t i : f.pixels) FUZZ_CHECK(i < clip.palette.size());
         FUZZ_CHECK(std::isfinite(f.delay) && f.delay >= 0);
     }
     const float length = clip.length();

@@ -98,12 +98,14 @@ TEST_F(ClipPlayerChanges, EachFrameKnowsWhereItDiffersFromTheOneBeforeIt) {
 }
 
 // Only the first picture is kept whole; every other frame holds its change
-// alone, yet rebuilds to the whole picture it shows.
-TEST_F(ClipPlayerChanges, KeepsOnlyTheFirstPictureWholeAndEachFrameAsItsChange) {
+// alone, a byte a pixel naming one of the three colours the changes use, yet
+// rebuilds to the whole picture it shows.
+TEST_F(ClipPlayerChanges, KeepsOnlyTheFirstPictureWholeAndEachFrameAsItsChangeInPaletteIndices) {
     ASSERT_TRUE(changing);
-    EXPECT_EQ(changing->pixelBytes(), 4u * (4 * 3 + 3 * 3 + 2 * 1 + 0 + 1 * 1));
+    EXPECT_EQ(changing->palette.size(), 3u);
+    EXPECT_EQ(changing->pixelBytes(), 4u * 4 * 3 + (3 * 3 + 2 * 1 + 0 + 1 * 1) + 3 * 4);
     for (const gif::GifFrame& f : changing->frames)
-        EXPECT_EQ(f.pixels.size(), static_cast<std::size_t>(f.changed.width * f.changed.height) * 4);
+        EXPECT_EQ(f.pixels.size(), static_cast<std::size_t>(f.changed.width * f.changed.height));
     const std::vector<std::uint8_t> red{255, 0, 0, 255}, white{255, 255, 255, 255}, blue{0, 0, 255, 255};
     auto pixel = [&](std::size_t frame, int x, int row) {
         const std::vector<std::uint8_t> p = changing->Picture(frame);

@@ -180,6 +180,31 @@ TEST(GifDecoder, TheShippedIntroClipDecodesToSixSecondsOfPortraitFrames) {
     EXPECT_EQ(asked, 3);
 }
 
+// A clip of one pixel taking a new colour each frame: its changes keep
+// palette indices up to 256 colours and go back to RGBA past them, the frames
+// showing the same colours either way.
+TEST(GifClip, KeepsItsChangesAsPaletteIndicesWhileTheyUseAtMost256Colours) {
+    for (const int colours : {256, 257}) {
+        SCOPED_TRACE(colours);
+        gif::GifClipBuilder builder(1, 1);
+        auto colour = [](int i) {
+            return std::vector<std::uint8_t>{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255};
+        };
+        for (int i = 0; i < colours; ++i) ASSERT_TRUE(builder.Add(colour(i), 0.1f));
+        EXPECT_FALSE(builder.Add(std::vector<std::uint8_t>(8), 0.1f)) << "not the picture's size";
+        const GifClip clip = builder.Finish();
+        ASSERT_EQ(clip.frames.size(), static_cast<std::size_t>(colours));
+        const bool indexed = colours <= 256;
+        EXPECT_EQ(clip.palette.size(), indexed ? 256u : 0u);
+        for (int i = 0; i < colours; ++i) {
+            const gif::GifFrame& f = clip.frames[static_cast<std::size_t>(i)];
+            EXPECT_EQ(f.changed, (gif::GifArea{0, 0, 1, 1})) << i;
+            EXPECT_EQ(f.pixels.size(), indexed ? 1u : 4u) << i;
+            EXPECT_EQ(clip.Picture(static_cast<std::size_t>(i)), colour(i)) << i;
+        }
+    }
+}
+
 TEST(GifClip, PlaysEachFrameForItsDelayAndLoops) {
     GifClip clip;
     clip.width = clip.height = 1;
