@@ -61,5 +61,22 @@ TEST(TexturePart, PastesAPartsOwnPixelsIntoItsRegionAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(std::count(texture.pixels().begin(), texture.pixels().end(), 9), 0) << "nothing refused was written";
 }
 
+// An alpha texture keeps one byte a pixel, its alpha, and reads back white;
+// whole pictures and parts are sized in its bytes.
+TEST(AlphaTexture, KeepsOnlyAlphaAByteAPixelAndReadsBackWhite) {
+    Texture texture(4, 2, "alpha", TextureFormat::Alpha8);
+    EXPECT_EQ(texture.bytesPerPixel(), 1);
+    texture.SetPixel(1, 1, Color(0.2f, 0.4f, 0.6f, 0.5f));
+    ASSERT_EQ(texture.pixels().size(), 8u);
+    EXPECT_EQ(texture.pixels()[5], 128);
+    EXPECT_EQ(std::count(texture.pixels().begin(), texture.pixels().end(), 0), 7);
+    EXPECT_EQ(texture.GetPixel(1, 1), Color::FromBytes(255, 255, 255, 128));
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::FromBytes(255, 255, 255, 0));
+    EXPECT_FALSE(texture.SetPixels(std::vector<std::uint8_t>(4 * 2 * 4, 9))) << "an RGBA picture's size";
+    EXPECT_TRUE(texture.SetPixels(std::vector<std::uint8_t>(4 * 2, 9)));
+    EXPECT_TRUE(texture.PastePixels({2, 0, 2, 1}, std::vector<std::uint8_t>{3, 4}));
+    EXPECT_EQ(texture.pixels(), (std::vector<std::uint8_t>{9, 9, 3, 4, 9, 9, 9, 9}));
+}
+
 }  // namespace
 }  // namespace wl
