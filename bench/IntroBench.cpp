@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "bench/FrameTimes.h"
@@ -16,6 +17,7 @@
 #include "game/GameApp.h"
 #include "game/scenes/IntroScene.h"
 #include "game/ui/GifPlayer.h"
+#include "kit/gif/GifDecoder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TempFolder.h"
 
@@ -76,4 +78,23 @@ void BM_IntroWhileTheClipDecodes(benchmark::State& state) {
     Statics::ResetAll();
 }
 BENCHMARK(BM_IntroWhileTheClipDecodes)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What the decoded intro clip holds in memory, beside what its frames would
+// take as whole RGBA pictures.
+void BM_IntroClipDecodedBytes(benchmark::State& state) {
+    std::shared_ptr<gif::GifClip> clip;
+    for (auto _ : state) {
+        clip = gif::GifDecoder::DecodeFile(GifPlayer::DefaultFile()).clip;
+        if (!clip) {
+            state.SkipWithError("the intro clip does not decode");
+            return;
+        }
+    }
+    constexpr double MIB = 1024.0 * 1024.0;
+    state.counters["clip_MiB"] = static_cast<double>(clip->pixelBytes()) / MIB;
+    state.counters["whole_frames_MiB"] =
+        static_cast<double>(clip->width) * clip->height * 4 * static_cast<double>(clip->frames.size()) / MIB;
+    state.counters["palette_colours"] = static_cast<double>(clip->palette.size());
+}
+BENCHMARK(BM_IntroClipDecodedBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

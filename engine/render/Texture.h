@@ -13,6 +13,10 @@ namespace wl {
 
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Repeat, Clamp };
+// What a pixel holds: four bytes (red, green, blue, alpha), or one, its alpha
+// alone, for a picture whose colour no one reads (the glyph atlas). Colours
+// read back from an alpha texture are white.
+enum class TextureFormat { Rgba8, Alpha8 };
 
 // A rectangle of a texture's pixels, y counted in the rows of pixels()
 // (bottom to top).
@@ -27,17 +31,20 @@ struct TextureRegion {
 
 class Texture {
 public:
-    Texture(int width, int height, std::string name = {});
+    Texture(int width, int height, std::string name = {}, TextureFormat format = TextureFormat::Rgba8);
 
     int width() const { return width_; }
     int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    // Bytes a pixel takes in pixels(): 4, or 1 for an alpha texture.
+    int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
 
     // Allocates the pixel buffer on first write (transparent black).
     void SetPixel(int x, int y, const Color& c);
     // Clear outside the image or without pixels.
     Color GetPixel(int x, int y) const;
     bool hasPixels() const { return !pixels_.empty(); }
-    // Four bytes per pixel, rows bottom to top.
+    // bytesPerPixel() a pixel, rows bottom to top; "RGBA" below means that.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // Every pixel at once, in the layout of pixels(), copied into the buffer
     // the texture already has; false (nothing changed) unless it holds
@@ -49,6 +56,11 @@ public:
     // pixels()) into the buffer, the rest left as it is; false (nothing
     // changed) unless `rgba` is a whole picture.
     bool SetPixels(std::span<const std::uint8_t> rgba, TextureRegion region);
+    // Copies `rgba`, the pixels of `region` alone (its rows bottom to top),
+    // into that region of the buffer; false (nothing changed) unless the
+    // texture has its pixels, the region lies inside it and `rgba` holds
+    // exactly its width x height x 4 bytes.
+    bool PastePixels(TextureRegion region, std::span<const std::uint8_t> rgba);
     // Marks the pixels ready for upload.
     void Apply() { Apply(whole()); }
     // The same when nothing outside `region` changed since the last Apply: a
@@ -71,6 +83,7 @@ public:
 private:
     int width_;
     int height_;
+    TextureFormat format_;
     int version_ = 0;
     TextureRegion lastChange_;
     std::vector<std::uint8_t> pixels_;

@@ -261,7 +261,8 @@ bool Font::PlaceGlyph(Impl& f, char32_t key, int glyph, std::vector<std::string>
 }
 
 void Font::BuildAtlas(Impl& f, std::vector<std::string>& errors) {
-    f.atlas = std::make_unique<Texture>(ATLAS_SIZE, ATLAS_SIZE, "glyphs:" + f.path);
+    // Only the glyphs' distances are read: one byte a pixel.
+    f.atlas = std::make_unique<Texture>(ATLAS_SIZE, ATLAS_SIZE, "glyphs:" + f.path, TextureFormat::Alpha8);
     f.atlas->wrapMode = TextureWrapMode::Clamp;
     std::vector<char32_t> codepoints;
     for (char32_t cp = 32; cp < 127; ++cp) codepoints.push_back(cp);

@@ -52,22 +52,25 @@ void ClipPlayer::OnUpdate() {
 
 void ClipPlayer::Show(std::size_t frame) {
     if (static_cast<long>(frame) == shown_) return;
-    // From the frame on screen to this one, through any a long frame stepped over.
-    const std::vector<GifFrame>& frames = clip_->frames;
     GifArea change;
     if (shown_ < 0) {
+        texture_->SetPixels(clip_->first);
+        shown_ = 0;
         change = {0, 0, clip_->width, clip_->height};
-    } else {
-        for (std::size_t i = static_cast<std::size_t>(shown_); i != frame;) {
-            i = (i + 1) % frames.size();
-            change = GifArea::Union(change, frames[i].changed.value_or(GifArea{0, 0, clip_->width, clip_->height}));
-        }
+    }
+    // From the frame on screen to this one, each frame's change laid over the
+    // last, through any a long frame stepped over. The clip's pixels are laid
+    // out as the texture's are.
+    const std::vector<GifFrame>& frames = clip_->frames;
+    for (std::size_t i = static_cast<std::size_t>(shown_); i != frame;) {
+        i = (i + 1) % frames.size();
+        const GifArea& part = frames[i].changed;
+        if (part.empty()) continue;
+        texture_->PastePixels({part.x, part.y, part.width, part.height}, clip_->ChangeRgba(frames[i], scratch_));
+        change = GifArea::Union(change, part);
     }
     shown_ = static_cast<long>(frame);
-    // The clip's frames are laid out as the texture's pixels are.
-    const TextureRegion region{change.x, change.y, change.width, change.height};
-    texture_->SetPixels(frames[frame].rgba, region);
-    texture_->Apply(region);
+    texture_->Apply({change.x, change.y, change.width, change.height});
 }
 
 }  // namespace wl::gif

@@ -37,6 +37,8 @@ private:
     bool loop_ = false;
     double played_ = 0;
     long shown_ = -1;
+    // One frame's change as RGBA, when the clip keeps it as palette indices.
+    std::vector<std::uint8_t> scratch_;
     std::unique_ptr<Texture> texture_;
     Sprite sprite_;
 };

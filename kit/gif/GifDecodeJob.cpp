@@ -12,7 +12,7 @@ GifDecodeJob::GifDecodeJob(std::filesystem::path file)
 GifDecodeJob::GifDecodeJob(Work decode) {
     auto work = [this, decode = std::move(decode)] {
         result_ = decode([this] { return stop_.load(std::memory_order_relaxed); });
-        if (result_.clip) result_.firstFrame = result_.clip->frames.front().rgba;
+        if (result_.clip) result_.firstFrame = result_.clip->first;
         done_.store(true, std::memory_order_release);
     };
 #ifdef __EMSCRIPTEN__

@@ -70,9 +70,7 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
         return Fail("a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
     const std::uint64_t area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
 
-    auto clip = std::make_shared<GifClip>();
-    clip->width = width;
-    clip->height = height;
+    GifClipBuilder clip(width, height);
     std::vector<std::uint8_t> canvas(area * 4, 0);
     std::vector<std::uint8_t> before;  // the canvas under the last frame, for its "restore previous"
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
@@ -102,7 +100,7 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
         }
         if (record != IMAGE_DESC_RECORD_TYPE) return Fail("unexpected record in the file");
 
-        if (clip->frames.size() >= limits.maxFrames)
+        if (clip.frames() >= limits.maxFrames)
             return Fail("more than " + std::to_string(limits.maxFrames) + " frames");
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Fail("damaged frame: " + Reason(gif->Error));
         const GifImageDesc& desc = gif->Image;
@@ -110,7 +108,7 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
         if (!colours || !colours->Colors || colours->ColorCount <= 0) return Fail("a frame has no colour table");
         if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return Fail("a frame has no area");
         decoded += static_cast<std::uint64_t>(desc.Width) * static_cast<std::uint64_t>(desc.Height);
-        if (decoded > limits.maxClipPixels || (clip->frames.size() + 1) * area > limits.maxClipPixels)
+        if (decoded > limits.maxClipPixels || (clip.frames() + 1) * area > limits.maxClipPixels)
             return Fail("the clip would decode to more than " + std::to_string(limits.maxClipPixels) + " pixels");
 
         // The last frame's disposal, before this one draws.
@@ -149,15 +147,14 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
                 }
             }
         }
-        clip->frames.push_back({canvas, static_cast<float>(control.DelayTime) / 100.0f, std::nullopt});
+        clip.Add(canvas, static_cast<float>(control.DelayTime) / 100.0f);
         lastDisposal = control.DisposalMode;
         lastArea = drawn;
         // A control block speaks for the one frame after it.
         control = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     }
-    if (clip->frames.empty()) return Fail("the file holds no frames");
-    clip->FindChanges();
-    return {std::move(clip), {}, {}};
+    if (clip.frames() == 0) return Fail("the file holds no frames");
+    return {std::make_shared<GifClip>(clip.Finish()), {}, {}};
 }
 
 }  // namespace wl::gif

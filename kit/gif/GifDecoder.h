@@ -1,8 +1,9 @@
 #pragma once
-// Decodes an animated GIF (GIF87a or GIF89a) with giflib into a clip of whole
-// frames: each frame drawn over the picture its predecessor left, after that
+// Decodes an animated GIF (GIF87a or GIF89a) with giflib into a clip: each
+// frame drawn over the picture its predecessor left, after that
 // predecessor's disposal (leave, clear its area to transparent, or restore
-// what was under it), with its transparent colour left undrawn and its delay.
+// what was under it), with its transparent colour left undrawn and its delay,
+// and kept as only the part that differs from the frame before (GifClip).
 //
 // The bytes come from outside, so nothing is trusted: a file that is not a
 // GIF, stops short, names a colour table it lacks, or would decode to more
@@ -46,7 +47,7 @@ class GifDecoder {
 public:
     // Picture sides above this are refused.
     static constexpr int MAX_SIDE = GifLimits{}.maxSide;
-    // 32 Mi pixels: 128 MiB of frames, four times the intro clip.
+    // 32 Mi pixels of whole frames to compose, four times the intro clip.
     static constexpr std::uint64_t MAX_CLIP_PIXELS = GifLimits{}.maxClipPixels;
     // Far more frames than any clip needs, so a file of many tiny frames stays small too.
     static constexpr std::size_t MAX_FRAMES = GifLimits{}.maxFrames;

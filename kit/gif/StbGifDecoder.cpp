@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 
 namespace wl::gif {
@@ -41,30 +42,26 @@ GifResult GifDecoder::Decode(std::span<const std::uint8_t> bytes, const std::fun
     if (frames <= 0 || static_cast<std::size_t>(frames) > limits.maxFrames || area * frames > limits.maxClipPixels) {
         result = Fail("the clip holds too many frames or pixels");
     } else {
-        auto clip = std::make_shared<GifClip>();
-        clip->width = width;
-        clip->height = height;
+        GifClipBuilder clip(width, height);
         const std::size_t row = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> upright(row * static_cast<std::size_t>(height));
+        bool stopped = false;
         for (int f = 0; f < frames; ++f) {
             if (stop && stop()) {
-                clip.reset();
-                result = Fail("stopped");
+                stopped = true;
                 break;
             }
-            GifFrame frame;
-            frame.rgba.resize(row * static_cast<std::size_t>(height));
             const stbi_uc* picture = pixels + row * static_cast<std::size_t>(height) * static_cast<std::size_t>(f);
             // Textures take rows bottom to top.
             for (int y = 0; y < height; ++y)
-                std::memcpy(frame.rgba.data() + row * static_cast<std::size_t>(height - 1 - y),
+                std::memcpy(upright.data() + row * static_cast<std::size_t>(height - 1 - y),
                             picture + row * static_cast<std::size_t>(y), row);
-            frame.delay = delays ? static_cast<float>(delays[f]) / 1000.0f : 0.0f;
-            clip->frames.push_back(std::move(frame));
+            clip.Add(upright, delays ? static_cast<float>(delays[f]) / 1000.0f : 0.0f);
         }
-        if (clip) {
-            clip->FindChanges();
-            result.clip = std::move(clip);
-        }
+        if (stopped)
+            result = Fail("stopped");
+        else
+            result.clip = std::make_shared<GifClip>(clip.Finish());
     }
     stbi_image_free(pixels);
     STBI_FREE(delays);

@@ -48,16 +48,19 @@ void GlTextureCache::Upload(const Texture& texture, GLuint name, Held& held) {
     // Rows run bottom to top in the model, as GL expects.
     const std::uint8_t* pixels = texture.pixels().data();
     const bool stored = held.version >= 0 && held.width == w && held.height == h && held.mipmaps == texture.mipmaps;
+    // An alpha texture keeps its one byte a pixel on the GPU too, in red.
+    const bool alpha = texture.format() == TextureFormat::Alpha8;
+    const GLenum format = alpha ? GL_RED : GL_RGBA;
     if (!stored) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
     } else {
         // One version behind, the copy lacks only what the last Apply changed.
         const TextureRegion r = held.version == texture.version() - 1 ? texture.lastChange() : texture.whole();
         if (!r.empty()) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
                             pixels + (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(r.x)) * 4);
+                                      static_cast<std::size_t>(r.x)) * static_cast<std::size_t>(texture.bytesPerPixel()));
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         }
     }

@@ -47,8 +47,8 @@ void main() {}
 )";
 }
 
-// Sprites are tinted textures; glyphs keep their distance in alpha, and the
-// edge (moved by face dilation and weight) is smoothed over about a pixel.
+// Sprites are tinted textures; glyphs keep their distance in alpha (an
+// alpha texture's one channel, which samples as red), and the edge (moved by face dilation and weight) is smoothed over about a pixel.
 const char* GlUiRenderer::FragmentSource() {
     return R"(#version 330 core
 in vec2 vUv;
@@ -57,6 +57,7 @@ out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform int uHasTexture;
 uniform int uText;
+uniform int uAlphaInRed;
 uniform float uEdge;
 // Quads over all-white opaque texels carry this texture coordinate: their
 // colour is the vertex colour, with no sampling.
@@ -65,7 +66,8 @@ void main() {
     if (vUv.x < UNSAMPLED * 0.5) {
         fragColor = vColor;
     } else if (uText != 0) {
-        float d = texture(uTexture, vUv).a;
+        vec4 texel = texture(uTexture, vUv);
+        float d = uAlphaInRed != 0 ? texel.r : texel.a;
         float w = clamp(fwidth(d) * 0.75, 0.002, 0.25);
         float a = smoothstep(uEdge - w, uEdge + w, d);
         fragColor = vec4(vColor.rgb, vColor.a * a);
@@ -242,6 +244,7 @@ int GlUiRenderer::Draw(const std::vector<UiDrawList>& lists, int screenWidth, in
             program_->Set("uHasTexture", tex ? 1 : 0);
             const bool text = b.material != UiMaterial::Sprite && tex;
             program_->Set("uText", text ? 1 : 0);
+            program_->Set("uAlphaInRed", text && b.texture->format() == TextureFormat::Alpha8 ? 1 : 0);
             program_->Set("uEdge", b.material == UiMaterial::SdfText ? b.SdfEdge() : 0.5f);
             if (b.clipped && !l.worldSpace) {
                 glEnable(GL_SCISSOR_TEST);

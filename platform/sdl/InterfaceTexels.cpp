@@ -61,6 +61,7 @@ TexelFill InterfaceTexels::Of(const Texture& texture, const UiQuad& quad) {
 }
 
 TexelFill InterfaceTexels::Read(const Texture& texture, const Key& k) {
+    if (texture.format() != TextureFormat::Rgba8) return TexelFill::Mixed;
     const std::vector<std::uint8_t>& p = texture.pixels();
     bool white = true;
     for (int y = k.y0; y <= k.y1; ++y) {

@@ -1,5 +1,6 @@
 // The GIF decoder: any bytes either give a reason or a clip whose every frame
-// holds exactly its picture's pixels, within the decoder's limits.
+// holds exactly the pixels of its change inside the picture, within the
+// decoder's limits.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!clip.frames.empty() && clip.frames.size() <= LIMITS.maxFrames);
     const std::size_t bytes = static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height) * 4;
     FUZZ_CHECK(clip.frames.size() * bytes / 4 <= LIMITS.maxClipPixels);
+    FUZZ_CHECK(clip.first.size() == bytes);
     for (const gif::GifFrame& f : clip.frames) {
-        FUZZ_CHECK(f.rgba.size() == bytes);
+        const gif::GifArea& a = f.changed;
+        FUZZ_CHECK(a.empty() || (a.x >= 0 && a.y >= 0 && a.x + a.width <= clip.width && a.y + a.height <= clip.height));
+        const std::size_t each = clip.palette.empty() ? 4 : 1;
+        FUZZ_CHECK(f.pixels.size() == (a.empty() ? 0 : static_cast<std::size_t>(a.width) * a.height * each));
+        if (!clip.palette.empty())
+            for (std::uint8_t i : f.pixels) FUZZ_CHECK(i < clip.palette.size());
         FUZZ_CHECK(std::isfinite(f.delay) && f.delay >= 0);
     }
     const float length = clip.length();

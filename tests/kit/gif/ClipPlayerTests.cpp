@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "engine/storage/Application.h"
@@ -93,10 +94,29 @@ TEST_F(ClipPlayerChanges, EachFrameKnowsWhereItDiffersFromTheOneBeforeIt) {
     ASSERT_EQ(changing->frames.size(), 4u);
     // Rows count from the bottom: the picture's top row is row 2.
     const gif::GifArea expected[] = {{1, 0, 3, 3} /* from the last, looping */, {1, 2, 2, 1}, {}, {3, 0, 1, 1}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        ASSERT_TRUE(changing->frames[i].changed) << i;
-        EXPECT_EQ(*changing->frames[i].changed, expected[i]) << i;
-    }
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(changing->frames[i].changed, expected[i]) << i;
+}
+
+// Only the first picture is kept whole; every other frame holds its change
+// alone, a byte a pixel naming one of the three colours the changes use, yet
+// rebuilds to the whole picture it shows.
+TEST_F(ClipPlayerChanges, KeepsOnlyTheFirstPictureWholeAndEachFrameAsItsChangeInPaletteIndices) {
+    ASSERT_TRUE(changing);
+    EXPECT_EQ(changing->palette.size(), 3u);
+    EXPECT_EQ(changing->pixelBytes(), 4u * 4 * 3 + (3 * 3 + 2 * 1 + 0 + 1 * 1) + 3 * 4);
+    for (const gif::GifFrame& f : changing->frames)
+        EXPECT_EQ(f.pixels.size(), static_cast<std::size_t>(f.changed.width * f.changed.height));
+    const std::vector<std::uint8_t> red{255, 0, 0, 255}, white{255, 255, 255, 255}, blue{0, 0, 255, 255};
+    auto pixel = [&](std::size_t frame, int x, int row) {
+        const std::vector<std::uint8_t> p = changing->Picture(frame);
+        return std::vector<std::uint8_t>(p.begin() + (row * 4 + x) * 4, p.begin() + (row * 4 + x) * 4 + 4);
+    };
+    EXPECT_EQ(pixel(0, 1, 2), red);
+    EXPECT_EQ(pixel(2, 1, 2), white);
+    EXPECT_EQ(pixel(3, 2, 2), white) << "the top row stays white under the last frame";
+    EXPECT_EQ(pixel(3, 3, 0), blue);
+    EXPECT_EQ(pixel(3, 0, 0), red);
+    EXPECT_TRUE(changing->Picture(4).empty());
 }
 
 TEST_F(ClipPlayerChanges, CopiesAndUploadsOnlyWhatChangedAndStillShowsEachFrameExactly) {
@@ -109,22 +129,42 @@ TEST_F(ClipPlayerChanges, CopiesAndUploadsOnlyWhatChangedAndStillShowsEachFrameE
     const Step steps[] = {{0.05f, 0, {0, 0, 4, 3}}, {0.1f, 1, {1, 2, 2, 1}}, {0.1f, 2, {}},
                           {0.1f, 3, {3, 0, 1, 1}},  {0.1f, 0, {1, 0, 3, 3}}, {0.2f, 2, {1, 2, 2, 1}},
                           {0.2f, 0, {1, 0, 3, 3}}};
-    auto unknown = std::make_shared<gif::GifClip>(*changing);
-    for (gif::GifFrame& f : unknown->frames) f.changed.reset();
-    for (const auto& played : {changing, std::shared_ptr<const gif::GifClip>(unknown)}) {
-        const bool known = played == changing;
-        SCOPED_TRACE(known ? "changes known" : "changes not known");
-        player->Play(played, true);
-        EXPECT_FALSE(player->texture()->mipmaps);
-        for (const Step& s : steps) {
-            platform().clock().SetStep(s.seconds);
+    player->Play(changing, true);
+    EXPECT_FALSE(player->texture()->mipmaps);
+    for (const Step& s : steps) {
+        platform().clock().SetStep(s.seconds);
+        StepFrames(1);
+        SCOPED_TRACE(s.seconds);
+        ASSERT_EQ(player->currentFrame(), s.frame);
+        EXPECT_EQ(player->texture()->pixels(), changing->Picture(static_cast<std::size_t>(s.frame)));
+        EXPECT_EQ(player->texture()->lastChange(), s.change);
+    }
+}
+
+// The shipped intro played through, once frame by frame and once in long
+// steps that skip frames across loops, shows exactly the pixels the decoder
+// gave when it kept every frame as a whole picture: a digest of the texture
+// after each step, taken from that decoder.
+TEST_F(ClipPlayerWidget, PlaysTheShippedIntroPixelForPixelAsEver) {
+    const auto intro = gif::GifDecoder::DecodeFile(Application::streamingAssetsPath() / "GIFs" / "intro.gif").clip;
+    ASSERT_TRUE(intro);
+    std::uint64_t digest = 1469598103934665603ull;
+    auto fold = [&digest](const std::vector<std::uint8_t>& bytes) {
+        for (std::uint8_t b : bytes) digest = (digest ^ b) * 1099511628211ull;
+    };
+    player->Play(intro, true);
+    fold(player->texture()->pixels());
+    std::vector<long> shown;
+    for (float step : {0.08f, 0.21f}) {
+        platform().clock().SetStep(step);
+        for (int i = 0; i < 80; ++i) {
             StepFrames(1);
-            SCOPED_TRACE(s.seconds);
-            ASSERT_EQ(player->currentFrame(), s.frame);
-            EXPECT_EQ(player->texture()->pixels(), played->frames[static_cast<std::size_t>(s.frame)].rgba);
-            EXPECT_EQ(player->texture()->lastChange(), known ? s.change : player->texture()->whole());
+            shown.push_back(player->currentFrame());
+            fold(player->texture()->pixels());
         }
     }
+    EXPECT_EQ(std::set<long>(shown.begin(), shown.end()).size(), intro->frames.size()) << "every frame was shown";
+    EXPECT_EQ(digest, 5746549561848118154ull);
 }
 
 void WaitFor(const GifDecodeJob& job) {

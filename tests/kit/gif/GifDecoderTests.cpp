@@ -25,7 +25,8 @@ GifResult Decode(const std::vector<std::uint8_t>& bytes) { return GifDecoder::De
 // 0xRRGGBB at column x of picture row y (0 the top), or -1 where the frame is transparent.
 long long At(const GifClip& clip, std::size_t frame, int x, int y) {
     const std::size_t row = static_cast<std::size_t>(clip.height - 1 - y);
-    const std::uint8_t* p = &clip.frames[frame].rgba[(row * clip.width + x) * 4];
+    const std::vector<std::uint8_t> picture = clip.Picture(frame);
+    const std::uint8_t* p = &picture[(row * clip.width + x) * 4];
     if (p[3] == 0) return -1;
     return (p[0] << 16) | (p[1] << 8) | p[2];
 }
@@ -39,7 +40,7 @@ TEST(GifDecoder, GivesEveryFrameWholeWithItsDelay) {
     EXPECT_EQ(clip.height, 3);
     ASSERT_EQ(clip.frames.size(), 2u);
     EXPECT_FLOAT_EQ(clip.frames[0].delay, 0.1f);
-    EXPECT_EQ(clip.frames[0].rgba.size(), 4u * 3 * 4);
+    EXPECT_EQ(clip.first.size(), 4u * 3 * 4);
     EXPECT_EQ(At(clip, 0, 1, 1), RED);
     EXPECT_EQ(At(clip, 1, 1, 1), BLUE);
     EXPECT_EQ(At(clip, 1, 2, 1), BLUE);
@@ -179,10 +180,35 @@ TEST(GifDecoder, TheShippedIntroClipDecodesToSixSecondsOfPortraitFrames) {
     EXPECT_EQ(asked, 3);
 }
 
+// A clip of one pixel taking a new colour each frame: its changes keep
+// palette indices up to 256 colours and go back to RGBA past them, the frames
+// showing the same colours either way.
+TEST(GifClip, KeepsItsChangesAsPaletteIndicesWhileTheyUseAtMost256Colours) {
+    for (const int colours : {256, 257}) {
+        SCOPED_TRACE(colours);
+        gif::GifClipBuilder builder(1, 1);
+        auto colour = [](int i) {
+            return std::vector<std::uint8_t>{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255};
+        };
+        for (int i = 0; i < colours; ++i) ASSERT_TRUE(builder.Add(colour(i), 0.1f));
+        EXPECT_FALSE(builder.Add(std::vector<std::uint8_t>(8), 0.1f)) << "not the picture's size";
+        const GifClip clip = builder.Finish();
+        ASSERT_EQ(clip.frames.size(), static_cast<std::size_t>(colours));
+        const bool indexed = colours <= 256;
+        EXPECT_EQ(clip.palette.size(), indexed ? 256u : 0u);
+        for (int i = 0; i < colours; ++i) {
+            const gif::GifFrame& f = clip.frames[static_cast<std::size_t>(i)];
+            EXPECT_EQ(f.changed, (gif::GifArea{0, 0, 1, 1})) << i;
+            EXPECT_EQ(f.pixels.size(), indexed ? 1u : 4u) << i;
+            EXPECT_EQ(clip.Picture(static_cast<std::size_t>(i)), colour(i)) << i;
+        }
+    }
+}
+
 TEST(GifClip, PlaysEachFrameForItsDelayAndLoops) {
     GifClip clip;
     clip.width = clip.height = 1;
-    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({std::vector<std::uint8_t>(4), delay, std::nullopt});
+    for (float delay : {0.5f, 0.0f, 0.25f}) clip.frames.push_back({{}, {}, delay});
     EXPECT_FLOAT_EQ(clip.length(), 0.85f) << "a frame without a delay shows for 0.1 s";
     EXPECT_EQ(clip.FrameAt(0), 0u);
     EXPECT_EQ(clip.FrameAt(0.49), 0u);
