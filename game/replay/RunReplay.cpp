@@ -173,7 +173,10 @@ RunInput RunReplay::FrameInput(const Player& player) {
     return in;
 }
 
-bool RunReplay::ResumesNow() { return source && frame_ < source->frames.size() && source->frames[frame_].input.resumed; }
+// A paused frame (no time) is no part of the run: the continue waits for it to go on.
+bool RunReplay::ResumesNow() {
+    return source && Time::deltaTime > 0 && frame_ < source->frames.size() && source->frames[frame_].input.resumed;
+}
 
 void RunReplay::EndFrame(bool ended, const RunResult& result) {
     if (!running_ || !(Time::deltaTime > 0)) return;

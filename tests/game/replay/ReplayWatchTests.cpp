@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameApp.h"
 #include "game/replay/ReplayWatch.h"
+#include "game/run/RunStats.h"
 #include "game/replay/RunReplay.h"
 #include "game/run/GameManager.h"
 #include "game/ui/MainMenu.h"
@@ -164,6 +165,29 @@ protected:
         return nullptr;
     }
 };
+
+// Paused just before the frame the continue was granted in, the continue
+// waits for the run to go on: a paused frame is no part of the run.
+TEST_F(Watching, APauseBeforeTheContinueResumesTheRunOnce) {
+    std::size_t resumed = 0;
+    while (resumed < record_.frames.size() && !record_.frames[resumed].input.resumed) ++resumed;
+    ASSERT_LT(resumed, record_.frames.size()) << "the first run continues once";
+    while (watch_->played() < resumed) {
+        Show();
+        ASSERT_TRUE(AsPlayed());
+    }
+    watch_->Press(KeyCode::P);
+    const int continuesBefore = RunStats::totals.continues;
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(Show(), 0u);
+    EXPECT_EQ(RunStats::totals.continues, continuesBefore) << "no continue while paused";
+    watch_->Press(KeyCode::P);
+    watch_->Press(KeyCode::Alpha4);
+    while (!watch_->finished()) {
+        Show();
+        ASSERT_TRUE(AsPlayed());
+    }
+    EXPECT_TRUE(GameManager::RunResultNow() == record_.result);
+}
 
 TEST_F(TallyWatch, WatchHandsOverTheRecordOfTheRunJustPlayed) {
     std::vector<std::filesystem::path> watched;
