@@ -110,18 +110,7 @@ void GameServices::Update() {
         if (signIn_) signIn_->Update();
         if (boardsProvider_) boardsProvider_->Update();
         if (savedGames_) savedGames_->Update();
-        std::vector<std::pair<std::uint64_t, std::function<void()>>> due;
-        {
-            std::lock_guard lock(completionsMutex_);
-            std::vector<std::pair<std::uint64_t, std::function<void()>>> later;
-            for (auto& entry : completions_) (entry.first <= settled ? due : later).push_back(std::move(entry));
-            completions_.swap(later);
-        }
-        // The main thread's first, then each job's in the order of the jobs:
-        // not in the order the worker happened to reach them.
-        if (waitForJobs_)
-            std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& entry : due) entry.second();
+        DeliverCompletions(settled, waitForJobs_);
     }
     // The frame's kit time: this delivery and every call since the last one.
     lastFrameSeconds_ = std::max(0.0, frameSeconds_ - gameSeconds_);
@@ -162,15 +151,24 @@ void GameServices::Flush() {
 void GameServices::FinishAll() {
     for (int round = 0; round < FINISH_ROUNDS; ++round) {
         Flush();
-        std::vector<std::pair<std::uint64_t, std::function<void()>>> due;
-        {
-            std::lock_guard lock(completionsMutex_);
-            due.swap(completions_);
-        }
-        if (due.empty()) return;
-        std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& entry : due) entry.second();
+        if (!DeliverCompletions(UINT64_MAX, true)) return;
     }
+}
+
+bool GameServices::DeliverCompletions(std::uint64_t settled, bool inJobOrder) {
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> due;
+    {
+        std::lock_guard lock(completionsMutex_);
+        std::vector<std::pair<std::uint64_t, std::function<void()>>> later;
+        for (auto& entry : completions_) (entry.first <= settled ? due : later).push_back(std::move(entry));
+        completions_.swap(later);
+    }
+    // The main thread's first, then each job's in the order of the jobs:
+    // not in the order the worker happened to reach them.
+    if (inJobOrder)
+        std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& entry : due) entry.second();
+    return !due.empty();
 }
 
 void GameServices::RunBackgroundJobsInFrames(bool inFrames) {

@@ -182,6 +182,9 @@ public:
 
 private:
     static void EndSignIn(const SignInResult& result);
+    // Runs the completions of the jobs up to `settled` (and the main thread's),
+    // in the order of the jobs when `inJobOrder`; false when there were none.
+    static bool DeliverCompletions(std::uint64_t settled, bool inJobOrder);
     static const LeaderboardConfig* Board(const std::string& name);
     static SignInProvider& signIn();
     static LeaderboardProvider& boards();
