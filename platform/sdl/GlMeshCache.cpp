@@ -23,7 +23,7 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh, bool facets) {
     auto& entries = facets ? facetEntries_ : entries_;
     auto it = entries.find(mesh.get());
     // A new mesh may sit where a freed one was: the weak owner tells them apart.
-    if (it != entries_.end() && it->second.owner.lock() != mesh) {
+    if (it != entries.end() && it->second.owner.lock() != mesh) {
         Free(it->second.gl);
         entries.erase(it);
         it = entries.end();
