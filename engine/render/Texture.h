@@ -59,7 +59,7 @@ public:
     // Copies `rgba`, the pixels of `region` alone (its rows bottom to top),
     // into that region of the buffer; false (nothing changed) unless the
     // texture has its pixels, the region lies inside it and `rgba` holds
-    // exactly its width x height x 4 bytes.
+    // exactly its width x height x bytesPerPixel() bytes.
     bool PastePixels(TextureRegion region, std::span<const std::uint8_t> rgba);
     // Marks the pixels ready for upload.
     void Apply() { Apply(whole()); }

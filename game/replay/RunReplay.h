@@ -41,8 +41,7 @@ public:
     // A finished record: the file and the setup with its result.
     static inline std::function<void(const std::string& file, const RunRecord& setup)> onRecorded;
 
-    // The run begins at `clock`: records the setup, or takes the source's.
-    // Returns the seed of the run's random stream.
+    // The run begins now: records the setup, or takes the source's.
     static void Begin(Engine& engine);
     static bool running() { return running_; }
     // Frames of the run so far (the current one included once it ended).
