@@ -7,11 +7,20 @@
 #include <thread>
 
 namespace wl::test {
+namespace {
+
+// Other tests' windows come and go on the shared display while the list is
+// read: a window gone by the time it is asked about is no error of ours
+// (Xlib's own handler would end the test process).
+int IgnoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
 
 std::vector<std::string> TopLevelWindowNames() {
     std::vector<std::string> names;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return names;
+    XErrorHandler before = XSetErrorHandler(IgnoreVanishedWindows);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -25,6 +34,8 @@ std::vector<std::string> TopLevelWindowNames() {
         }
         if (children) XFree(children);
     }
+    XSync(display, False);
+    XSetErrorHandler(before);
     XCloseDisplay(display);
     return names;
 }
